@@ -1,0 +1,29 @@
+# Settings every target of the project shares: language level, Qt's strictness switches and
+# the warning set. Link `qelvo_common` instead of repeating them per target.
+add_library(qelvo_common INTERFACE)
+target_compile_features(qelvo_common INTERFACE cxx_std_20)
+target_compile_definitions(qelvo_common INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_TO_ASCII
+    QT_NO_CAST_FROM_BYTEARRAY
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_USE_QSTRINGBUILDER
+    QT_NO_KEYWORDS)
+target_compile_options(qelvo_common INTERFACE
+    -Wall -Wextra -Wold-style-cast -Wnon-virtual-dtor -pedantic
+    $<$<BOOL:${QELVO_WARNINGS_AS_ERRORS}>:-Werror>)
+
+# Tests of widgets run without a display.
+set(QELVO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8")
+
+# qelvo_add_test(<name> SOURCES ... LIBRARIES ...): one QtTest executable registered with CTest.
+function(qelvo_add_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE qelvo_common Qt6::Test ${ARG_LIBRARIES})
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${QELVO_TEST_ENVIRONMENT}" TIMEOUT ${ARG_TIMEOUT})
+endfunction()
