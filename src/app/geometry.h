@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QRect>
+
+namespace app {
+
+// Window layout is given in twips; 15 twips are one device-independent pixel.
+constexpr int TwipsPerPixel = 15;
+
+constexpr QRect fromTwips(const QRect &twips)
+{
+    const auto pixels = [](int t) { return (t + TwipsPerPixel / 2) / TwipsPerPixel; };
+    return {pixels(twips.x()), pixels(twips.y()), pixels(twips.width()), pixels(twips.height())};
+}
+
+} // namespace app

@@ -1,0 +1,312 @@
+#include "mainwindow.h"
+
+#include "categorytable.h"
+#include "geometry.h"
+#include "resultview.h"
+
+#include "catalogue/downloadfield.h"
+#include "catalogue/linkaddress.h"
+#include "catalogue/resultpage.h"
+#include "panels/sidepanels.h"
+#include "platform/listview.h"
+#include "platform/shell.h"
+#include "platform/skin.h"
+#include "platform/transfer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStringListModel>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+
+namespace {
+
+// The client area below the menu bar, in twips.
+constexpr int ClientWidthTwips = 13005;
+constexpr int ClientHeightTwips = 8610;
+
+template<typename Widget>
+Widget *place(Widget *widget, const QString &name, const QRect &twipRect)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(fromTwips(twipRect));
+    return widget;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption,
+                    const QRect &twipRect)
+{
+    auto *b = place(new QPushButton(caption, parent), name, twipRect);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Runs `action` when the line edit is clicked, caret placement included.
+class ClickFilter final : public QObject
+{
+public:
+    ClickFilter(QObject *parent, std::function<void()> action)
+        : QObject(parent),
+          m_action(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_action();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+Main::Main(Settings settings, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      m_settings(std::move(settings)),
+      m_transfer(new platform::Transfer(this))
+{
+    setObjectName(u"Main"_s);
+    setWindowIcon(QIcon(u":/qelvo/qelvo.png"_s));
+    createControls();
+    createMenus();
+    setFixedSize(sizeHint());
+}
+
+Main::~Main() = default;
+
+void Main::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(u"client"_s);
+    client->setFixedSize(fromTwips(QRect(0, 0, ClientWidthTwips, ClientHeightTwips)).size());
+    setCentralWidget(client);
+
+    m_list = place(new platform::ListView(client), u"ListView"_s, {0, 600, 8775, 5775});
+    connect(m_list, &platform::ListView::RowClick, this, &Main::showDownloadLinks);
+
+    m_field = place(new QComboBox(client), u"xuanze"_s, {120, 90, 1095, 300});
+    m_field->addItems({u"分类"_s, u"标题"_s});
+
+    m_searchText = place(new QLineEdit(client), u"Text1"_s, {1350, 50, 2085, 375});
+    m_searchText->installEventFilter(new ClickFilter(m_searchText, [this] {
+        m_searchText->clear();
+    }));
+
+    m_search = button(client, u"SoSo"_s, u"搜索"_s, {3480, 50, 855, 375});
+    connect(m_search, &QPushButton::clicked, this, &Main::search);
+
+    m_status = place(new QLabel(u"0"_s, client), u"JiLu_Text"_s, {4440, 150, 4455, 255});
+    m_status->setTextFormat(Qt::PlainText);
+    QPalette red = m_status->palette();
+    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    m_status->setPalette(red);
+
+    m_next = button(client, u"Hou"_s, u"下一页"_s, {7080, 6435, 1335, 495});
+    connect(m_next, &QPushButton::clicked, this, [this] { turnPage(+1, PageUse::NextPage); });
+    m_previous = button(client, u"Qian"_s, u"上一页"_s, {360, 6480, 1335, 495});
+    m_previous->setEnabled(false);
+    connect(m_previous, &QPushButton::clicked, this,
+            [this] { turnPage(-1, PageUse::PreviousPage); });
+
+    m_linkLabels = place(new QListWidget(client), u"List1"_s, {360, 7035, 8100, 1500});
+    m_linkLabels->setToolTip(u"移动到自己喜欢的下载方式选中即可"_s);
+    // Moving the selection with the keyboard only selects; a click or Enter opens the link.
+    connect(m_linkLabels, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { openDownloadLink(m_linkLabels->row(item)); });
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *enter = new QShortcut(QKeySequence(key), m_linkLabels, nullptr, nullptr,
+                                    Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this,
+                [this] { openDownloadLink(m_linkLabels->currentRow()); });
+    }
+
+    m_linkAddressModel = new QStringListModel(this);
+    m_linkAddresses = place(new QListView(client), u"List2"_s, {2160, 6360, 1215, 420});
+    m_linkAddresses->setModel(m_linkAddressModel);
+    m_linkAddresses->hide();
+
+    m_clickedField = place(new QLineEdit(u"Text6"_s, client), u"HaunCun_Text"_s,
+                           {1800, 6600, 1545, 285});
+    m_clickedField->hide();
+
+    m_downloadFieldModel = new QStringListModel(this);
+    m_downloadFields = place(new QListView(client), u"List3"_s, {2160, 6480, 1455, 420});
+    m_downloadFields->setModel(m_downloadFieldModel);
+    m_downloadFields->hide();
+
+    place(new QLabel(u"下载地址"_s, client), u"Label1"_s, {3840, 6600, 975, 255});
+
+    // Last, so that the web panels lie above the status label where the two touch.
+    m_sidePanels = new SidePanels(client, m_settings.AdPageUrl, m_settings.MessageBoardUrl);
+    connect(m_sidePanels, &SidePanels::linkOpenRequested, this, &Main::openLink);
+}
+
+void Main::createMenus()
+{
+    for (const MenuEntry &entry : categoryMenus())
+        addMenuEntry(entry);
+    QAction *board = menuBar()->addAction(u"在线留言"_s);
+    board->setObjectName(u"zaixianliuyan"_s);
+    connect(board, &QAction::triggered, m_sidePanels, &SidePanels::showMessageBoard);
+}
+
+void Main::addMenuEntry(const MenuEntry &entry)
+{
+    const auto addItem = [this](auto *owner, QStringView name, QStringView caption,
+                                QStringView searchText) {
+        QAction *action = owner->addAction(caption.toString());
+        action->setObjectName(name.toString());
+        connect(action, &QAction::triggered, this,
+                [this, searchText] { searchCategory(searchText); });
+    };
+
+    if (entry.items.empty()) {
+        addItem(menuBar(), entry.name, entry.caption, entry.searchText);
+        return;
+    }
+    QMenu *menu = menuBar()->addMenu(entry.caption.toString());
+    menu->setObjectName(entry.name.toString());
+    menu->menuAction()->setObjectName(entry.name.toString() + u"Menu"_s);
+    for (std::size_t i = 0; i < entry.items.size(); ++i) {
+        const bool last = i + 1 == entry.items.size();
+        if (i == 1 || (last && entry.separatorBeforeLast && i > 1))
+            menu->addSeparator();
+        const CategoryItem &item = entry.items[i];
+        addItem(menu, item.name, item.caption, item.searchText);
+    }
+}
+
+void Main::Load()
+{
+    m_sidePanels->hideMessageBoard();
+    m_sidePanels->startLoading();
+    m_field->setCurrentIndex(0);
+
+    setWindowTitle(u"Qelvo3.0"_s);
+    BaseUrl = m_settings.BaseUrl;
+    m_previous->setEnabled(false);
+    m_next->setEnabled(false);
+    m_search->setEnabled(false);
+
+    m_list->ResetColumns();
+    m_list->AddColumn(0, u"分类"_s, 105);
+    m_list->AddColumn(1, u"标题"_s, 250);
+    m_list->AddColumn(2, u"备注"_s, 90);
+    m_list->AddColumn(3, u"更新时间"_s, 140);
+    m_list->AddColumn(4, u"下载地址"_s, 0);
+    m_list->AddColumn(5, u"id"_s, 0);
+    m_list->applyStartupSettings();
+
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        platform::attachSkin(*application, m_settings.skinFile);
+
+    m_search->setEnabled(true);
+    CurrentPage = 1;
+    ScriptPath = u"admin_upload.php?"_s;
+    LoadResultPage(catalogue::StartRequest(endpoint()), PageUse::StartUp);
+}
+
+bool Main::LoadResultPage(const QString &RequestAddress, PageUse use)
+{
+    const platform::Transfer::Result fetched = m_transfer->OpenURL(QUrl(RequestAddress));
+    if (fetched.outcome != platform::Transfer::Outcome::Ok) {
+        m_status->setText(fetchFailedText());
+        return false;
+    }
+    const QString decoded = catalogue::Utf8ToUnicode(fetched.body);
+    const std::optional<catalogue::ResultPage> page = catalogue::readResultPage(decoded);
+    if (!page) {
+        m_status->setText(malformedPageText());
+        return false;
+    }
+    ResponseBytes = fetched.body;
+    showResultPage({m_list, m_downloadFieldModel, m_status, m_previous, m_next}, *page, use,
+                   CurrentPage);
+    return true;
+}
+
+void Main::search()
+{
+    const qint32 previousPage = std::exchange(CurrentPage, 1);
+    const bool previousMode = std::exchange(SearchMode, true);
+    const auto field = static_cast<catalogue::SearchField>(m_field->currentIndex());
+    if (!LoadResultPage(catalogue::SearchRequest(endpoint(), m_searchText->text(), field),
+                        PageUse::Search)) {
+        CurrentPage = previousPage;
+        SearchMode = previousMode;
+    }
+}
+
+void Main::searchCategory(QStringView searchText)
+{
+    m_field->setCurrentIndex(0);
+    m_searchText->setText(searchText.toString());
+    search();
+}
+
+void Main::turnPage(qint32 step, PageUse use)
+{
+    const qint32 previousPage = CurrentPage;
+    CurrentPage += step;
+    const QString address =
+        SearchMode ? catalogue::SearchPageRequest(
+                         endpoint(), CurrentPage, m_searchText->text(),
+                         static_cast<catalogue::SearchField>(m_field->currentIndex()))
+                   : catalogue::BrowsePageRequest(endpoint(), CurrentPage);
+    if (!LoadResultPage(address, use))
+        CurrentPage = previousPage;
+}
+
+void Main::showDownloadLinks(qint16 row)
+{
+    m_linkLabels->clear();
+    m_linkAddressModel->setStringList({});
+
+    const QStringList fields = m_downloadFieldModel->stringList();
+    m_clickedField->setText(row >= 0 && row < fields.size() ? fields.at(row) : QString());
+
+    QStringList labels;
+    QStringList addresses;
+    for (const catalogue::DownloadEntry &entry :
+         catalogue::readDownloadField(m_clickedField->text())) {
+        labels.append(entry.label);
+        addresses.append(entry.address);
+    }
+    m_linkLabels->addItems(labels);
+    m_linkAddressModel->setStringList(addresses);
+}
+
+void Main::openDownloadLink(int line)
+{
+    const QStringList addresses = m_linkAddressModel->stringList();
+    if (line < 0 || line >= addresses.size())
+        return;
+    openLink(catalogue::linkFromAddress(addresses.at(line)));
+}
+
+void Main::openLink(const QUrl &url)
+{
+    if (catalogue::isOpenableLink(url))
+        platform::openWithDesktop(url);
+}
+
+} // namespace app
