@@ -46,8 +46,8 @@ static_assert(sizeof(BgrPixel) == 3, "a run of BgrPixel must be a 24-bit bitmap 
 // The same run as GradientLine(count, start, end), but only its pixels first..last-1, written
 // to out[0..last-first-1]; no allocation. Preconditions: 0 <= first <= last <= count + 1 and
 // out has room for last - first pixels. Throws RangeError for count < 0.
-void gradientLineInto(std::int32_t count, BgrPixel start, BgrPixel end, std::int32_t first,
-                      std::int32_t last, BgrPixel *out);
+void gradientLineInto(std::int32_t count, BgrPixel start, BgrPixel end, std::int64_t first,
+                      std::int64_t last, BgrPixel *out);
 
 // A vertex channel value 0..65535 as the signed 16-bit field that carries it: v below 32768
 // unchanged, otherwise v - 65536, so the field's 16 bits equal v. Throws OverflowError when

@@ -1,0 +1,242 @@
+#include "platform/control/gdi.h"
+
+#include "platform/control/roundrectshape.h"
+
+#include <QRect>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace platform::gdi {
+
+namespace {
+
+// The surface's pixels as 32-bit words; `image` must belong to a valid context.
+struct Pixels
+{
+    QRgb *bits = nullptr;
+    std::int64_t stride = 0; // in pixels
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+
+    [[nodiscard]] QRgb *row(std::int64_t y) const noexcept { return bits + y * stride; }
+};
+
+Pixels pixelsOf(DeviceContext dc)
+{
+    QImage &image = *dc.surface();
+    // bits() detaches a shared image once, so the context's owner sees the drawing.
+    return {reinterpret_cast<QRgb *>(image.bits()), image.bytesPerLine() / 4, image.width(),
+            image.height()};
+}
+
+// High byte of the 16-bit channel k/d of the way from c1 to c2 (0 <= k < d).
+constexpr int interpolateChannel(COLOR16 c1, COLOR16 c2, std::int64_t k, std::int64_t d) noexcept
+{
+    return static_cast<int>(((c1 * (d - k) + c2 * k) / d) >> 8);
+}
+
+QRgb interpolate(const TRIVERTEX &v1, const TRIVERTEX &v2, std::int64_t k, std::int64_t d)
+{
+    return qRgb(interpolateChannel(v1.Red, v2.Red, k, d),
+                interpolateChannel(v1.Green, v2.Green, k, d),
+                interpolateChannel(v1.Blue, v2.Blue, k, d));
+}
+
+void fillGradientRect(const Pixels &px, TRIVERTEX v1, TRIVERTEX v2, bool horizontal)
+{
+    // Along the gradient axis the colour starts at the vertex with the smaller coordinate.
+    std::int64_t a1 = horizontal ? v1.x : v1.y;
+    std::int64_t a2 = horizontal ? v2.x : v2.y;
+    if (a1 > a2) {
+        std::swap(v1, v2);
+        std::swap(a1, a2);
+    }
+    const std::int64_t b1 = std::min<std::int64_t>(horizontal ? v1.y : v1.x, horizontal ? v2.y : v2.x);
+    const std::int64_t b2 = std::max<std::int64_t>(horizontal ? v1.y : v1.x, horizontal ? v2.y : v2.x);
+    const std::int64_t d = a2 - a1;
+
+    const std::int64_t x1 = horizontal ? a1 : b1;
+    const std::int64_t x2 = horizontal ? a2 : b2;
+    const std::int64_t y1 = horizontal ? b1 : a1;
+    const std::int64_t y2 = horizontal ? b2 : a2;
+    const std::int64_t cx1 = std::max<std::int64_t>(x1, 0);
+    const std::int64_t cx2 = std::min(x2, px.width);
+    const std::int64_t cy1 = std::max<std::int64_t>(y1, 0);
+    const std::int64_t cy2 = std::min(y2, px.height);
+    if (cx1 >= cx2 || cy1 >= cy2)
+        return;
+
+    if (horizontal) {
+        // One colour per column: compute the visible columns once, copy them to every row.
+        std::vector<QRgb> colours(static_cast<std::size_t>(cx2 - cx1));
+        for (std::int64_t x = cx1; x < cx2; ++x)
+            colours[static_cast<std::size_t>(x - cx1)] = interpolate(v1, v2, x - a1, d);
+        for (std::int64_t y = cy1; y < cy2; ++y)
+            std::memcpy(px.row(y) + cx1, colours.data(), colours.size() * sizeof(QRgb));
+    } else {
+        for (std::int64_t y = cy1; y < cy2; ++y)
+            std::fill(px.row(y) + cx1, px.row(y) + cx2, interpolate(v1, v2, y - a1, d));
+    }
+}
+
+} // namespace
+
+bool GradientFill(DeviceContext hdc, const TRIVERTEX *pVertex, std::uint32_t nVertex,
+                  const GRADIENT_RECT *pMesh, std::uint32_t nMesh, std::uint32_t ulMode)
+{
+    if (!hdc.isValid() || pVertex == nullptr || pMesh == nullptr)
+        return false;
+    if (ulMode != GRADIENT_FILL_RECT_H && ulMode != GRADIENT_FILL_RECT_V)
+        return false;
+    for (std::uint32_t i = 0; i < nMesh; ++i) {
+        if (pMesh[i].UpperLeft >= nVertex || pMesh[i].LowerRight >= nVertex)
+            return false;
+    }
+    const Pixels px = pixelsOf(hdc);
+    for (std::uint32_t i = 0; i < nMesh; ++i)
+        fillGradientRect(px, pVertex[pMesh[i].UpperLeft], pVertex[pMesh[i].LowerRight],
+                         ulMode == GRADIENT_FILL_RECT_H);
+    return true;
+}
+
+int SetDIBitsToDevice(DeviceContext hdc, std::int32_t xDest, std::int32_t yDest, std::uint32_t w,
+                      std::uint32_t h, std::int32_t xSrc, std::int32_t ySrc,
+                      std::uint32_t startScan, std::uint32_t cLines, const void *bits,
+                      const BITMAPINFO *lpbmi, std::uint32_t colorUse)
+{
+    if (!hdc.isValid() || bits == nullptr || lpbmi == nullptr || colorUse != DIB_RGB_COLORS)
+        return 0;
+    const BITMAPINFOHEADER &header = lpbmi->bmiHeader;
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biPlanes != 1 ||
+        header.biBitCount != 24 || header.biCompression != BI_RGB || header.biWidth <= 0 ||
+        header.biHeight <= 0)
+        return 0;
+
+    const std::int64_t dibWidth = header.biWidth;
+    const std::int64_t dibHeight = header.biHeight;
+    const std::int64_t dibStride = (dibWidth * 3 + 3) / 4 * 4;
+    const std::int64_t bandFirst = startScan;
+    const std::int64_t bandEnd = bandFirst + cLines;
+    const auto *source = static_cast<const std::uint8_t *>(bits);
+    const Pixels px = pixelsOf(hdc);
+
+    // Destination columns xDest + dx with dx limited by the rectangle, the surface and the
+    // bitmap's width.
+    const std::int64_t dx1 = std::max({std::int64_t{0}, -std::int64_t{xDest}, -std::int64_t{xSrc}});
+    const std::int64_t dx2 = std::min({std::int64_t{w}, px.width - xDest, dibWidth - xSrc});
+    if (dx1 >= dx2)
+        return static_cast<int>(cLines);
+    const std::int64_t dy1 = std::max<std::int64_t>(0, -std::int64_t{yDest});
+    const std::int64_t dy2 = std::min<std::int64_t>(h, px.height - yDest);
+    for (std::int64_t dy = dy1; dy < dy2; ++dy) {
+        // Bottom-up: the rectangle's last row shows bitmap row ySrc.
+        const std::int64_t dibRow = std::int64_t{ySrc} + (std::int64_t{h} - 1 - dy);
+        if (dibRow < 0 || dibRow >= dibHeight || dibRow < bandFirst || dibRow >= bandEnd)
+            continue;
+        const std::uint8_t *in = source + (dibRow - bandFirst) * dibStride + (xSrc + dx1) * 3;
+        QRgb *out = px.row(yDest + dy) + xDest + dx1;
+        for (std::int64_t n = dx2 - dx1; n > 0; --n, in += 3)
+            *out++ = qRgb(in[2], in[1], in[0]);
+    }
+    return static_cast<int>(cLines);
+}
+
+bool RoundRect(DeviceContext hdc, std::int32_t left, std::int32_t top, std::int32_t right,
+               std::int32_t bottom, std::int32_t ellipseWidth, std::int32_t ellipseHeight)
+{
+    if (!hdc.isValid())
+        return false;
+    std::int64_t l = left, t = top, r = right, b = bottom;
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    if (l == r || t == b)
+        return true;
+
+    const detail::RoundRectShape shape(l, t, r - l, b - t, ellipseWidth, ellipseHeight);
+    const Pixels px = pixelsOf(hdc);
+    const QRgb pen = rgbFromColourValue(hdc.foreColour());
+    const auto plot = [&](std::int64_t y, std::int64_t from, std::int64_t to) {
+        from = std::max<std::int64_t>(from, 0);
+        to = std::min(to, px.width - 1);
+        if (from <= to)
+            std::fill(px.row(y) + from, px.row(y) + to + 1, pen);
+    };
+
+    const std::int64_t rows = b - t;
+    const std::int64_t firstRow = std::max<std::int64_t>(0, -t);
+    const std::int64_t endRow = std::min(rows, px.height - t);
+    for (std::int64_t j = firstRow; j < endRow; ++j) {
+        const detail::Run run = shape.run(j);
+        const std::int64_t y = t + j;
+        if (j == 0 || j == rows - 1) {
+            plot(y, run.first, run.last);
+            continue;
+        }
+        // A pixel is on the outline when a 4-neighbour is outside: the run's ends, and the
+        // parts of the run that stick out past the row above or below.
+        const detail::Run above = shape.run(j - 1);
+        const detail::Run below = shape.run(j + 1);
+        const std::int64_t innerFirst = std::max(above.first, below.first);
+        const std::int64_t innerLast = std::min(above.last, below.last);
+        plot(y, run.first, std::max(run.first, innerFirst - 1));
+        plot(y, std::min(run.last, innerLast + 1), run.last);
+    }
+    return true;
+}
+
+QRegion CreateRoundRectRgn(std::int32_t left, std::int32_t top, std::int32_t right,
+                           std::int32_t bottom, std::int32_t ellipseWidth,
+                           std::int32_t ellipseHeight)
+{
+    std::int64_t l = left, t = top, r = right, b = bottom;
+    if (l > r)
+        std::swap(l, r);
+    if (t > b)
+        std::swap(t, b);
+    // Windows leaves the last column and row out of a rounded region.
+    --r;
+    --b;
+    if (l >= r || t >= b)
+        return {};
+
+    const detail::RoundRectShape shape(l, t, r - l, b - t, ellipseWidth, ellipseHeight);
+    const auto rect = [](std::int64_t y, std::int64_t rows, const detail::Run &run) {
+        return QRect(static_cast<int>(run.first), static_cast<int>(y),
+                     static_cast<int>(run.last - run.first + 1), static_cast<int>(rows));
+    };
+    // Y-sorted, non-overlapping bands of one rectangle each: the corner rows one by one and
+    // the straight part in between as one band.
+    std::vector<QRect> bands;
+    const std::int64_t rows = b - t;
+    const std::int64_t corner = std::min(shape.cornerRows(), rows / 2);
+    for (std::int64_t j = 0; j < corner; ++j)
+        bands.push_back(rect(t + j, 1, shape.run(j)));
+    if (rows - 2 * corner > 0)
+        bands.push_back(rect(t + corner, rows - 2 * corner, shape.run(corner)));
+    for (std::int64_t j = rows - corner; j < rows; ++j)
+        bands.push_back(rect(t + j, 1, shape.run(j)));
+
+    QRegion region;
+    region.setRects(bands.data(), static_cast<int>(bands.size()));
+    return region;
+}
+
+int SetWindowRgn(QWidget *hWnd, const QRegion &region, bool redraw)
+{
+    if (hWnd == nullptr)
+        return 0;
+    // QWidget::setMask takes an empty region as "no mask", but an empty window region shows
+    // nothing; a mask wholly outside the widget does that.
+    hWnd->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
+    if (redraw)
+        hWnd->update();
+    return 1;
+}
+
+} // namespace platform::gdi

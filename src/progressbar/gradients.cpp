@@ -1,0 +1,118 @@
+#include "progressbar/gradients.h"
+
+#include "platform/control/gdi.h"
+#include "progressbar/colourmath.h"
+#include "progressbar/errors.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace progressbar {
+
+namespace {
+
+BgrPixel pixelOf(std::int32_t colour)
+{
+    return {static_cast<std::uint8_t>(GetBlue(colour)), static_cast<std::uint8_t>(GetGreen(colour)),
+            static_cast<std::uint8_t>(GetRed(colour))};
+}
+
+// An 8-bit channel as a gradient vertex channel: c * 256 in the 16-bit field.
+platform::gdi::COLOR16 vertexChannel(std::int32_t channel)
+{
+    return static_cast<platform::gdi::COLOR16>(ToColour16(channel * 256));
+}
+
+} // namespace
+
+void drawGradientFourColour(platform::DeviceContext objectHdc, std::int32_t left,
+                            std::int32_t top, std::int32_t width, std::int32_t height,
+                            std::int32_t topLeftColour, std::int32_t topRightColour,
+                            std::int32_t bottomLeftColour, std::int32_t bottomRightColour)
+{
+    constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
+    if (height < 0)
+        throw RangeError("DrawGradientFourColour: negative height");
+    if (width <= 0)
+        throw RangeError("DrawGradientFourColour: width must be positive");
+    if (std::int64_t{width} * 3 > int32Max)
+        throw OverflowError("DrawGradientFourColour: row too wide");
+    // Rows up to the one whose Top + i overflows would lie beyond any surface, so failing
+    // before drawing shows the same picture.
+    if (height > 0 && std::int64_t{top} + height - 1 > int32Max)
+        throw OverflowError("DrawGradientFourColour: rows beyond the 32-bit range");
+    if (height == 0 || !objectHdc.isValid())
+        return;
+
+    const BgrPixel topLeft = pixelOf(topLeftColour);
+    const BgrPixel topRight = pixelOf(topRightColour);
+    const BgrPixel bottomLeft = pixelOf(bottomLeftColour);
+    const BgrPixel bottomRight = pixelOf(bottomRightColour);
+
+    // Only the part of the rectangle on the surface is computed and handed over; every pixel of
+    // a gradient run depends on its index alone, so the visible pixels are the same as if the
+    // whole run had been made and clipped.
+    const QImage &surface = *objectHdc.surface();
+    const std::int64_t firstColumn = std::max<std::int64_t>(0, -std::int64_t{left});
+    const std::int64_t endColumn = std::min<std::int64_t>(width, surface.width() - std::int64_t{left});
+    const std::int64_t firstRow = std::max<std::int64_t>(0, -std::int64_t{top});
+    const std::int64_t endRow = std::min<std::int64_t>(height, surface.height() - std::int64_t{top});
+    if (firstColumn >= endColumn || firstRow >= endRow)
+        return;
+    const auto columns = static_cast<std::int32_t>(endColumn - firstColumn);
+
+    platform::gdi::BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(platform::gdi::BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = columns;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = platform::gdi::BI_RGB;
+
+    // One scan line, padded to 4 bytes with zeros, made once and reused for every row.
+    const std::size_t rowBytes = (static_cast<std::size_t>(columns) * 3 + 3) / 4 * 4;
+    std::vector<BgrPixel> row((rowBytes + sizeof(BgrPixel) - 1) / sizeof(BgrPixel));
+
+    BgrPixel previousLeft{};
+    BgrPixel previousRight{};
+    bool haveRow = false;
+    for (std::int64_t i = firstRow; i < endRow; ++i) {
+        BgrPixel rowLeft;
+        BgrPixel rowRight;
+        gradientLineInto(height, topLeft, bottomLeft, i, i + 1, &rowLeft);
+        gradientLineInto(height, topRight, bottomRight, i, i + 1, &rowRight);
+        // A row is a function of its two edge pixels: neighbouring rows often share them.
+        if (!haveRow || !(rowLeft == previousLeft) || !(rowRight == previousRight)) {
+            gradientLineInto(width, rowLeft, rowRight, firstColumn, endColumn, row.data());
+            previousLeft = rowLeft;
+            previousRight = rowRight;
+            haveRow = true;
+        }
+        platform::gdi::SetDIBitsToDevice(objectHdc, static_cast<std::int32_t>(left + firstColumn),
+                                         static_cast<std::int32_t>(top + i),
+                                         static_cast<std::uint32_t>(columns), 1, 0, 0, 0, 1,
+                                         row.data(), &info, platform::gdi::DIB_RGB_COLORS);
+    }
+}
+
+void gradientTwoColour(platform::DeviceContext hdc, std::int32_t direction,
+                       std::int32_t startColor, std::int32_t endColor, std::int32_t left,
+                       std::int32_t top, std::int32_t width, std::int32_t height)
+{
+    platform::gdi::TRIVERTEX vertices[2];
+    vertices[0].x = left;
+    vertices[0].y = top;
+    vertices[0].Red = vertexChannel(GetRed(startColor));
+    vertices[0].Green = vertexChannel(GetGreen(startColor));
+    vertices[0].Blue = vertexChannel(GetBlue(startColor));
+    vertices[1].x = width;
+    vertices[1].y = height;
+    vertices[1].Red = vertexChannel(GetRed(endColor));
+    vertices[1].Green = vertexChannel(GetGreen(endColor));
+    vertices[1].Blue = vertexChannel(GetBlue(endColor));
+    const platform::gdi::GRADIENT_RECT mesh{0, 1};
+    platform::gdi::GradientFill(hdc, vertices, 2, &mesh, 1, static_cast<std::uint32_t>(direction));
+}
+
+} // namespace progressbar
