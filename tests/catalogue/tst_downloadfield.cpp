@@ -1,0 +1,99 @@
+#include "catalogue/downloadfield.h"
+
+#include <QTest>
+
+using namespace catalogue;
+using namespace Qt::StringLiterals;
+
+using Entries = QList<DownloadEntry>;
+
+namespace QTest {
+template <>
+char *toString(const DownloadEntry &entry)
+{
+    return QTest::toString(u"{"_s + entry.label + u" | "_s + entry.address + u"}"_s);
+}
+} // namespace QTest
+
+namespace {
+
+// "L<i>/*/a<i>/**/" repeated `count` times.
+QString generatedField(int count)
+{
+    QString field;
+    for (int i = 0; i < count; ++i)
+        field += u"L"_s + QString::number(i) + u"/*/a"_s + QString::number(i) + u"/**/"_s;
+    return field;
+}
+
+} // namespace
+
+class TestDownloadField final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void read_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Entries>("entries");
+
+        QTest::newRow("two entries") << u"A/*/x/**/B/*/y/**/"_s
+                                     << Entries{{u"A"_s, u"x"_s}, {u"B"_s, u"y"_s}};
+        QTest::newRow("text after the last terminator ignored")
+            << u"A/*/x/**/B/*/y"_s << Entries{{u"A"_s, u"x"_s}};
+        QTest::newRow("no terminator, no entries") << u"A/*/x"_s << Entries{};
+        QTest::newRow("empty field") << QString() << Entries{};
+        QTest::newRow("second separator and after dropped")
+            << u"A/*/x/*/z/**/"_s << Entries{{u"A"_s, u"x"_s}};
+        QTest::newRow("empty label") << u"/*/x/**/"_s << Entries{{QString(), u"x"_s}};
+        QTest::newRow("empty address") << u"A/*//**/"_s << Entries{{u"A"_s, QString()}};
+        QTest::newRow("leading terminator: empty entry skipped")
+            << u"/**/A/*/x/**/"_s << Entries{{u"A"_s, u"x"_s}};
+        QTest::newRow("two terminators in a row: empty entry skipped")
+            << u"A/*/x/**//**/B/*/y/**/"_s << Entries{{u"A"_s, u"x"_s}, {u"B"_s, u"y"_s}};
+        QTest::newRow("entry without separator skipped")
+            << u"A x/**/B/*/y/**/"_s << Entries{{u"B"_s, u"y"_s}};
+        QTest::newRow("separator split by a terminator is no separator")
+            << u"A/*/**/"_s << Entries{};
+        QTest::newRow("terminators matched from the left without overlap")
+            << u"A/*/x/**/**/"_s << Entries{{u"A"_s, u"x"_s}};
+        QTest::newRow("CJK labels and addresses, taken as they stand")
+            << u"迅雷下载/*/thunder://QUFodHRw/**/ 网盘 /*/ http://例子.cn/电影 1.mp4 /**/"_s
+            << Entries{{u"迅雷下载"_s, u"thunder://QUFodHRw"_s},
+                       {u" 网盘 "_s, u" http://例子.cn/电影 1.mp4 "_s}};
+        QTest::newRow("up to the cap, all kept") << generatedField(maxDownloadEntries) << [] {
+            Entries all;
+            for (int i = 0; i < maxDownloadEntries; ++i)
+                all.append({u"L"_s + QString::number(i), u"a"_s + QString::number(i)});
+            return all;
+        }();
+    }
+
+    void read()
+    {
+        QFETCH(QString, field);
+        QFETCH(Entries, entries);
+        QCOMPARE(readDownloadField(field), entries);
+    }
+
+    // The link list is addressed by a 16-bit index: a larger field gives its first 32,767
+    // entries and does not fail.
+    void capsTheEntryCount()
+    {
+        const Entries entries = readDownloadField(generatedField(40000));
+        QCOMPARE(entries.size(), maxDownloadEntries);
+        QCOMPARE(entries.first(), (DownloadEntry{u"L0"_s, u"a0"_s}));
+        QCOMPARE(entries.last(), (DownloadEntry{u"L32766"_s, u"a32766"_s}));
+    }
+
+    // Skipped entries do not count against the cap.
+    void skippedEntriesNotCounted()
+    {
+        const QString field = QString(u"/**/"_s).repeated(40000) + generatedField(3);
+        QCOMPARE(readDownloadField(field).size(), 3);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDownloadField)
+#include "tst_downloadfield.moc"
