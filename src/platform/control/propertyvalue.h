@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/control/stdfont.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+namespace platform {
+
+// One value held by a property bag. Colours travel as their 32-bit integer (0x00BBGGRR).
+// A double appears only when a stored number is not a whole 32-bit integer.
+using PropertyValue = std::variant<std::int32_t, bool, double, QString, FontRef>;
+
+// Conversions a control applies to what it reads back. Each returns nothing when the value
+// cannot become the wanted type, so the reader can skip that one key:
+// - int32: from an int32, or from a double rounded to nearest (ties to even) that fits;
+//   never from a boolean, a string or a font;
+// - bool: from a boolean, or from a number (non-zero is true);
+// - string: from a string only;
+// - font: from a non-null font object only (the same shared object, not a copy).
+std::optional<std::int32_t> toInt32(const PropertyValue &value);
+std::optional<bool> toBool(const PropertyValue &value);
+std::optional<QString> toString(const PropertyValue &value);
+std::optional<FontRef> toFont(const PropertyValue &value);
+
+// Equality used to omit a value equal to its default: same alternative and equal contents;
+// fonts compare by their attributes, and two null fonts are equal.
+bool sameValue(const PropertyValue &a, const PropertyValue &b);
+
+} // namespace platform
