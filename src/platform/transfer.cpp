@@ -1,6 +1,7 @@
 #include "transfer.h"
 
 #include <QEventLoop>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,7 +20,7 @@ public:
     BusyCursor()
     {
         if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+            QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
         else
             m_active = false;
     }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <functional>
+
+namespace testsupport {
+
+// An HTTP/1.1 server on the loopback address for tests: it answers every request through a
+// handler that sends exact bytes, or misbehaves on purpose (reset, silence), and remembers what
+// it was asked. It runs on the test's own event loop.
+class HttpFixture final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HttpFixture)
+
+public:
+    struct Response
+    {
+        enum class Kind { Answer, Reset, Silent };
+        Kind kind = Kind::Answer;
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "text/plain; charset=utf-8";
+        QList<std::pair<QByteArray, QByteArray>> headers;
+
+        static Response ok(const QByteArray &body) { return {Kind::Answer, 200, body, {}, {}}; }
+        static Response error(int status, const QByteArray &body = {})
+        {
+            return {Kind::Answer, status, body, {}, {}};
+        }
+        static Response reset() { return {Kind::Reset, 0, {}, {}, {}}; }
+        // Never answers: the client must give up by itself.
+        static Response silent() { return {Kind::Silent, 0, {}, {}, {}}; }
+    };
+    // Receives the request target as sent (path and query, still percent-encoded).
+    using Handler = std::function<Response(const QByteArray &target)>;
+
+    explicit HttpFixture(QObject *parent = nullptr);
+
+    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // Every request target received so far, in order.
+    const QList<QByteArray> &targets() const { return m_targets; }
+    void clearTargets() { m_targets.clear(); }
+    QUrl url(const QString &path) const;
+    quint16 port() const { return m_server.serverPort(); }
+
+    // A loopback address on which nothing listens, for refused connections.
+    static QUrl refusingUrl(const QString &path);
+
+private:
+    void serve(QTcpSocket *socket);
+
+    QTcpServer m_server;
+    Handler m_handler;
+    QList<QByteArray> m_targets;
+};
+
+} // namespace testsupport
