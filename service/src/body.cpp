@@ -1,0 +1,60 @@
+#include "body.h"
+
+#include <string_view>
+
+namespace service {
+
+namespace {
+
+void appendField(std::string &out, std::string_view field)
+{
+    static constexpr std::string_view fullWidthQuestionMark = "\xEF\xBC\x9F";
+    std::size_t i = 0;
+    while (i < field.size()) {
+        const char c = field[i];
+        if (c == recordTerminator || c == fieldSeparator) {
+            out.push_back(' ');
+        } else if (c == '?' && field.substr(i).starts_with(trailerMarker)) {
+            out += fullWidthQuestionMark;
+        } else {
+            out.push_back(c);
+        }
+        ++i;
+    }
+}
+
+} // namespace
+
+std::string responseBody(std::span<const CatalogueRecord> records, std::int64_t total,
+                         std::int64_t pageCount)
+{
+    std::string out;
+    std::size_t estimate = 32;
+    for (const CatalogueRecord &record : records) {
+        estimate += record.category.size() + record.title.size() + record.remark.size()
+                    + record.updateTime.size() + record.downloadField.size() + 32;
+    }
+    out.reserve(estimate);
+
+    for (const CatalogueRecord &record : records) {
+        appendField(out, record.category);
+        out.push_back(fieldSeparator);
+        appendField(out, record.title);
+        out.push_back(fieldSeparator);
+        appendField(out, record.remark);
+        out.push_back(fieldSeparator);
+        appendField(out, record.updateTime);
+        out.push_back(fieldSeparator);
+        appendField(out, record.downloadField);
+        out.push_back(fieldSeparator);
+        out += std::to_string(record.id);
+        out.push_back(recordTerminator);
+    }
+    out += trailerMarker;
+    out += std::to_string(total);
+    out.push_back('?');
+    out += std::to_string(pageCount);
+    return out;
+}
+
+} // namespace service

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace service {
+
+// Options of the form "--name value" or "--name=value", and "--help".
+struct CommandLine
+{
+    std::map<std::string, std::string, std::less<>> values;
+    bool help = false;
+    // Why the arguments could not be read; empty when they could.
+    std::string error;
+};
+
+// `arguments` excludes the program name; `names` lists the options that take a value
+// (without the leading "--"). A later repetition of an option replaces the earlier value.
+CommandLine readCommandLine(std::span<const std::string_view> arguments,
+                            std::span<const std::string_view> names);
+
+// A decimal integer in [minimum, maximum], nothing else.
+std::optional<std::int64_t> integerIn(std::string_view text, std::int64_t minimum,
+                                      std::int64_t maximum);
+
+} // namespace service

@@ -1,0 +1,70 @@
+// qelvo-catalogue-generate: writes the deterministic sample catalogue into a database file.
+
+#include "catalogue_file.h"
+#include "command_line.h"
+#include "sample_catalogue.h"
+
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: qelvo-catalogue-generate --database PATH [--records N] [--seed S]\n"
+    "\n"
+    "Writes the sample catalogue to PATH, replacing any file there. The same N and S\n"
+    "always give the same catalogue. Every category of the client's menus gets records\n"
+    "when N is at least 79.\n"
+    "\n"
+    "Options:\n"
+    "  --database PATH    database file to write (required)\n"
+    "  --records N        number of records, 1 to 10000000 (default 5000)\n"
+    "  --seed S           seed of the generator, 0 to 2^63-1 (default 1)\n"
+    "  --help             show this text\n";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    constexpr std::array<std::string_view, 3> names = {"database", "records", "seed"};
+    const service::CommandLine line = service::readCommandLine(arguments, names);
+    if (line.help) {
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        return 0;
+    }
+    auto value = [&line](std::string_view name, std::string_view fallback) {
+        const auto found = line.values.find(name);
+        return found == line.values.end() ? std::string(fallback) : found->second;
+    };
+    const std::string database = value("database", "");
+    const auto records = service::integerIn(value("records", "5000"), 1, 10'000'000);
+    const auto seed = service::integerIn(value("seed", "1"), 0, std::numeric_limits<std::int64_t>::max());
+    std::string error = line.error;
+    if (error.empty() && database.empty())
+        error = "--database is required";
+    if (error.empty() && !records)
+        error = "--records must be 1 to 10000000";
+    if (error.empty() && !seed)
+        error = "--seed must be 0 to 9223372036854775807";
+    if (!error.empty()) {
+        std::fprintf(stderr, "qelvo-catalogue-generate: %s\n\n%s", error.c_str(), usage.data());
+        return 2;
+    }
+
+    try {
+        const auto catalogue = service::sampleCatalogue(static_cast<std::size_t>(*records),
+                                                        static_cast<std::uint64_t>(*seed));
+        service::writeCatalogue(database, catalogue);
+    } catch (const std::exception &failure) {
+        std::fprintf(stderr, "qelvo-catalogue-generate: %s\n", failure.what());
+        return 1;
+    }
+    std::printf("qelvo-catalogue-generate: wrote %lld records to %s\n",
+                static_cast<long long>(*records), database.c_str());
+    return 0;
+}

@@ -1,0 +1,128 @@
+// qelvo-catalogue-service: serves a catalogue database over HTTP until SIGINT or SIGTERM.
+
+#include "catalogue_server.h"
+#include "catalogue_store.h"
+#include "command_line.h"
+#include "sqlite.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: qelvo-catalogue-service --database PATH [options]\n"
+    "\n"
+    "Serves the catalogue in PATH (written by qelvo-catalogue-generate) at\n"
+    "http://HOST:PORT/qelvo/admin_upload.php, with demo pages at / and\n"
+    "/gg/mini/domain1123.asp. Logs one line per request to stderr; stops on\n"
+    "SIGINT or SIGTERM.\n"
+    "\n"
+    "Options:\n"
+    "  --host HOST        address to listen on (default 127.0.0.1)\n"
+    "  --port PORT        port to listen on, 0 for any free port (default 8790)\n"
+    "  --database PATH    catalogue database file (required)\n"
+    "  --page-size N      records per page, 1 to 1000 (default 20)\n"
+    "  --help             show this text\n";
+
+// One write per line, so that lines of concurrent requests never interleave.
+void writeLine(std::string_view text)
+{
+    std::string line(text);
+    line.push_back('\n');
+    std::size_t written = 0;
+    while (written < line.size()) {
+        const ssize_t result = ::write(STDERR_FILENO, line.data() + written, line.size() - written);
+        if (result <= 0)
+            return;
+        written += static_cast<std::size_t>(result);
+    }
+}
+
+int fail(const std::string &message)
+{
+    writeLine("qelvo-catalogue-service: " + message);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Blocked in every thread started from here on; one thread takes them with sigwait, so
+    // the stop runs as ordinary code rather than inside a signal handler.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    constexpr std::array<std::string_view, 4> names = {"host", "port", "database", "page-size"};
+    const service::CommandLine line = service::readCommandLine(arguments, names);
+    if (line.help) {
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        return 0;
+    }
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "qelvo-catalogue-service: %s\n\n%s", line.error.c_str(), usage.data());
+        return 2;
+    }
+
+    auto value = [&line](std::string_view name, std::string_view fallback) {
+        const auto found = line.values.find(name);
+        return found == line.values.end() ? std::string(fallback) : found->second;
+    };
+    const std::string host = value("host", "127.0.0.1");
+    const std::string database = value("database", "");
+    const auto port = service::integerIn(value("port", "8790"), 0, 65535);
+    const auto pageSize = service::integerIn(value("page-size", "20"), 1, 1000);
+    if (database.empty() || !port || !pageSize) {
+        std::fprintf(stderr, "qelvo-catalogue-service: %s\n\n%s",
+                     database.empty() ? "--database is required"
+                     : !port          ? "--port must be 0 to 65535"
+                                      : "--page-size must be 1 to 1000",
+                     usage.data());
+        return 2;
+    }
+
+    try {
+        const service::CatalogueStore store(database);
+        service::ServerSettings settings;
+        settings.pageSize = *pageSize;
+        settings.log = writeLine;
+        service::CatalogueServer server(store, settings);
+
+        const int bound = server.bind(host, static_cast<int>(*port));
+        if (bound < 0)
+            return fail("cannot listen on " + host + " port " + std::to_string(*port));
+        writeLine("qelvo-catalogue-service: serving " + std::to_string(store.recordCount())
+                  + " records from " + database + " at http://" + host + ":"
+                  + std::to_string(bound) + "/qelvo/admin_upload.php (page size "
+                  + std::to_string(*pageSize) + ")");
+
+        std::thread stopper([&server, &stopSignals] {
+            int signalNumber = 0;
+            sigwait(&stopSignals, &signalNumber);
+            server.stop();
+        });
+        const bool served = server.serve();
+        // Wakes the stopper when serving ended without a signal; harmless after one.
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
+        if (!served)
+            return fail("serving failed");
+        writeLine("qelvo-catalogue-service: stopped");
+        return 0;
+    } catch (const service::sqlite::Error &error) {
+        return fail(error.what());
+    }
+}

@@ -1,0 +1,80 @@
+#include "sqlite.h"
+
+namespace service::sqlite {
+
+namespace {
+
+[[noreturn]] void fail(sqlite3 *db, std::string_view what)
+{
+    throw Error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+} // namespace
+
+Database open(const std::string &path, int flags)
+{
+    sqlite3 *raw = nullptr;
+    const int status = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    Database db(raw);
+    if (status != SQLITE_OK)
+        fail(db.get(), "cannot open " + path);
+    sqlite3_extended_result_codes(db.get(), 1);
+    return db;
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(db, sql);
+}
+
+Statement prepare(sqlite3 *db, std::string_view sql)
+{
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &raw, nullptr)
+        != SQLITE_OK)
+        fail(db, "cannot prepare " + std::string(sql));
+    return Statement(raw);
+}
+
+void bind(sqlite3_stmt *statement, int index, std::string_view text)
+{
+    if (sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                            SQLITE_UTF8)
+        != SQLITE_OK)
+        fail(sqlite3_db_handle(statement), "cannot bind a text");
+}
+
+void bind(sqlite3_stmt *statement, int index, std::int64_t value)
+{
+    if (sqlite3_bind_int64(statement, index, value) != SQLITE_OK)
+        fail(sqlite3_db_handle(statement), "cannot bind a number");
+}
+
+bool step(sqlite3_stmt *statement)
+{
+    const int status = sqlite3_step(statement);
+    if (status == SQLITE_ROW)
+        return true;
+    if (status == SQLITE_DONE)
+        return false;
+    fail(sqlite3_db_handle(statement), "query failed");
+}
+
+void reset(sqlite3_stmt *statement)
+{
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+std::string columnText(sqlite3_stmt *statement, int column)
+{
+    const auto *text = sqlite3_column_text(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    if (!text)
+        return {};
+    return std::string(reinterpret_cast<const char *>(text), static_cast<std::size_t>(size));
+}
+
+} // namespace service::sqlite

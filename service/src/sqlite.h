@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace service::sqlite {
+
+// Any failure of the database layer; the message names the step and SQLite's own reason.
+class Error final : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DatabaseCloser
+{
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer
+{
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Opens `path` with the SQLITE_OPEN_* `flags`; throws Error.
+Database open(const std::string &path, int flags);
+
+// Runs one or more statements that take no parameters and return nothing of interest.
+void exec(sqlite3 *db, const char *sql);
+
+Statement prepare(sqlite3 *db, std::string_view sql);
+
+// Binding helpers; `index` is 1-based as in SQLite. Text is copied by SQLite.
+void bind(sqlite3_stmt *statement, int index, std::string_view text);
+void bind(sqlite3_stmt *statement, int index, std::int64_t value);
+
+// Steps once: true for a row, false when done; throws Error otherwise.
+bool step(sqlite3_stmt *statement);
+
+// Makes a prepared statement ready for its next use.
+void reset(sqlite3_stmt *statement);
+
+std::string columnText(sqlite3_stmt *statement, int column);
+
+} // namespace service::sqlite

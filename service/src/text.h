@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace service {
+
+// Decodes %HH escapes (either case of hex digit). With `plusIsSpace` a bare "+" becomes a
+// space, as in form-encoded query strings; an escaped "%2B" is always a literal "+".
+// Returns nothing when a "%" is not followed by two hexadecimal digits.
+std::optional<std::string> percentDecode(std::string_view text, bool plusIsSpace);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no truncated
+// sequences.
+bool isValidUtf8(std::string_view text);
+
+// Number of code points of valid UTF-8 text.
+std::size_t codePointCount(std::string_view utf8);
+
+// ASCII letters lowered; every other byte unchanged, so UTF-8 stays valid.
+std::string asciiLower(std::string_view text);
+
+// `text` as a LIKE pattern that matches any value containing it, with "\" as escape.
+std::string containsLikePattern(std::string_view text);
+
+// `text` as an FTS5 string literal (one phrase), double quotes doubled.
+std::string ftsPhrase(std::string_view text);
+
+// Bytes outside printable ASCII written as \xHH, so that a log line stays one line.
+std::string printableForLog(std::string_view text);
+
+} // namespace service
