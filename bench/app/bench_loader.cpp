@@ -1,0 +1,142 @@
+// From the bytes of a response to rows in the result list and lines of the download-field list,
+// beside the least any reader must do: decode the UTF-8 and cut it into records and fields.
+// Also prints the peak memory of showing a full page, against the body's size as UTF-16.
+#include "app/resultview.h"
+#include "catalogue/resultpage.h"
+#include "platform/listview.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringListModel>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray makeBody(int records)
+{
+    QString body;
+    for (int i = 0; i < records; ++i) {
+        const QString n = QString::number(i);
+        body += QStringList{u"电视剧-古装"_s,
+                            u"大明王朝风云录 第"_s + n + u"集 国语中字 高清完整版"_s,
+                            u"更新至第"_s + n + u"集"_s,
+                            u"2026-12-01 10:"_s + n.right(2),
+                            u"高清国语/*/http://dl.example.com/files/"_s + n +
+                                u".mp4/**/迅雷下载/*/thunder://QUFodHRwOi8vZGwuZXhhbXBsZS5jb20v"_s +
+                                n + u"/**/"_s,
+                            n}
+                    .join(QChar(2));
+        body += QChar(1);
+    }
+    body += u"?TtbBa?"_s + QString::number(records) + u"?1"_s;
+    return body.toUtf8();
+}
+
+struct Window
+{
+    QWidget top;
+    platform::ListView *list = new platform::ListView(&top);
+    QStringListModel *fields = new QStringListModel(&top);
+    QLabel *status = new QLabel(&top);
+    QPushButton *previous = new QPushButton(&top);
+    QPushButton *next = new QPushButton(&top);
+
+    Window()
+    {
+        list->ResetColumns();
+        const char16_t *headers[] = {u"分类", u"标题", u"备注", u"更新时间", u"下载地址", u"id"};
+        const qint16 widths[] = {105, 250, 90, 140, 0, 0};
+        for (qint16 c = 0; c < 6; ++c)
+            list->AddColumn(c, QString::fromUtf16(headers[c]), widths[c]);
+        list->applyStartupSettings();
+        list->setGeometry(0, 40, 585, 385);
+        top.resize(867, 574);
+        top.show();
+        QCoreApplication::processEvents();
+    }
+
+    void load(const QByteArray &body)
+    {
+        const QString text = catalogue::Utf8ToUnicode(body);
+        const auto page = catalogue::readResultPage(text);
+        app::showResultPage({list, fields, status, previous, next}, *page, app::PageUse::Search, 1);
+    }
+};
+
+void DecodeAndSplitBaseline(benchmark::State &state)
+{
+    const QByteArray body = makeBody(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const QString text = QString::fromUtf8(body);
+        const QStringList records = text.split(QChar(1));
+        qsizetype fields = 0;
+        for (const QString &r : records)
+            fields += r.split(QChar(2)).size();
+        benchmark::DoNotOptimize(fields);
+    }
+}
+
+void LoadPageIntoList(benchmark::State &state)
+{
+    const QByteArray body = makeBody(static_cast<int>(state.range(0)));
+    Window window;
+    for (auto _ : state) {
+        window.load(body);
+        benchmark::DoNotOptimize(window.list->RowCount());
+    }
+}
+
+BENCHMARK(DecodeAndSplitBaseline)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadPageIntoList)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+long statusKiB(const char *key)
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(static_cast<qsizetype>(qstrlen(key))).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// Peak resident memory of one full-page load above the idle window, against the body as UTF-16.
+void reportPeakMemory()
+{
+    const QByteArray body = makeBody(32767);
+    const qint64 utf16KiB = QString::fromUtf8(body).size() * 2 / 1024;
+    Window window;
+    QFile clear(u"/proc/self/clear_refs"_s);
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) {
+        std::printf("peak memory: cannot reset the peak counter here\n");
+        return;
+    }
+    clear.close();
+    const long idle = statusKiB("VmRSS:");
+    window.load(body);
+    const long peak = statusKiB("VmHWM:");
+    std::printf("peak memory of a 32767-record load: %ld KiB above idle; body as UTF-16: %lld KiB; "
+                "ratio %.2f\n",
+                peak - idle, static_cast<long long>(utf16KiB),
+                static_cast<double>(peak - idle) / static_cast<double>(utf16KiB));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    reportPeakMemory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
