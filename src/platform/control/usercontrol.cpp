@@ -42,6 +42,11 @@ UserControl::UserControl(QWidget *parent) : QWidget(parent)
 
 UserControl::~UserControl() = default;
 
+Container *UserControl::container() const
+{
+    return m_container;
+}
+
 void UserControl::setContainer(Container *container)
 {
     m_container = container;

@@ -32,7 +32,7 @@ public:
     explicit UserControl(QWidget *parent = nullptr);
     ~UserControl() override;
 
-    Container *container() const { return m_container; }
+    Container *container() const;
     void setContainer(Container *container);
 
     // Size of the surface in pixels: whole numbers delivered as floating point.
