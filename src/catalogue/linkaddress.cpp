@@ -23,9 +23,8 @@ QStringView writtenAuthority(QStringView address)
     if (colon < 0 || !address.sliced(colon + 1).startsWith(u"//"))
         return {};
     const QStringView rest = address.sliced(colon + 3);
-    const auto end = std::find_if(rest.begin(), rest.end(), [](QChar c) {
-        return c == u'/' || c == u'?' || c == u'#';
-    });
+    const auto end = std::find_if(rest.begin(), rest.end(),
+                                  [](QChar c) { return c == u'/' || c == u'?' || c == u'#'; });
     return rest.first(end - rest.begin());
 }
 
@@ -47,9 +46,8 @@ QUrl linkFromAddress(const QString &address)
     if (!url.isRelative() && !isOneOf(url.scheme(), hostNameSchemes)) {
         const QStringView authority = writtenAuthority(address);
         const QString parsed = url.authority(QUrl::FullyEncoded);
-        if (!authority.isNull()
-            && QUrl::fromPercentEncoding(parsed.toUtf8())
-                   != QUrl::fromPercentEncoding(authority.toUtf8())) {
+        if (!authority.isNull() && QUrl::fromPercentEncoding(parsed.toUtf8()) !=
+                                       QUrl::fromPercentEncoding(authority.toUtf8())) {
             return {};
         }
     }

@@ -8,8 +8,7 @@ using namespace Qt::StringLiterals;
 using Entries = QList<DownloadEntry>;
 
 namespace QTest {
-template <>
-char *toString(const DownloadEntry &entry)
+template <> char *toString(const DownloadEntry &entry)
 {
     return QTest::toString(u"{"_s + entry.label + u" | "_s + entry.address + u"}"_s);
 }
@@ -38,8 +37,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<Entries>("entries");
 
-        QTest::newRow("two entries") << u"A/*/x/**/B/*/y/**/"_s
-                                     << Entries{{u"A"_s, u"x"_s}, {u"B"_s, u"y"_s}};
+        QTest::newRow("two entries")
+            << u"A/*/x/**/B/*/y/**/"_s << Entries{{u"A"_s, u"x"_s}, {u"B"_s, u"y"_s}};
         QTest::newRow("text after the last terminator ignored")
             << u"A/*/x/**/B/*/y"_s << Entries{{u"A"_s, u"x"_s}};
         QTest::newRow("no terminator, no entries") << u"A/*/x"_s << Entries{};

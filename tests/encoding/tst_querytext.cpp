@@ -93,8 +93,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("encoded");
 
         QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("category text") << u"电影-动作"_s
-                                       << u"%E7%94%B5%E5%BD%B1-%E5%8A%A8%E4%BD%9C"_s;
+        QTest::newRow("category text")
+            << u"电影-动作"_s << u"%E7%94%B5%E5%BD%B1-%E5%8A%A8%E4%BD%9C"_s;
         QTest::newRow("two-byte letter") << u"é"_s << u"%C3%A9"_s;
         QTest::newRow("query delimiters escaped") << u"a b&c=1"_s << u"a%20b%26c%3D1"_s;
         QTest::newRow("plus reaches the service") << u"C++"_s << u"C%2B%2B"_s;
@@ -115,8 +115,7 @@ private Q_SLOTS:
         QTest::newRow("U+1000") << fromUnits({0x1000}) << u"%E1%80%80"_s;
         QTest::newRow("U+FFFF") << fromUnits({0xFFFF}) << u"%EF%BF%BF"_s;
         QTest::newRow("ideographic space") << fromUnits({0x3000}) << u"%E3%80%80"_s;
-        QTest::newRow("surrogate pair U+1F600")
-            << fromUnits({0xD83D, 0xDE00}) << u"%F0%9F%98%80"_s;
+        QTest::newRow("surrogate pair U+1F600") << fromUnits({0xD83D, 0xDE00}) << u"%F0%9F%98%80"_s;
         QTest::newRow("highest character U+10FFFF")
             << fromUnits({0xDBFF, 0xDFFF}) << u"%F4%8F%BF%BF"_s;
         QTest::newRow("lone high surrogate") << fromUnits({0xD83D}) << u"%EF%BF%BD"_s;
