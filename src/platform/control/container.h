@@ -2,6 +2,7 @@
 
 #include "platform/control/devicecontext.h"
 #include "platform/control/stdfont.h"
+#include "platform/control/usercontrol.h"
 
 #include <QColor>
 #include <QObject>
@@ -10,7 +11,6 @@
 namespace platform {
 
 class PropertyBag;
-class UserControl;
 
 // The window that hosts user controls: it drives their lifecycle (a new instance or one
 // restored from a property bag, saving) and offers them its ambient services. Everything runs
