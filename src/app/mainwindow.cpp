@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "categorytable.h"
+#include "eventhooks.h"
 #include "geometry.h"
 #include "resultview.h"
 
@@ -15,15 +16,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStringListModel>
 
 using namespace Qt::StringLiterals;
@@ -51,29 +49,6 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     b->setAutoDefault(false);
     return b;
 }
-
-// Runs `action` when the line edit is clicked, caret placement included.
-class ClickFilter final : public QObject
-{
-public:
-    ClickFilter(QObject *parent, std::function<void()> action)
-        : QObject(parent),
-          m_action(std::move(action))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            m_action();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
 
 } // namespace
 
@@ -107,9 +82,7 @@ void Main::createControls()
     m_field->addItems({u"分类"_s, u"标题"_s});
 
     m_searchText = place(new QLineEdit(client), u"Text1"_s, {1350, 50, 2085, 375});
-    m_searchText->installEventFilter(new ClickFilter(m_searchText, [this] {
-        m_searchText->clear();
-    }));
+    onLeftPress(m_searchText, [this] { m_searchText->clear(); });
 
     m_search = button(client, u"SoSo"_s, u"搜索"_s, {3480, 50, 855, 375});
     connect(m_search, &QPushButton::clicked, this, &Main::search);
@@ -132,12 +105,7 @@ void Main::createControls()
     // Moving the selection with the keyboard only selects; a click or Enter opens the link.
     connect(m_linkLabels, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { openDownloadLink(m_linkLabels->row(item)); });
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *enter = new QShortcut(QKeySequence(key), m_linkLabels, nullptr, nullptr,
-                                    Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this,
-                [this] { openDownloadLink(m_linkLabels->currentRow()); });
-    }
+    onEnterKey(m_linkLabels, [this] { openDownloadLink(m_linkLabels->currentRow()); });
 
     m_linkAddressModel = new QStringListModel(this);
     m_linkAddresses = place(new QListView(client), u"List2"_s, {2160, 6360, 1215, 420});
@@ -157,7 +125,8 @@ void Main::createControls()
 
     // Last, so that the web panels lie above the status label where the two touch.
     m_sidePanels = new SidePanels(client, m_settings.AdPageUrl, m_settings.MessageBoardUrl);
-    connect(m_sidePanels, &SidePanels::linkOpenRequested, this, &Main::openLink);
+    connect(m_sidePanels, &SidePanels::linkOpenRequested, this,
+            [this](const QUrl &url) { openAddress(url.toString(QUrl::FullyEncoded)); });
 }
 
 void Main::createMenus()
@@ -300,13 +269,13 @@ void Main::openDownloadLink(int line)
     const QStringList addresses = m_linkAddressModel->stringList();
     if (line < 0 || line >= addresses.size())
         return;
-    openLink(catalogue::linkFromAddress(addresses.at(line)));
+    openAddress(addresses.at(line));
 }
 
-void Main::openLink(const QUrl &url)
+void Main::openAddress(const QString &address)
 {
-    if (catalogue::isOpenableLink(url))
-        platform::openWithDesktop(url);
+    if (catalogue::isOpenableLink(QStringView(address)))
+        platform::openWithDesktop(address);
 }
 
 } // namespace app

@@ -62,7 +62,8 @@ private:
     void turnPage(qint32 step, PageUse use);
     void showDownloadLinks(qint16 row);
     void openDownloadLink(int line);
-    void openLink(const QUrl &url);
+    // Hands `address` to the desktop when it is a download link; anything else is dropped.
+    void openAddress(const QString &address);
 
     catalogue::Endpoint endpoint() const { return {BaseUrl, ScriptPath}; }
 

@@ -1,7 +1,5 @@
 #include "linkaddress.h"
 
-#include <QStringView>
-
 #include <algorithm>
 #include <array>
 
@@ -11,58 +9,42 @@ namespace {
 
 constexpr std::array<QStringView, 4> refusedSchemes{u"file", u"javascript", u"vbscript", u"data"};
 
-// Schemes whose host part is a DNS name, where QUrl's lower-casing and IDNA conversion name
-// the same host.
-constexpr std::array<QStringView, 3> hostNameSchemes{u"http", u"https", u"ftp"};
-
-// The authority part of "scheme://authority/..." as written, or a null view when the address
-// has none.
-QStringView writtenAuthority(QStringView address)
+bool isAsciiLetter(QChar c)
 {
-    const qsizetype colon = address.indexOf(u':');
-    if (colon < 0 || !address.sliced(colon + 1).startsWith(u"//"))
-        return {};
-    const QStringView rest = address.sliced(colon + 3);
-    const auto end = std::find_if(rest.begin(), rest.end(),
-                                  [](QChar c) { return c == u'/' || c == u'?' || c == u'#'; });
-    return rest.first(end - rest.begin());
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-bool isOneOf(QStringView scheme, const auto &schemes)
+// scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ), ended by ":". Null when there is none.
+QStringView schemeOf(QStringView address)
 {
-    return std::any_of(schemes.begin(), schemes.end(), [scheme](QStringView known) {
-        return scheme.compare(known, Qt::CaseInsensitive) == 0;
-    });
+    if (address.isEmpty() || !isAsciiLetter(address.front()))
+        return {};
+    for (qsizetype i = 1; i < address.size(); ++i) {
+        const QChar c = address[i];
+        if (c == u':')
+            return address.first(i);
+        if (!isAsciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' &&
+            c != u'.')
+            return {};
+    }
+    return {};
 }
 
 } // namespace
 
-QUrl linkFromAddress(const QString &address)
+bool isOpenableLink(QStringView address)
 {
-    QUrl url(address, QUrl::TolerantMode);
-    if (!url.isValid())
-        return {};
-
-    if (!url.isRelative() && !isOneOf(url.scheme(), hostNameSchemes)) {
-        const QStringView authority = writtenAuthority(address);
-        const QString parsed = url.authority(QUrl::FullyEncoded);
-        if (!authority.isNull() && QUrl::fromPercentEncoding(parsed.toUtf8()) !=
-                                       QUrl::fromPercentEncoding(authority.toUtf8())) {
-            return {};
-        }
-    }
-    return url;
+    const QStringView scheme = schemeOf(address);
+    if (scheme.size() < 2 || address.size() == scheme.size() + 1)
+        return false;
+    return std::none_of(refusedSchemes.begin(), refusedSchemes.end(), [scheme](QStringView refused) {
+        return scheme.compare(refused, Qt::CaseInsensitive) == 0;
+    });
 }
 
-bool isOpenableLink(const QUrl &url)
+bool isOpenableUrl(const QUrl &url)
 {
-    if (!url.isValid() || url.isRelative())
-        return false;
-    const QString scheme = url.scheme();
-    if (scheme.size() < 2 || isOneOf(scheme, refusedSchemes))
-        return false;
-    // Something must follow "scheme:".
-    return url.toString(QUrl::FullyEncoded).size() > scheme.size() + 1;
+    return url.isValid() && isOpenableLink(QStringView(url.toString(QUrl::FullyEncoded)));
 }
 
 } // namespace catalogue

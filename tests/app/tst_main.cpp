@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -49,9 +50,37 @@ QByteArray pageBody(const QByteArray &target, int pages)
     const QString q = query.queryItemValue(u"q"_s, QUrl::FullyDecoded);
     return record(u"电影-动作"_s, u"p%1 %2 a"_s.arg(page, q), u"高清/*/http://dl.example/a/**/"_s, 1) +
            record(u"电影-爱情"_s, u"p%1 %2 b"_s.arg(page, q),
-                  u"迅雷/*/thunder://QUFh/**/磁力/*/magnet:?xt=urn:btih:abc/**/"_s, 2) +
+                  u"迅雷/*/ftp://dl.example/b.zip/**/磁力/*/magnet:?xt=urn:btih:abc/**/"_s, 2) +
            trailer(QByteArray::number(pages * 2), pages);
 }
+
+// Catches what would be handed to the desktop, for the schemes download links use.
+class LinkCatcher final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LinkCatcher(QList<QUrl> &opened)
+        : m_opened(opened)
+    {
+        for (const QString &scheme : schemes)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~LinkCatcher() override
+    {
+        for (const QString &scheme : schemes)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+
+public Q_SLOTS:
+    void open(const QUrl &url) { m_opened.append(url); }
+
+private:
+    inline static const QStringList schemes{u"http"_s, u"https"_s, u"ftp"_s, u"magnet"_s,
+                                            u"thunder"_s, u"file"_s, u"javascript"_s,
+                                            u"data"_s, u"c"_s};
+    QList<QUrl> &m_opened;
+};
 
 } // namespace
 
@@ -141,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(cell(0, 4).isEmpty());
         QCOMPARE(downloadFieldLines(),
                  (QStringList{u"高清/*/http://dl.example/a/**/"_s,
-                              u"迅雷/*/thunder://QUFh/**/磁力/*/magnet:?xt=urn:btih:abc/**/"_s}));
+                              u"迅雷/*/ftp://dl.example/b.zip/**/磁力/*/magnet:?xt=urn:btih:abc/**/"_s}));
         QVERIFY(!previousEnabled());
         QVERIFY(nextEnabled());
         QVERIFY(!window->ResponseBytes.isEmpty());
@@ -256,6 +285,184 @@ private Q_SLOTS:
         auto *label = control<QLabel>(u"JiLu_Text"_s);
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->text(), u"Qelvo共有 <i>2</i> 个资源"_s);
+    }
+
+    // The menu bar: fifteen entries, 86 category items that each search their text.
+    void menuBar()
+    {
+        start(1);
+        const QList<QAction *> entries = window->menuBar()->actions();
+        QCOMPARE(entries.size(), 15);
+        QCOMPARE(entries.first()->text(), u"电脑软件"_s);
+        QCOMPARE(entries.last()->objectName(), u"zaixianliuyan"_s);
+        QCOMPARE(entries.last()->text(), u"在线留言"_s);
+
+        int categoryItems = 0;
+        for (QAction *entry : entries) {
+            if (QMenu *menu = entry->menu()) {
+                const QList<QAction *> items = menu->actions();
+                QVERIFY(items.at(1)->isSeparator());
+                categoryItems += static_cast<int>(
+                    std::count_if(items.begin(), items.end(), [](QAction *a) { return !a->isSeparator(); }));
+            } else if (entry->objectName() != u"zaixianliuyan"_s) {
+                ++categoryItems;
+            }
+        }
+        QCOMPARE(categoryItems, 86);
+
+        const QList<QAction *> software = control<QMenu>(u"diannaoruanjian"_s)->actions();
+        QCOMPARE(software.size(), 15);
+        QVERIFY(software.at(13)->isSeparator());
+        QCOMPARE(software.at(14)->objectName(), u"qitaruanjian"_s);
+        QCOMPARE(control<QAction>(u"shurufa"_s)->text(), u"输 入 法"_s);
+    }
+
+    // A category item searches its text in the category field, whatever field was chosen.
+    void categoryItemSearches_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("query");
+        QTest::newRow("爱情") << u"aiqing"_s << u"电影-爱情"_s
+                            << QByteArray("page=1&q=%E7%94%B5%E5%BD%B1-%E7%88%B1%E6%83%85&t=0");
+        QTest::newRow("全部网游") << u"quanbuwangyou"_s << u"网游"_s
+                              << QByteArray("page=1&q=%E7%BD%91%E6%B8%B8&t=0");
+        QTest::newRow("spaced caption") << u"liulanqi"_s << u"电脑软件-浏览器"_s
+                                        << QByteArray("page=1&q=%E7%94%B5%E8%84%91%E8%BD%AF%E4%BB%B6-%E6%B5%8F%E8%A7%88%E5%99%A8&t=0");
+        QTest::newRow("menu bar command") << u"yuanma"_s << u"源码"_s
+                                          << QByteArray("page=1&q=%E6%BA%90%E7%A0%81&t=0");
+    }
+
+    void categoryItemSearches()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, query);
+        start(3);
+        control<QComboBox>(u"xuanze"_s)->setCurrentIndex(1);
+        trigger(item);
+        QCOMPARE(lastTarget(), "/qelvo/admin_upload.php?" + query);
+        QCOMPARE(control<QComboBox>(u"xuanze"_s)->currentIndex(), 0);
+        QCOMPARE(control<QLineEdit>(u"Text1"_s)->text(), text);
+        QVERIFY(window->SearchMode);
+        QCOMPARE(status(), u"搜索到 6 结果"_s);
+    }
+
+    // Paging a search repeats it with the text in the box at paging time, in the chosen field;
+    // a new search starts again at page 1.
+    void searchPaging()
+    {
+        start(3);
+        auto *text = control<QLineEdit>(u"Text1"_s);
+        control<QComboBox>(u"xuanze"_s)->setCurrentIndex(1);
+        text->setText(u"  C++ 50%  "_s);
+        QTest::keyClick(text, Qt::Key_Return); // Enter does not search
+        QCOMPARE(server->targets().size(), 1);
+        click(u"SoSo"_s);
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1&q=C%2B%2B%2050%25&t=1"));
+        click(u"Hou"_s);
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2&q=C%2B%2B%2050%25&t=1"));
+
+        text->setText(u"剧"_s);
+        click(u"Hou"_s);
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=3&q=%E5%89%A7&t=1"));
+
+        // A click into the box empties it; the list and search mode stay.
+        QTest::mouseClick(text, Qt::LeftButton);
+        QVERIFY(text->text().isEmpty());
+        QVERIFY(window->SearchMode);
+        QCOMPARE(cell(0, 1), u"p3 剧 a"_s);
+        click(u"Qian"_s);
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2&q=&t=1"));
+
+        text->setText(u"x"_s);
+        click(u"SoSo"_s);
+        QCOMPARE(window->CurrentPage, 1);
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1&q=x&t=1"));
+    }
+
+    // The buttons keep the page counter within the result's pages.
+    void browsePagingWalk()
+    {
+        start(2);
+        QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(false, true));
+        click(u"Hou"_s);
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2"));
+        QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(true, false));
+        click(u"Qian"_s);
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1"));
+        QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(false, true));
+        QCOMPARE(window->CurrentPage, 1);
+    }
+
+    // Clicking a row lists its labelled links; choosing a label by click or Enter opens its
+    // address on the desktop, moving the selection with the arrow keys only selects.
+    void downloadLinks()
+    {
+        start(1);
+        QList<QUrl> opened;
+        LinkCatcher catcher(opened);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+        auto *list = control<platform::ListView>(u"ListView"_s);
+        auto *labels = control<QListWidget>(u"List1"_s);
+        const auto addresses = [&] {
+            return qobject_cast<QStringListModel *>(control<QListView>(u"List2"_s)->model())
+                ->stringList();
+        };
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(rows()->index(1, 1)).center());
+        QCOMPARE(labels->count(), 2);
+        QCOMPARE(labels->item(0)->text(), u"迅雷"_s);
+        QCOMPARE(addresses(), (QStringList{u"ftp://dl.example/b.zip"_s, u"magnet:?xt=urn:btih:abc"_s}));
+        QCOMPARE(control<QLineEdit>(u"HaunCun_Text"_s)->text(), downloadFieldLines().at(1));
+
+        QTest::mouseClick(labels->viewport(), Qt::LeftButton, {},
+                          labels->visualItemRect(labels->item(1)).center());
+        QCOMPARE(opened, QList<QUrl>{QUrl(u"magnet:?xt=urn:btih:abc"_s)});
+        labels->setFocus();
+        QTest::keyClick(labels, Qt::Key_Up);
+        QCOMPARE(labels->currentRow(), 0);
+        QCOMPARE(opened.size(), 1);
+        QTest::keyClick(labels, Qt::Key_Return);
+        QCOMPARE(opened.last(), QUrl(u"ftp://dl.example/b.zip"_s));
+
+        // The links stay on show, and usable, after another page is loaded.
+        control<QLineEdit>(u"Text1"_s)->setText(u"y"_s);
+        click(u"SoSo"_s);
+        QCOMPARE(labels->count(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(rows()->index(0, 1)).center());
+        QCOMPARE(addresses(), QStringList{u"http://dl.example/a"_s});
+    }
+
+    // Only download links reach the desktop: no local files, no script or data addresses.
+    void refusedAddressesOpenNothing()
+    {
+        server->setHandler([](const QByteArray &) {
+            return HttpFixture::Response::ok(
+                record(u"c"_s, u"t"_s,
+                       u"a/*/C:\\Windows\\calc.exe/**/b/*/file:///etc/passwd/**/c/*/javascript:alert(1)/**/"
+                       u"d/*/\\\\host\\share\\x.exe/**/e/*/no-scheme.zip/**/f/*/data:text/html,x/**/"_s,
+                       1) +
+                trailer("1", 1));
+        });
+        window = std::make_unique<app::Main>(settings());
+        window->Load();
+        QList<QUrl> opened;
+        LinkCatcher catcher(opened);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto *list = control<platform::ListView>(u"ListView"_s);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(rows()->index(0, 1)).center());
+        auto *labels = control<QListWidget>(u"List1"_s);
+        QCOMPARE(labels->count(), 6);
+        for (int i = 0; i < labels->count(); ++i)
+            QTest::mouseClick(labels->viewport(), Qt::LeftButton, {},
+                              labels->visualItemRect(labels->item(i)).center());
+        QVERIFY2(opened.isEmpty(), qPrintable(QUrl::toStringList(opened).join(u' ')));
     }
 };
 

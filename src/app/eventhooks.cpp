@@ -1,0 +1,68 @@
+#include "eventhooks.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace app {
+
+namespace {
+
+// Calls `action` for the events `matches` picks; `consume` says whether the widget still sees
+// them. Owned by the widget it watches.
+class EventHook final : public QObject
+{
+public:
+    EventHook(QWidget *widget, std::function<bool(const QEvent &)> matches, bool consume,
+              std::function<void()> action)
+        : QObject(widget),
+          m_matches(std::move(matches)),
+          m_action(std::move(action)),
+          m_consume(consume)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_matches(*event))
+            return QObject::eventFilter(watched, event);
+        m_action();
+        return m_consume;
+    }
+
+private:
+    std::function<bool(const QEvent &)> m_matches;
+    std::function<void()> m_action;
+    bool m_consume;
+};
+
+} // namespace
+
+void onLeftPress(QWidget *widget, std::function<void()> action)
+{
+    new EventHook(
+        widget,
+        [](const QEvent &event) {
+            return event.type() == QEvent::MouseButtonPress &&
+                   static_cast<const QMouseEvent &>(event).button() == Qt::LeftButton;
+        },
+        false, std::move(action));
+}
+
+void onEnterKey(QWidget *widget, std::function<void()> action)
+{
+    new EventHook(
+        widget,
+        [](const QEvent &event) {
+            if (event.type() != QEvent::KeyPress)
+                return false;
+            const int key = static_cast<const QKeyEvent &>(event).key();
+            return key == Qt::Key_Return || key == Qt::Key_Enter;
+        },
+        true, std::move(action));
+}
+
+} // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+namespace app {
+
+// Runs `action` whenever `widget` is pressed with the left mouse button, before the widget
+// handles the press itself (so a click that only places a caret counts).
+void onLeftPress(QWidget *widget, std::function<void()> action);
+
+// Runs `action` instead of the widget's own handling when Enter or Return is pressed in it.
+void onEnterKey(QWidget *widget, std::function<void()> action);
+
+} // namespace app
