@@ -1,0 +1,123 @@
+#include "service_fixture.h"
+
+#include "catalogue_file.h"
+
+#include <httplib.h>
+
+namespace servicetest {
+
+RunningService::RunningService(const std::vector<service::CatalogueRecord> &records,
+                               std::int64_t pageSize)
+{
+    if (!m_directory.isValid()) {
+        m_error = "no temporary directory";
+        return;
+    }
+    const std::string path = m_directory.filePath(QStringLiteral("catalogue.sqlite")).toStdString();
+    try {
+        service::writeCatalogue(path, records);
+        m_store = std::make_unique<service::CatalogueStore>(path);
+    } catch (const std::exception &failure) {
+        m_error = failure.what();
+        return;
+    }
+    service::ServerSettings settings;
+    settings.pageSize = pageSize;
+    settings.workers = 4;
+    m_server = std::make_unique<service::CatalogueServer>(*m_store, settings);
+    const int port = m_server->bind("127.0.0.1", 0);
+    if (port <= 0) {
+        m_error = "cannot bind a loopback port";
+        return;
+    }
+    m_serving = std::thread([this] { m_server->serve(); });
+    m_port = port;
+}
+
+RunningService::~RunningService()
+{
+    if (m_server)
+        m_server->stop();
+    if (m_serving.joinable())
+        m_serving.join();
+}
+
+Reply get(int port, const std::string &target)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    // The target goes out untouched: the tests choose every byte of the query themselves.
+    client.set_url_encode(false);
+    Reply reply;
+    const httplib::Result result = client.Get(target);
+    if (!result)
+        return reply;
+    reply.status = result->status;
+    reply.contentType = result->get_header_value("Content-Type");
+    reply.body = result->body;
+    return reply;
+}
+
+namespace {
+
+std::vector<std::string> split(std::string_view text, std::string_view separator)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            pieces.emplace_back(text.substr(start));
+            return pieces;
+        }
+        pieces.emplace_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+}
+
+} // namespace
+
+Body readBody(std::string_view body)
+{
+    Body read;
+    const std::vector<std::string> pieces = split(body, "\x01");
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        if (!pieces[i].empty())
+            read.records.push_back(split(pieces[i], "\x02"));
+    }
+    const std::vector<std::string> marked = split(body, "?TtbBa?");
+    if (marked.size() >= 2) {
+        read.hasTrailer = true;
+        const std::vector<std::string> trailer = split(marked[1], "?");
+        read.total = trailer[0];
+        read.pageCount = trailer.size() > 1 ? trailer[1] : std::string();
+    }
+    return read;
+}
+
+std::string percentEncode(std::string_view text)
+{
+    static constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                           || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(digits[byte >> 4U]);
+            out.push_back(digits[byte & 0x0FU]);
+        }
+    }
+    return out;
+}
+
+std::string catalogueTarget(std::string_view rawQuery)
+{
+    return std::string(service::scriptPath) + "?" + std::string(rawQuery);
+}
+
+} // namespace servicetest

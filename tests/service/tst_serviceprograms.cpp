@@ -1,0 +1,173 @@
+// The two programs as a user runs them: the generator writes a catalogue, the service serves
+// it, logs each request and stops cleanly on SIGINT and SIGTERM.
+
+#include "service_fixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <signal.h>
+
+using namespace servicetest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString generateProgram = QStringLiteral(QELVO_GENERATE_PROGRAM);
+const QString serviceProgram = QStringLiteral(QELVO_SERVICE_PROGRAM);
+
+// Reads the service's stderr until the start-up line names the port; -1 if it never does.
+int waitForPort(QProcess &process, QByteArray &log)
+{
+    const QRegularExpression started(u"at http://127\\.0\\.0\\.1:(\\d+)/qelvo/admin_upload\\.php"_s);
+    while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
+        log += process.readAllStandardError();
+        const auto match = started.match(QString::fromUtf8(log));
+        if (match.hasMatch())
+            return match.captured(1).toInt();
+        if (!process.waitForReadyRead(10000))
+            break;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestServicePrograms final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void servesUntilSignalled_data();
+    void servesUntilSignalled();
+    void helpListsTheOptions_data();
+    void helpListsTheOptions();
+    void badArguments_data();
+    void badArguments();
+
+private:
+    QTemporaryDir m_directory;
+    QString m_database;
+};
+
+void TestServicePrograms::initTestCase()
+{
+    QVERIFY(m_directory.isValid());
+    m_database = m_directory.filePath(u"sample.sqlite"_s);
+    QProcess generate;
+    generate.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    generate.start(generateProgram, {u"--database"_s, m_database, u"--records"_s, u"300"_s,
+                                     u"--seed"_s, u"5"_s});
+    QVERIFY(generate.waitForFinished(60000));
+    QCOMPARE(generate.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(generate.exitCode(), 0);
+    QVERIFY(QFile::exists(m_database));
+}
+
+void TestServicePrograms::servesUntilSignalled_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+// Started on a free port it answers, logs one line per request, and a stop signal ends it
+// with exit code 0.
+void TestServicePrograms::servesUntilSignalled()
+{
+    QFETCH(int, signalNumber);
+    QProcess service;
+    service.setReadChannel(QProcess::StandardError);
+    service.start(serviceProgram, {u"--database"_s, m_database, u"--port"_s, u"0"_s,
+                                   u"--page-size"_s, u"7"_s});
+    QVERIFY(service.waitForStarted());
+    QByteArray log;
+    const int port = waitForPort(service, log);
+    QVERIFY2(port > 0, log.constData());
+    QVERIFY(log.contains("serving 300 records"));
+
+    const Reply page = get(port, catalogueTarget("page=2"));
+    QCOMPARE(page.status, 200);
+    const Body body = readBody(page.body);
+    QCOMPARE(body.records.size(), std::size_t(7));
+    QCOMPARE(QString::fromStdString(body.total), u"300"_s);
+    QCOMPARE(QString::fromStdString(body.pageCount), u"43"_s);
+    QCOMPARE(get(port, "/nowhere").status, 404);
+
+    ::kill(static_cast<pid_t>(service.processId()), signalNumber);
+    QVERIFY(service.waitForFinished(15000));
+    log += service.readAllStandardError();
+    QCOMPARE(service.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(service.exitCode(), 0);
+    QVERIFY2(log.contains(" GET /qelvo/admin_upload.php?page=2 200 "), log.constData());
+    QVERIFY2(log.contains(" GET /nowhere 404 "), log.constData());
+    QVERIFY(log.endsWith("stopped\n"));
+}
+
+void TestServicePrograms::helpListsTheOptions_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("service") << serviceProgram
+                             << QStringList{u"--host"_s, u"--port"_s, u"--database"_s,
+                                            u"--page-size"_s, u"--help"_s};
+    QTest::newRow("generator") << generateProgram
+                               << QStringList{u"--database"_s, u"--records"_s, u"--seed"_s,
+                                              u"--help"_s};
+}
+
+void TestServicePrograms::helpListsTheOptions()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, options);
+    QProcess process;
+    process.start(program, {u"--help"_s});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString &option : options)
+        QVERIFY2(text.contains(option), qPrintable(option));
+}
+
+void TestServicePrograms::badArguments_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("service without database") << serviceProgram << QStringList{} << 2;
+    QTest::newRow("unknown option") << serviceProgram
+                                    << QStringList{u"--database"_s, u"x"_s, u"--colour"_s} << 2;
+    QTest::newRow("page size zero") << serviceProgram
+                                    << QStringList{u"--database"_s, u"x"_s, u"--page-size=0"_s} << 2;
+    QTest::newRow("port out of range") << serviceProgram
+                                       << QStringList{u"--database"_s, u"x"_s, u"--port"_s,
+                                                      u"65536"_s}
+                                       << 2;
+    QTest::newRow("missing database file")
+        << serviceProgram << QStringList{u"--database"_s, u"/nonexistent/catalogue.sqlite"_s} << 1;
+    QTest::newRow("generator without database") << generateProgram << QStringList{} << 2;
+    QTest::newRow("no records") << generateProgram
+                                << QStringList{u"--database"_s, u"x"_s, u"--records"_s, u"0"_s}
+                                << 2;
+}
+
+// Wrong arguments end the program with a message instead of serving or writing anything.
+void TestServicePrograms::badArguments()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QProcess process;
+    process.setWorkingDirectory(m_directory.path());
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), exitCode);
+    QVERIFY(!process.readAllStandardError().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestServicePrograms)
+#include "tst_serviceprograms.moc"
