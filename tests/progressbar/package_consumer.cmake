@@ -1,0 +1,16 @@
+# Installs the QelvoProgressBar component of a built tree into a scratch prefix, then configures,
+# builds and runs a separate consumer project against it.
+# Usage: cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -P package_consumer.cmake
+file(REMOVE_RECURSE "${WORK_DIR}")
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "failed (${result}): ${ARGN}\n${out}")
+    endif()
+endfunction()
+run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component QelvoProgressBar
+    --prefix "${WORK_DIR}/prefix")
+run("${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" -G Ninja
+    "-DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix")
+run("${CMAKE_COMMAND}" --build "${WORK_DIR}/build")
+run("${WORK_DIR}/build/consumer")
