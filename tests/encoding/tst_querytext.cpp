@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QUtf8StringView>
 
 using namespace encoding;
 using namespace Qt::StringLiterals;
@@ -114,6 +115,8 @@ private Q_SLOTS:
         QTest::newRow("U+0FFF") << fromUnits({0xFFF}) << u"%E0%BF%BF"_s;
         QTest::newRow("U+1000") << fromUnits({0x1000}) << u"%E1%80%80"_s;
         QTest::newRow("U+FFFF") << fromUnits({0xFFFF}) << u"%EF%BF%BF"_s;
+        QTest::newRow("leading U+FEFF kept, not a byte order mark")
+            << fromUnits({0xFEFF, u'a'}) << u"%EF%BB%BFa"_s;
         QTest::newRow("ideographic space") << fromUnits({0x3000}) << u"%E3%80%80"_s;
         QTest::newRow("surrogate pair U+1F600") << fromUnits({0xD83D, 0xDE00}) << u"%F0%9F%98%80"_s;
         QTest::newRow("highest character U+10FFFF")
@@ -172,8 +175,8 @@ private Q_SLOTS:
         QVERIFY(isPureAscii(encoded));
         const QByteArray bytes = QByteArray::fromPercentEncoding(encoded.toLatin1());
         const QString expected = withLoneSurrogatesReplaced(text);
+        QVERIFY(QUtf8StringView(bytes).isValidUtf8());
         QCOMPARE(bytes, expected.toUtf8());
-        QCOMPARE(QString::fromUtf8(bytes), expected);
     }
 };
 
