@@ -64,8 +64,7 @@ struct Window
 
     void load(const QByteArray &body)
     {
-        const QString text = catalogue::Utf8ToUnicode(body);
-        const auto page = catalogue::readResultPage(text);
+        const auto page = catalogue::readResultPage(body);
         app::showResultPage({list, fields, status, previous, next}, *page, app::PageUse::Search, 1);
     }
 };

@@ -201,8 +201,7 @@ bool Main::LoadResultPage(const QString &RequestAddress, PageUse use)
         m_status->setText(fetchFailedText());
         return false;
     }
-    const QString decoded = catalogue::Utf8ToUnicode(fetched.body);
-    const std::optional<catalogue::ResultPage> page = catalogue::readResultPage(decoded);
+    const std::optional<catalogue::ResultPage> page = catalogue::readResultPage(fetched.body);
     if (!page) {
         m_status->setText(malformedPageText());
         return false;

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringView>
+#include <QByteArrayView>
 
 #include <optional>
 
@@ -44,18 +44,21 @@ struct ResultPage
 // Row indexes of the result list are 16-bit: a page never holds more records than this.
 inline constexpr qsizetype MaxRecordsPerPage = 32767;
 
-inline constexpr char16_t RecordTerminator = u'\x0001';
-inline constexpr char16_t FieldSeparator = u'\x0002';
-inline constexpr QStringView TrailerMarker = u"?TtbBa?";
+// The body's markers. All are ASCII, so in UTF-8 they can be found in the bytes themselves: no
+// byte of a multi-byte sequence is below 0x80.
+inline constexpr char RecordTerminator = '\x01';
+inline constexpr char FieldSeparator = '\x02';
+inline constexpr QByteArrayView TrailerMarker = "?TtbBa?";
 
 // UTF-8 to UTF-16. Malformed sequences become U+FFFD; a leading byte-order mark is kept as
 // U+FEFF so that the text is exactly what the service sent.
-QString Utf8ToUnicode(const QByteArray &bytes);
+QString Utf8ToUnicode(QByteArrayView bytes);
 
-// Reads a decoded response body. Returns nothing for a body that is not a result page: one
-// without the trailer marker (an empty body, an error page) or without a total after it.
-// Records beyond MaxRecordsPerPage are dropped; empty records (two terminators in a row) give
-// no row; fields past the sixth are ignored.
-std::optional<ResultPage> readResultPage(QStringView decodedText);
+// Reads a response body, as the UTF-8 text it is. Returns nothing for a body that is not a
+// result page: one without the trailer marker (an empty body, an error page) or without a total
+// after it. Records beyond MaxRecordsPerPage are dropped; empty records (two terminators in a
+// row) give no row; fields past the sixth are ignored. Each field is decoded on its own, so a
+// large page never exists twice in memory, once decoded whole and once as fields.
+std::optional<ResultPage> readResultPage(QByteArrayView body);
 
 } // namespace catalogue

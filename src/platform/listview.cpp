@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include <limits>
+
 namespace platform {
 
 int ListModel::rowCount(const QModelIndex &parent) const
@@ -74,6 +76,16 @@ void ListModel::appendRow(const QString &firstCell)
     endInsertRows();
 }
 
+void ListModel::appendRows(QList<QStringList> rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = static_cast<int>(m_rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    m_rows.append(std::move(rows));
+    endInsertRows();
+}
+
 void ListModel::setCellText(int row, int column, const QString &text)
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_headers.size())
@@ -137,6 +149,14 @@ void ListView::AddRow(qint16, const QString &firstCell, qint16, qint16)
 void ListView::SetCellText(qint16 row, qint16 column, const QString &text, qint16)
 {
     m_model->setCellText(row, column, text);
+}
+
+void ListView::AppendRows(QList<QStringList> rows)
+{
+    const qsizetype room = std::numeric_limits<qint16>::max() - m_model->rowCount();
+    if (rows.size() > room)
+        rows.resize(std::max<qsizetype>(room, 0));
+    m_model->appendRows(std::move(rows));
 }
 
 void ListView::setFullRowSelect(bool on)

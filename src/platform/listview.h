@@ -27,6 +27,8 @@ public:
     void clearRows();
     // Appends a row whose first cell holds `firstCell`; the other cells start empty.
     void appendRow(const QString &firstCell);
+    // Appends many rows with one notice to the views; each row holds its cells from column 0.
+    void appendRows(QList<QStringList> rows);
     // Out-of-range rows or columns are ignored: the list never fails on a bad index.
     void setCellText(int row, int column, const QString &text);
 
@@ -55,6 +57,9 @@ public:
     void AddRow(qint16 index, const QString &firstCell, qint16 reserved1 = 0,
                 qint16 reserved2 = 0);
     void SetCellText(qint16 row, qint16 column, const QString &text, qint16 reserved = 0);
+    // Appends whole rows at once, cells from column 0, up to the 16-bit row limit. A page of
+    // thousands of rows costs one view update instead of one per cell.
+    void AppendRows(QList<QStringList> rows);
 
     // Look and behaviour switches; applyStartupSettings() documents which values the window uses.
     void setFullRowSelect(bool on);

@@ -13,7 +13,12 @@ namespace {
 
 QString record(const QStringList &fields)
 {
-    return fields.join(QChar(FieldSeparator)) + QChar(RecordTerminator);
+    return fields.join(QLatin1Char(FieldSeparator)) + QLatin1Char(RecordTerminator);
+}
+
+QString terminator()
+{
+    return QString(QLatin1Char(RecordTerminator));
 }
 
 CatalogueRecord full(const QString &category, const QString &title)
@@ -47,7 +52,7 @@ private Q_SLOTS:
         QTest::newRow("trailer only is an empty result")
             << u"?TtbBa?0?0"_s << std::optional(ResultPage{{}, {u"0"_s, 0}});
         QTest::newRow("two terminators in a row add no row")
-            << record(fieldsOf(a)) + QChar(RecordTerminator) + record(fieldsOf(b)) + trailer
+            << record(fieldsOf(a)) + terminator() + record(fieldsOf(b)) + trailer
             << std::optional(ResultPage{{a, b}, {u"2"_s, 1}});
         QTest::newRow("seventh field ignored")
             << record(fieldsOf(a) << u"extra"_s) + trailer
@@ -80,7 +85,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, body);
         QFETCH(std::optional<ResultPage>, expected);
-        QCOMPARE(readResultPage(body), expected);
+        QCOMPARE(readResultPage(body.toUtf8()), expected);
     }
 
     // The row index is 16-bit: a larger page shows its first 32,767 records.
@@ -90,7 +95,7 @@ private Q_SLOTS:
         for (int i = 0; i < MaxRecordsPerPage + 5; ++i)
             body += record({u"c"_s, QString::number(i)});
         body += u"?TtbBa?32772?1"_s;
-        const auto page = readResultPage(body);
+        const auto page = readResultPage(body.toUtf8());
         QVERIFY(page);
         QCOMPARE(page->records.size(), MaxRecordsPerPage);
         QCOMPARE(page->records.last().Title, QString::number(MaxRecordsPerPage - 1));
@@ -103,6 +108,13 @@ private Q_SLOTS:
         // A leading byte-order mark is part of the first category, as sent.
         QCOMPARE(Utf8ToUnicode("\xEF\xBB\xBF" "A"), u"\xFEFF" "A"_s);
         QCOMPARE(Utf8ToUnicode("A\xFF" "B"), u"A\xFFFD" "B"_s);
+
+        const auto page = readResultPage("\xEF\xBB\xBF" "c\x02t\x01" "c\xE7\x94\x02t\x01?TtbBa?2?1");
+        QVERIFY(page);
+        QCOMPARE(page->records.at(0).Category, u"\xFEFF" "c"_s);
+        // A sequence cut short by a separator is malformed text, not a lost field.
+        QVERIFY(page->records.at(1).Category.startsWith(u"c\xFFFD"_s));
+        QCOMPARE(page->records.at(1).Title, u"t"_s);
     }
 
     void pageButtonRule_data()
