@@ -11,7 +11,10 @@ target_compile_definitions(qelvo_common INTERFACE
     QT_NO_KEYWORDS)
 target_compile_options(qelvo_common INTERFACE
     -Wall -Wextra -Wold-style-cast -Wnon-virtual-dtor -pedantic
-    $<$<BOOL:${QELVO_WARNINGS_AS_ERRORS}>:-Werror>)
+    $<$<BOOL:${QELVO_WARNINGS_AS_ERRORS}>:-Werror>
+    # GCC 12 reports impossible overlaps in std::string concatenation at -O2 and above
+    # (GCC bug 105651); the warning says nothing about our code there.
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 
 # Tests of widgets run without a display.
 set(QELVO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8")
