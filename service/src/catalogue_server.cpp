@@ -9,6 +9,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -64,11 +66,20 @@ CatalogueServer::CatalogueServer(const CatalogueStore &store, ServerSettings set
     const std::size_t workers = m_settings.workers;
     // httplib takes ownership of the queue it is given.
     m_server->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-    // Keep-alive connections serve many requests (the default closes them after five), but
-    // an idle one gives its worker back soon and does not delay a stop for long.
-    m_server->set_keep_alive_max_count(10000);
+    // An idle keep-alive connection gives its worker back soon and does not delay a stop.
+    m_server->set_keep_alive_max_count(m_settings.requestsPerConnection);
     m_server->set_keep_alive_timeout(2);
     m_server->set_payload_max_length(64 * 1024);
+    // Headers and body go out in separate writes; without this each answer waits for the
+    // peer's delayed acknowledgement (about 40 ms).
+    m_server->set_tcp_nodelay(true);
+    // httplib's own choice, SO_REUSEPORT, would let a second service bind the same port and
+    // silently take half of the requests; SO_REUSEADDR only allows a quick restart.
+    m_server->set_socket_options([this](int socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        m_listenSocket = socket;
+    });
 
     m_server->set_pre_routing_handler([this](const httplib::Request &request,
                                              httplib::Response &response) {
@@ -133,9 +144,13 @@ void CatalogueServer::answerCatalogue(const httplib::Request &request,
 
 int CatalogueServer::bind(const std::string &host, int port)
 {
-    if (port == 0)
-        return m_server->bind_to_any_port(host);
-    return m_server->bind_to_port(host, port) ? port : -1;
+    const int bound = port == 0 ? m_server->bind_to_any_port(host)
+                                : (m_server->bind_to_port(host, port) ? port : -1);
+    // httplib listens with a backlog of 5: under load, connection attempts beyond it are
+    // dropped and retried by the client a second later. Listening again widens the queue.
+    if (bound > 0 && m_listenSocket >= 0)
+        ::listen(m_listenSocket, SOMAXCONN);
+    return bound;
 }
 
 bool CatalogueServer::serve()

@@ -24,8 +24,11 @@ struct ServerSettings
 {
     // Records per page, >= 1.
     std::int64_t pageSize = 20;
-    // Requests served at once; each open keep-alive connection holds one worker while it lasts.
-    std::size_t workers = 16;
+    // Connections served at once. httplib gives each open connection a worker for as long as
+    // it stays open, so further connections wait: a large pool, and connections that close
+    // after `requestsPerConnection` requests, keep that wait short under load.
+    std::size_t workers = 128;
+    std::size_t requestsPerConnection = 100;
     // Receives one line per request, without the line end; called from worker threads, at
     // the same time from several. Empty: no log.
     std::function<void(std::string_view)> log;
@@ -57,6 +60,8 @@ private:
     const CatalogueStore &m_store;
     ServerSettings m_settings;
     std::unique_ptr<httplib::Server> m_server;
+    // The listening socket, as httplib created it; -1 before bind().
+    int m_listenSocket = -1;
     std::atomic<bool> m_serving = false;
     std::atomic<bool> m_stopRequested = false;
 };

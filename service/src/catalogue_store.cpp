@@ -12,13 +12,21 @@ namespace {
 
 constexpr std::string_view columns =
     "SELECT id, category_id, title, remark, updated, downloads FROM records ";
-constexpr std::string_view newestFirst = " ORDER BY updated DESC, id DESC ";
-constexpr std::string_view trigramFilter =
-    "WHERE id IN (SELECT rowid FROM title_trigrams WHERE title_trigrams MATCH ?1) "
-    "AND title LIKE ?2 ESCAPE '\\' ";
-constexpr std::string_view gramFilter =
-    "WHERE id IN (SELECT record FROM title_grams WHERE gram = ?1) "
-    "AND title LIKE ?2 ESCAPE '\\' ";
+
+// Records are stored under their rank in the serving order (1 = newest), ranks 1..N without
+// gaps, and every index yields ranks in ascending order: a page never needs a sort.
+constexpr std::string_view allPageSql = "WHERE rank > ?2 ORDER BY rank LIMIT ?1";
+constexpr std::string_view categoryPageSql =
+    "WHERE category_id IN (SELECT value FROM json_each(?1)) ORDER BY rank LIMIT ?2 OFFSET ?3";
+constexpr std::string_view trigramCountSql =
+    "SELECT count(*) FROM title_trigrams WHERE title_trigrams MATCH ?1";
+constexpr std::string_view trigramPageSql =
+    "WHERE rank IN (SELECT rowid FROM title_trigrams WHERE title_trigrams MATCH ?1 "
+    "ORDER BY rowid LIMIT ?2 OFFSET ?3) ORDER BY rank";
+constexpr std::string_view gramCountSql = "SELECT count(*) FROM title_grams WHERE gram = ?1";
+constexpr std::string_view gramPageSql =
+    "WHERE rank IN (SELECT rank FROM title_grams WHERE gram = ?1 "
+    "ORDER BY rank LIMIT ?2 OFFSET ?3) ORDER BY rank";
 
 std::string concat(std::initializer_list<std::string_view> parts)
 {
@@ -47,11 +55,10 @@ private:
     sqlite3_stmt *m_statement;
 };
 
-std::int64_t countRows(sqlite3_stmt *statement, std::string_view first, std::string_view second)
+std::int64_t countRows(sqlite3_stmt *statement, std::string_view filter)
 {
     const StatementUse use(statement);
-    sqlite::bind(statement, 1, first);
-    sqlite::bind(statement, 2, second);
+    sqlite::bind(statement, 1, filter);
     if (!sqlite::step(statement))
         return 0;
     return sqlite3_column_int64(statement, 0);
@@ -144,21 +151,16 @@ std::unique_ptr<CatalogueStore::Connection> CatalogueStore::openConnection() con
     auto connection = std::make_unique<Connection>();
     connection->db = sqlite::open(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     sqlite3 *db = connection->db.get();
-    // Reads go straight to the mapped file instead of through each connection's page cache.
-    sqlite::exec(db, "PRAGMA mmap_size=1073741824");
+    // Reads go straight to the mapped file, shared by all connections, so each connection's
+    // own page cache can stay small however many connections the workers open.
+    sqlite::exec(db, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-512");
 
-    connection->allPage = sqlite::prepare(db, concat({columns, newestFirst, "LIMIT ?1 OFFSET ?2"}));
-    connection->categoryPage = sqlite::prepare(
-        db, concat({columns, "WHERE category_id IN (SELECT value FROM json_each(?1))", newestFirst,
-                    "LIMIT ?2 OFFSET ?3"}));
-    connection->trigramCount =
-        sqlite::prepare(db, concat({"SELECT count(*) FROM records ", trigramFilter}));
-    connection->trigramPage =
-        sqlite::prepare(db, concat({columns, trigramFilter, newestFirst, "LIMIT ?3 OFFSET ?4"}));
-    connection->gramCount =
-        sqlite::prepare(db, concat({"SELECT count(*) FROM records ", gramFilter}));
-    connection->gramPage =
-        sqlite::prepare(db, concat({columns, gramFilter, newestFirst, "LIMIT ?3 OFFSET ?4"}));
+    connection->allPage = sqlite::prepare(db, concat({columns, allPageSql}));
+    connection->categoryPage = sqlite::prepare(db, concat({columns, categoryPageSql}));
+    connection->trigramCount = sqlite::prepare(db, trigramCountSql);
+    connection->trigramPage = sqlite::prepare(db, concat({columns, trigramPageSql}));
+    connection->gramCount = sqlite::prepare(db, gramCountSql);
+    connection->gramPage = sqlite::prepare(db, concat({columns, gramPageSql}));
     return connection;
 }
 
@@ -168,13 +170,12 @@ ResultPage CatalogueStore::search(const SearchQuery &query, std::int64_t pageSiz
     enum class Kind { All, Category, Trigram, Gram, Nothing };
     Kind kind = Kind::All;
     std::string filter;
-    std::string pattern;
 
     ResultPage result;
     Lease lease(*this);
     Connection &connection = *lease;
 
-    // No stored text holds a NUL, and SQLite's LIKE would stop reading the pattern at one.
+    // writeCatalogue stores no text holding a NUL, so such a text matches nothing.
     if (query.text.find('\0') != std::string::npos) {
         kind = Kind::Nothing;
     } else if (query.text.empty()) {
@@ -198,15 +199,15 @@ ResultPage CatalogueStore::search(const SearchQuery &query, std::int64_t pageSiz
                                                 : Kind::Category;
         filter = std::move(ids);
     } else {
-        pattern = containsLikePattern(query.text);
-        if (codePointCount(query.text) >= 3) {
+        // Both title indexes hold the titles with ASCII letters lowered.
+        filter = asciiLower(query.text);
+        if (codePointCount(filter) >= 3) {
             kind = Kind::Trigram;
-            filter = ftsPhrase(query.text);
-            result.total = countRows(connection.trigramCount.get(), filter, pattern);
+            filter = ftsPhrase(filter);
+            result.total = countRows(connection.trigramCount.get(), filter);
         } else {
             kind = Kind::Gram;
-            filter = asciiLower(query.text);
-            result.total = countRows(connection.gramCount.get(), filter, pattern);
+            result.total = countRows(connection.gramCount.get(), filter);
         }
     }
 
@@ -221,13 +222,14 @@ ResultPage CatalogueStore::search(const SearchQuery &query, std::int64_t pageSiz
                               : kind == Kind::Trigram  ? connection.trigramPage.get()
                                                        : connection.gramPage.get();
     const StatementUse use(statement);
-    int next = 1;
-    if (kind != Kind::All)
-        sqlite::bind(statement, next++, filter);
-    if (kind == Kind::Trigram || kind == Kind::Gram)
-        sqlite::bind(statement, next++, pattern);
-    sqlite::bind(statement, next++, pageSize);
-    sqlite::bind(statement, next, offset);
+    if (kind == Kind::All) {
+        sqlite::bind(statement, 1, pageSize);
+        sqlite::bind(statement, 2, offset);
+    } else {
+        sqlite::bind(statement, 1, filter);
+        sqlite::bind(statement, 2, pageSize);
+        sqlite::bind(statement, 3, offset);
+    }
 
     result.records.reserve(static_cast<std::size_t>(pageSize));
     while (sqlite::step(statement)) {

@@ -112,18 +112,6 @@ std::string asciiLower(std::string_view text)
     return out;
 }
 
-std::string containsLikePattern(std::string_view text)
-{
-    std::string pattern = "%";
-    for (const char c : text) {
-        if (c == '%' || c == '_' || c == '\\')
-            pattern.push_back('\\');
-        pattern.push_back(c);
-    }
-    pattern.push_back('%');
-    return pattern;
-}
-
 std::string ftsPhrase(std::string_view text)
 {
     std::string phrase = "\"";

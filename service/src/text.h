@@ -22,9 +22,6 @@ std::size_t codePointCount(std::string_view utf8);
 // ASCII letters lowered; every other byte unchanged, so UTF-8 stays valid.
 std::string asciiLower(std::string_view text);
 
-// `text` as a LIKE pattern that matches any value containing it, with "\" as escape.
-std::string containsLikePattern(std::string_view text);
-
 // `text` as an FTS5 string literal (one phrase), double quotes doubled.
 std::string ftsPhrase(std::string_view text);
 

@@ -29,6 +29,7 @@ public:
     bool isReady() const { return m_port > 0; }
     const std::string &error() const { return m_error; }
     int port() const { return m_port; }
+    const service::CatalogueStore *store() const { return m_store.get(); }
 
 private:
     QTemporaryDir m_directory;

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void demoPages_data();
     void demoPages();
     void concurrentRequests();
+    void portInUseIsRefused();
 
 private:
     std::vector<CatalogueRecord> m_records;
@@ -491,6 +492,15 @@ void TestCatalogueProtocol::concurrentRequests()
     for (std::thread &client : clients)
         client.join();
     QCOMPARE(mismatches.load(), 0);
+}
+
+// A second service cannot bind a port that one already listens on (it would otherwise take
+// a share of the first one's requests).
+void TestCatalogueProtocol::portInUseIsRefused()
+{
+    service::CatalogueServer second(*m_service->store(), service::ServerSettings());
+    QCOMPARE(second.bind("127.0.0.1", m_service->port()), -1);
+    QCOMPARE(get(m_service->port(), catalogueTarget("page=1")).status, 200);
 }
 
 QTEST_APPLESS_MAIN(TestCatalogueProtocol)
