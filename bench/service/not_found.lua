@@ -3,4 +3,4 @@ package.path = os.getenv("QELVO_BENCH_DIR") .. "/?.lua;" .. package.path
 local report = require("report")
 
 wrk.path = "/nowhere"
-done = report.done("baseline-404")
+done = report.done("baseline-404", true)

@@ -117,14 +117,6 @@ CatalogueStore::CatalogueStore(const std::string &path)
     std::unique_ptr<Connection> connection = openConnection();
     sqlite3 *db = connection->db.get();
 
-    const sqlite::Statement version = sqlite::prepare(db, "PRAGMA user_version");
-    const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
-    if (format != catalogueFormatVersion) {
-        throw sqlite::Error(path + " is not a catalogue of format "
-                            + std::to_string(catalogueFormatVersion)
-                            + "; write it again with qelvo-catalogue-generate");
-    }
-
     const sqlite::Statement categories = sqlite::prepare(
         db, "SELECT c.id, c.text, (SELECT count(*) FROM records r WHERE r.category_id = c.id) "
             "FROM categories c ORDER BY c.id");
@@ -151,6 +143,15 @@ std::unique_ptr<CatalogueStore::Connection> CatalogueStore::openConnection() con
     auto connection = std::make_unique<Connection>();
     connection->db = sqlite::open(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     sqlite3 *db = connection->db.get();
+    {
+        const sqlite::Statement version = sqlite::prepare(db, "PRAGMA user_version");
+        const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
+        if (format != catalogueFormatVersion) {
+            throw sqlite::Error(m_path + " is not a catalogue of format "
+                                + std::to_string(catalogueFormatVersion)
+                                + "; write it again with qelvo-catalogue-generate");
+        }
+    }
     // Reads go straight to the mapped file, shared by all connections, so each connection's
     // own page cache can stay small however many connections the workers open.
     sqlite::exec(db, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-512");

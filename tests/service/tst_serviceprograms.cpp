@@ -3,6 +3,7 @@
 
 #include "service_fixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -65,6 +66,10 @@ void TestServicePrograms::initTestCase()
     QCOMPARE(generate.exitStatus(), QProcess::NormalExit);
     QCOMPARE(generate.exitCode(), 0);
     QVERIFY(QFile::exists(m_database));
+
+    QFile notCatalogue(m_directory.filePath(u"notes.sqlite"_s));
+    QVERIFY(notCatalogue.open(QIODevice::WriteOnly));
+    notCatalogue.write("not a database\n");
 }
 
 void TestServicePrograms::servesUntilSignalled_data()
@@ -148,6 +153,9 @@ void TestServicePrograms::badArguments_data()
                                        << 2;
     QTest::newRow("missing database file")
         << serviceProgram << QStringList{u"--database"_s, u"/nonexistent/catalogue.sqlite"_s} << 1;
+    QTest::newRow("file that is not a catalogue")
+        << serviceProgram << QStringList{u"--database"_s, m_directory.filePath(u"notes.sqlite"_s)}
+        << 1;
     QTest::newRow("generator without database") << generateProgram << QStringList{} << 2;
     QTest::newRow("no records") << generateProgram
                                 << QStringList{u"--database"_s, u"x"_s, u"--records"_s, u"0"_s}
