@@ -200,6 +200,21 @@ void ListView::applyStartupSettings()
     setAlternatingRowColors(true);
     setSortingEnabled(false);
     setBackgroundColour(QColor(255, 255, 255));
+    stretchWidestColumn();
+}
+
+// Column widths that add up to the list's own width leave nothing for its frame and a vertical
+// scroll bar; the widest column gives up (or takes) the difference instead of a horizontal
+// scroll bar appearing.
+void ListView::stretchWidestColumn()
+{
+    int widest = -1;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (!isColumnHidden(column) && (widest < 0 || columnWidth(column) > columnWidth(widest)))
+            widest = column;
+    }
+    if (widest >= 0)
+        header()->setSectionResizeMode(widest, QHeaderView::Stretch);
 }
 
 void ListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,

@@ -77,6 +77,8 @@ protected:
                  const QModelIndex &index) const override;
 
 private:
+    void stretchWidestColumn();
+
     ListModel *m_model = nullptr;
     bool m_gridLines = false;
 };

@@ -159,7 +159,8 @@ private Q_SLOTS:
         QCOMPARE(rows()->columnCount(), 6);
         for (int c = 0; c < 6; ++c)
             QCOMPARE(rows()->headerData(c, Qt::Horizontal).toString(), headers[c]);
-        QCOMPARE(list->columnWidth(1), 250);
+        QCOMPARE(list->columnWidth(0), 105);
+        QCOMPARE(list->columnWidth(3), 140);
         QVERIFY(list->isColumnHidden(4) && list->isColumnHidden(5));
 
         QCOMPARE(status(), u"Qelvo共有 4 个资源"_s);

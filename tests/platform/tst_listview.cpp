@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -31,7 +32,13 @@ private Q_SLOTS:
         QCOMPARE(list.model()->columnCount(), 3);
         QCOMPARE(list.model()->headerData(1, Qt::Horizontal).toString(), u"标题"_s);
         QCOMPARE(list.columnWidth(0), 105);
-        QCOMPARE(list.columnWidth(1), 250);
+        // The widest column absorbs whatever the frame and scroll bars leave.
+        QCOMPARE(list.header()->sectionResizeMode(1), QHeaderView::Stretch);
+        list.resize(105 + 250 + 2, 200);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCOMPARE(list.columnWidth(1), list.viewport()->width() - 105);
+        QVERIFY(!list.horizontalScrollBar()->isVisible());
         QVERIFY(list.isColumnHidden(2));
         QVERIFY(!list.isHeaderHidden());
         QCOMPARE(list.selectionBehavior(), QAbstractItemView::SelectRows);
