@@ -71,6 +71,32 @@ float SafeDivide(std::int32_t numerator, std::int32_t denominator) noexcept
     return static_cast<float>(static_cast<double>(numerator) / static_cast<double>(denominator));
 }
 
+namespace {
+
+// Pixels are computed per channel in chunks of this many, so that each channel's arithmetic is
+// one straight loop over doubles that the compiler vectorises.
+constexpr std::int64_t chunkSize = 256;
+
+// Channel values step * (first + j) + start, rounded, for j in 0..n-1 (0 < n <= chunkSize),
+// into out[j]; returns false when a value lies outside 0..255. |step * i + start| stays far
+// below 2^51 (|step| <= 255, i < 2^31), where roundHalfEvenFast is exact. The values are
+// monotonic in j (a product, a sum and the rounding all are), so the ends bound the chunk.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+// Twice the lanes where the processor has them; the arithmetic is the same IEEE double
+// arithmetic (no fused multiply-add: this file is built with -ffp-contract=off).
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool channelChunk(double step, double start, double first, int n, std::int32_t *out)
+{
+    for (int j = 0; j < n; ++j)
+        out[j] = static_cast<std::int32_t>(
+            roundHalfEvenFast(step * (first + static_cast<double>(j)) + start));
+    const auto inRange = [](std::int32_t value) { return value >= 0 && value <= 255; };
+    return inRange(out[0]) && inRange(out[n - 1]);
+}
+
+} // namespace
+
 void gradientLineInto(std::int32_t count, BgrPixel start, BgrPixel end, std::int64_t first,
                       std::int64_t last, BgrPixel *out)
 {
@@ -80,28 +106,46 @@ void gradientLineInto(std::int32_t count, BgrPixel start, BgrPixel end, std::int
     const double stepRed = SafeDivide(end.Red - start.Red, count);
     const double stepGreen = SafeDivide(end.Green - start.Green, count);
     const double stepBlue = SafeDivide(end.Blue - start.Blue, count);
-    const double startRed = start.Red;
-    const double startGreen = start.Green;
-    const double startBlue = start.Blue;
 
-    // |step * i + start| stays far below 2^51 (|step| <= 255, i < 2^31), where the fast
-    // rounding is exact. Any result outside 0..255 is remembered and reported after the loop,
-    // keeping the loop free of branches; the caller gets nothing usable in that case anyway.
-    bool outOfRange = false;
-    for (std::int64_t i = first; i < last; ++i) {
-        const auto index = static_cast<double>(i);
-        const double red = roundHalfEvenFast(stepRed * index + startRed);
-        const double green = roundHalfEvenFast(stepGreen * index + startGreen);
-        const double blue = roundHalfEvenFast(stepBlue * index + startBlue);
-        outOfRange |= (red < 0.0) | (red > 255.0) | (green < 0.0) | (green > 255.0) |
-                      (blue < 0.0) | (blue > 255.0);
-        BgrPixel &pixel = out[i - first];
-        pixel.Blue = static_cast<std::uint8_t>(static_cast<std::int64_t>(blue));
-        pixel.Green = static_cast<std::uint8_t>(static_cast<std::int64_t>(green));
-        pixel.Red = static_cast<std::uint8_t>(static_cast<std::int64_t>(red));
+    std::int32_t red[chunkSize];
+    std::int32_t green[chunkSize];
+    std::int32_t blue[chunkSize];
+    for (std::int64_t from = first; from < last; from += chunkSize) {
+        const auto n = static_cast<int>(std::min(chunkSize, last - from));
+        const auto index = static_cast<double>(from);
+        bool inRange = channelChunk(stepRed, start.Red, index, n, red);
+        inRange &= channelChunk(stepGreen, start.Green, index, n, green);
+        inRange &= channelChunk(stepBlue, start.Blue, index, n, blue);
+        if (!inRange)
+            throw OverflowError("GradientLine: channel outside 0..255");
+        BgrPixel *chunk = out + (from - first);
+        for (int j = 0; j < n; ++j) {
+            chunk[j].Blue = static_cast<std::uint8_t>(blue[j]);
+            chunk[j].Green = static_cast<std::uint8_t>(green[j]);
+            chunk[j].Red = static_cast<std::uint8_t>(red[j]);
+        }
     }
-    if (outOfRange)
-        throw OverflowError("GradientLine: channel outside 0..255");
+}
+
+void gradientChannelInto(std::int32_t count, std::uint8_t start, std::uint8_t end,
+                         std::int64_t first, std::int64_t last, std::uint8_t *out,
+                         std::ptrdiff_t stride)
+{
+    if (count < 0)
+        throw RangeError("GradientLine: negative count");
+    if (first >= last)
+        return;
+    const double step = SafeDivide(end - start, count);
+    const double origin = start;
+    std::int32_t values[chunkSize];
+    for (std::int64_t from = first; from < last; from += chunkSize) {
+        const auto n = static_cast<int>(std::min(chunkSize, last - from));
+        if (!channelChunk(step, origin, static_cast<double>(from), n, values))
+            throw OverflowError("GradientLine: channel outside 0..255");
+        std::uint8_t *p = out + (from - first) * stride;
+        for (int j = 0; j < n; ++j, p += stride)
+            *p = static_cast<std::uint8_t>(values[j]);
+    }
 }
 
 std::vector<BgrPixel> GradientLine(std::int32_t count, BgrPixel start, BgrPixel end)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,14 @@ static_assert(sizeof(BgrPixel) == 3, "a run of BgrPixel must be a 24-bit bitmap 
 // out has room for last - first pixels. Throws RangeError for count < 0.
 void gradientLineInto(std::int32_t count, BgrPixel start, BgrPixel end, std::int64_t first,
                       std::int64_t last, BgrPixel *out);
+
+// One channel of the same run: bytes first..last-1 of the channel that runs from start to end
+// over count steps, written to out[0], out[stride], ... Identical to that channel of
+// GradientLine(count, ...), for filling a channel of a reused row buffer. Preconditions as for
+// gradientLineInto. Throws RangeError for count < 0.
+void gradientChannelInto(std::int32_t count, std::uint8_t start, std::uint8_t end,
+                         std::int64_t first, std::int64_t last, std::uint8_t *out,
+                         std::ptrdiff_t stride);
 
 // A vertex channel value 0..65535 as the signed 16-bit field that carries it: v below 32768
 // unchanged, otherwise v - 65536, so the field's 16 bits equal v. Throws OverflowError when

@@ -5,6 +5,7 @@
 #include "progressbar/errors.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -74,20 +75,29 @@ void drawGradientFourColour(platform::DeviceContext objectHdc, std::int32_t left
     const std::size_t rowBytes = (static_cast<std::size_t>(columns) * 3 + 3) / 4 * 4;
     std::vector<BgrPixel> row((rowBytes + sizeof(BgrPixel) - 1) / sizeof(BgrPixel));
 
-    BgrPixel previousLeft{};
-    BgrPixel previousRight{};
-    bool haveRow = false;
+    // Row i is GradientLine(Width, left edge pixel i, right edge pixel i), and each of its
+    // channels depends on that channel's two edge values alone. Neighbouring rows mostly share
+    // them, so a channel of the reused buffer is recomputed only when its edge values change.
+    auto *const bytes = reinterpret_cast<std::uint8_t *>(row.data());
+    std::uint8_t *const channels[3] = {bytes + offsetof(BgrPixel, Blue),
+                                       bytes + offsetof(BgrPixel, Green),
+                                       bytes + offsetof(BgrPixel, Red)};
+    int previousEdges[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
     for (std::int64_t i = firstRow; i < endRow; ++i) {
         BgrPixel rowLeft;
         BgrPixel rowRight;
         gradientLineInto(height, topLeft, bottomLeft, i, i + 1, &rowLeft);
         gradientLineInto(height, topRight, bottomRight, i, i + 1, &rowRight);
-        // A row is a function of its two edge pixels: neighbouring rows often share them.
-        if (!haveRow || !(rowLeft == previousLeft) || !(rowRight == previousRight)) {
-            gradientLineInto(width, rowLeft, rowRight, firstColumn, endColumn, row.data());
-            previousLeft = rowLeft;
-            previousRight = rowRight;
-            haveRow = true;
+        const std::uint8_t edges[3][2] = {{rowLeft.Blue, rowRight.Blue},
+                                          {rowLeft.Green, rowRight.Green},
+                                          {rowLeft.Red, rowRight.Red}};
+        for (int c = 0; c < 3; ++c) {
+            if (edges[c][0] == previousEdges[c][0] && edges[c][1] == previousEdges[c][1])
+                continue;
+            gradientChannelInto(width, edges[c][0], edges[c][1], firstColumn, endColumn,
+                                channels[c], sizeof(BgrPixel));
+            previousEdges[c][0] = edges[c][0];
+            previousEdges[c][1] = edges[c][1];
         }
         platform::gdi::SetDIBitsToDevice(objectHdc, static_cast<std::int32_t>(left + firstColumn),
                                          static_cast<std::int32_t>(top + i),

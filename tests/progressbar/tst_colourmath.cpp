@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -155,11 +156,60 @@ private Q_SLOTS:
         QVERIFY(std::equal(window.begin(), window.end(), whole.begin() + 702));
     }
 
+    // The per-channel form, with its search for runs of equal values, gives exactly the bytes
+    // of GradientLine's channel, for slow and fast changes and any window.
+    void gradientChannelMatchesGradientLine_data()
+    {
+        QTest::addColumn<std::int32_t>("count");
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+        QTest::newRow("7") << 7;
+        QTest::newRow("255") << 255;
+        QTest::newRow("256") << 256;
+        QTest::newRow("509") << 509;
+        QTest::newRow("1080") << 1080;
+        QTest::newRow("1920") << 1920;
+        QTest::newRow("65535") << 65535;
+        QTest::newRow("1000003") << 1'000'003;
+    }
+    void gradientChannelMatchesGradientLine()
+    {
+        QFETCH(std::int32_t, count);
+        const int values[] = {0, 1, 2, 3, 100, 127, 128, 129, 200, 253, 254, 255};
+        const std::int64_t pixels = std::int64_t{count} + 1;
+        std::vector<BgrPixel> out(static_cast<std::size_t>(pixels));
+        for (int from : values) {
+            for (int to : values) {
+                if (count > 100'000 && (from % 2 != 0 || to % 2 != 0))
+                    continue; // keep the long runs few
+                BgrPixel start{};
+                BgrPixel end{};
+                start.Green = static_cast<std::uint8_t>(from);
+                end.Green = static_cast<std::uint8_t>(to);
+                const std::vector<BgrPixel> expected = GradientLine(count, start, end);
+                for (const std::int64_t first : {std::int64_t{0}, pixels / 3}) {
+                    std::fill(out.begin(), out.end(), BgrPixel{7, 7, 7});
+                    gradientChannelInto(count, start.Green, end.Green, first, pixels,
+                                        &out.front().Green, sizeof(BgrPixel));
+                    for (std::int64_t i = first; i < pixels; ++i) {
+                        const BgrPixel &got = out[static_cast<std::size_t>(i - first)];
+                        if (got.Green != expected[static_cast<std::size_t>(i)].Green ||
+                            got.Blue != 7 || got.Red != 7)
+                            QFAIL(qPrintable(QStringLiteral("%1 -> %2, pixel %3: %4, expected %5")
+                                                 .arg(from).arg(to).arg(i).arg(got.Green)
+                                                 .arg(expected[static_cast<std::size_t>(i)].Green)));
+                    }
+                }
+            }
+        }
+    }
+
     void gradientLineNegativeCount()
     {
         QVERIFY_THROWS_EXCEPTION(RangeError, (void)GradientLine(-1, {}, {}));
         BgrPixel out{};
         QVERIFY_THROWS_EXCEPTION(RangeError, gradientLineInto(-1, {}, {}, 0, 0, &out));
+        QVERIFY_THROWS_EXCEPTION(RangeError, gradientChannelInto(-1, 0, 0, 0, 0, &out.Red, 3));
     }
 
     // Every 16-bit channel value keeps its 16 bits in the signed field.

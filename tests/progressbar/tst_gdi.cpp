@@ -175,6 +175,31 @@ private Q_SLOTS:
         QCOMPARE(left.pixel(1, 0), sentinel);
     }
 
+    // Every row width converts each Blue, Green, Red triple to its own pixel, whatever the
+    // width's remainder in groups of four.
+    void setDIBitsToDeviceRowWidths()
+    {
+        for (int width = 1; width <= 21; ++width) {
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = 40;
+            info.bmiHeader.biWidth = width;
+            info.bmiHeader.biHeight = 1;
+            info.bmiHeader.biPlanes = 1;
+            info.bmiHeader.biBitCount = 24;
+            std::vector<std::uint8_t> bits(static_cast<std::size_t>((width * 3 + 3) / 4 * 4), 0xEE);
+            for (int i = 0; i < width * 3; ++i)
+                bits[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(7 * i + 1);
+            QImage image = blankSurface(width + 1, 1);
+            SetDIBitsToDevice(DeviceContext(&image), 0, 0, static_cast<std::uint32_t>(width), 1, 0,
+                              0, 0, 1, bits.data(), &info, DIB_RGB_COLORS);
+            for (int x = 0; x < width; ++x) {
+                const auto byte = [&](int k) { return bits[static_cast<std::size_t>(3 * x + k)]; };
+                QCOMPARE(image.pixel(x, 0), qRgb(byte(2), byte(1), byte(0)));
+            }
+            QCOMPARE(image.pixel(width, 0), sentinel);
+        }
+    }
+
     void setDIBitsToDeviceRejects_data()
     {
         QTest::addColumn<int>("bitCount");

@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 namespace platform::gdi {
 
 namespace {
@@ -83,6 +87,54 @@ void fillGradientRect(const Pixels &px, TRIVERTEX v1, TRIVERTEX v2, bool horizon
     }
 }
 
+// Blue, Green, Red byte triples to opaque 0xffRRGGBB words, four pixels (three 32-bit words
+// of input) at a time; the bytes are read little-endian.
+void convertBgrRowPortable(const std::uint8_t *in, QRgb *out, std::int64_t count)
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    for (; count >= 4; count -= 4, in += 12, out += 4) {
+        std::uint32_t w[3];
+        std::memcpy(w, in, sizeof w);
+        out[0] = 0xFF000000u | (w[0] & 0xFFFFFFu);
+        out[1] = 0xFF000000u | (w[0] >> 24) | ((w[1] & 0xFFFFu) << 8);
+        out[2] = 0xFF000000u | (w[1] >> 16) | ((w[2] & 0xFFu) << 16);
+        out[3] = 0xFF000000u | (w[2] >> 8);
+    }
+    for (; count > 0; --count, in += 3)
+        *out++ = qRgb(in[2], in[1], in[0]);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The same with one byte shuffle per four pixels. A 16-byte load covers the 12 bytes of four
+// pixels, so the vector loop stops while at least 16 bytes (six pixels) remain.
+__attribute__((target("ssse3"))) void convertBgrRowSsse3(const std::uint8_t *in, QRgb *out,
+                                                         std::int64_t count)
+{
+    const __m128i shuffle = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; count >= 6; count -= 4, in += 12, out += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out),
+                         _mm_or_si128(_mm_shuffle_epi8(bytes, shuffle), alpha));
+    }
+    convertBgrRowPortable(in, out, count);
+}
+
+void convertBgrRow(const std::uint8_t *in, QRgb *out, std::int64_t count)
+{
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3)
+        convertBgrRowSsse3(in, out, count);
+    else
+        convertBgrRowPortable(in, out, count);
+}
+#else
+void convertBgrRow(const std::uint8_t *in, QRgb *out, std::int64_t count)
+{
+    convertBgrRowPortable(in, out, count);
+}
+#endif
+
 } // namespace
 
 bool GradientFill(DeviceContext hdc, const TRIVERTEX *pVertex, std::uint32_t nVertex,
@@ -139,8 +191,7 @@ int SetDIBitsToDevice(DeviceContext hdc, std::int32_t xDest, std::int32_t yDest,
             continue;
         const std::uint8_t *in = source + (dibRow - bandFirst) * dibStride + (xSrc + dx1) * 3;
         QRgb *out = px.row(yDest + dy) + xDest + dx1;
-        for (std::int64_t n = dx2 - dx1; n > 0; --n, in += 3)
-            *out++ = qRgb(in[2], in[1], in[0]);
+        convertBgrRow(in, out, dx2 - dx1);
     }
     return static_cast<int>(cLines);
 }
