@@ -12,10 +12,8 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir" -j"$(nproc)" --target qelvo qelvo-catalogue-service qelvo-catalogue-generate
 
 database="$build_dir/sample-catalogue.sqlite"
-if [ ! -f "$database" ]; then
-    "$build_dir/service/qelvo-catalogue-generate" --database "$database.tmp" --records 5000
-    mv "$database.tmp" "$database"
-fi
+# The generator writes beside the target and renames it into place: no half-written catalogue.
+[ -f "$database" ] || "$build_dir/service/qelvo-catalogue-generate" --database "$database" --records 5000
 
 "$build_dir/service/qelvo-catalogue-service" --database "$database" --port 8790 \
     2> "$build_dir/catalogue-service.log" &
