@@ -1,0 +1,89 @@
+#include "sidepanels.h"
+
+#include "app/geometry.h"
+#include "platform/web/webpanel.h"
+
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+
+namespace {
+
+// Places on the window, in twips.
+constexpr QRect WebBrowser1Twips{8880, 0, 4095, 8535};
+constexpr QRect WebBrowser2Twips{8985, 0, 4065, 8535};
+constexpr QRect LiuYanTwips{11370, 10, 1660, 1080};
+
+// Given to each loaded page's top-level document, as the text stands (with its CR LF), in
+// the language below. In Chromium, as in the browser it was written for, `event` inside an
+// on-handler is the event being dispatched, and setting its returnValue to false cancels it.
+const QString ContextMenuScript =
+    u"document.body.oncontextmenu=function()\r\n{event.returnValue=false;}"_s;
+const QString ContextMenuScriptLanguage = u"javascript"_s;
+
+} // namespace
+
+SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messageBoardUrl)
+    : QObject(window)
+    , m_adPageUrl(adPageUrl)
+    , m_messageBoardUrl(messageBoardUrl)
+{
+    Q_ASSERT(window);
+
+    m_ad = new platform::WebPanel(window);
+    m_ad->setObjectName(u"WebBrowser1"_s);
+    m_ad->setGeometry(fromTwips(WebBrowser1Twips));
+
+    m_board = new platform::WebPanel(window);
+    m_board->setObjectName(u"WebBrowser2"_s);
+    m_board->setGeometry(fromTwips(WebBrowser2Twips));
+
+    m_closeBoard = new QPushButton(u"关闭留言"_s, window);
+    m_closeBoard->setObjectName(u"LiuYan"_s);
+    m_closeBoard->setGeometry(fromTwips(LiuYanTwips));
+
+    // Siblings created earlier may overlap the strip's edge; later ones lie above these.
+    m_ad->raise();
+    m_board->raise();
+    m_closeBoard->raise();
+
+    for (platform::WebPanel *panel : {m_ad, m_board}) {
+        connect(panel, &platform::WebPanel::DocumentComplete, this,
+                [this, panel] { switchOffContextMenu(panel); });
+        connect(panel, &platform::WebPanel::newWindowRequested, this,
+                &SidePanels::linkOpenRequested);
+    }
+    connect(m_closeBoard, &QPushButton::clicked, this, &SidePanels::hideMessageBoard);
+}
+
+void SidePanels::hideMessageBoard()
+{
+    m_board->setVisible(false);
+    m_closeBoard->setVisible(false);
+}
+
+void SidePanels::startLoading()
+{
+    m_ad->Navigate(m_adPageUrl);
+    m_board->Navigate(m_messageBoardUrl);
+}
+
+void SidePanels::showMessageBoard()
+{
+    m_board->setVisible(true);
+    m_closeBoard->setVisible(true);
+}
+
+void SidePanels::switchOffContextMenu(platform::WebPanel *panel)
+{
+    // A page without a body, or one that refuses scripts, keeps its context menu; the panel
+    // swallows the failure.
+    panel->execScript(ContextMenuScript, ContextMenuScriptLanguage);
+}
+
+} // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace platform {
+
+// Prepares the process for Qt WebEngine. Must be called in main() before the QApplication is
+// constructed, and before any other thread starts (it changes the environment):
+// - shares OpenGL contexts between windows, which WebEngine needs;
+// - when the process runs as root, turns Chromium's sandbox off (Chromium refuses to start as
+//   root with it on) unless QTWEBENGINE_DISABLE_SANDBOX is already set, and says so on stderr;
+//   for any other user the sandbox is left alone. The variable, once set, is what keeps a
+//   second call from printing again.
+// Chromium's own flags (QTWEBENGINE_CHROMIUM_FLAGS) are left as the environment has them.
+void prepareWebEngine();
+
+} // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <memory>
+
+class QString;
+class QWebEngineProfile;
+
+namespace platform {
+
+class PanelPage;
+
+// An embedded web page beside the application's own controls, standing in for the desktop's
+// web browser control: it navigates, reports each finished top-level page, runs script on the
+// top-level document and reports pages that ask for a new window. Users talk to these members
+// only, never to the page inside.
+//
+// Each panel browses in its own off-the-record profile: cookies, cache and storage live in
+// memory and die with the panel; nothing is written to disk. Pages cannot open windows by
+// themselves, download files, ask for permissions (all refused) or take the keyboard focus
+// when they load. A page's console output goes to the logging category "qelvo.web.page" at
+// debug level.
+class WebPanel final : public QWebEngineView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WebPanel)
+
+public:
+    explicit WebPanel(QWidget *parent = nullptr);
+    ~WebPanel() override;
+
+    // Starts loading `url` as the top-level page and returns at once.
+    void Navigate(const QUrl &url);
+
+    // Runs `script` on the top-level document in the page's own script context and returns at
+    // once; the result is dropped. Only the language "javascript" (any letter case) is
+    // understood; a script in any other language is ignored. A script that fails (no body,
+    // an exception, scripting refused) fails silently: nothing is reported or logged above
+    // debug level.
+    void execScript(const QString &script, const QString &language);
+
+Q_SIGNALS:
+    // A top-level page has finished loading successfully; frames inside it do not count. A
+    // load that fails (host unreachable, refused, aborted) shows the engine's own error page
+    // and emits nothing.
+    void DocumentComplete();
+
+    // The page asked for a new window (a link with a target, window.open, a middle click) for
+    // `url`. The panel opens nothing itself; the receiver decides. Pages cannot open windows
+    // without a user's click, so a page cannot raise this on its own while loading.
+    void newWindowRequested(const QUrl &url);
+
+private:
+    // The profile must outlive the page: members are destroyed in reverse order.
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::unique_ptr<PanelPage> m_page;
+};
+
+} // namespace platform

@@ -1,0 +1,176 @@
+#include "platform/web/webpanel.h"
+
+#include "webtesting.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::WebPanel;
+using testsupport::HttpFixture;
+
+class TestWebPanel final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void documentCompleteOncePerTopLevelLoad();
+    void failedLoadShowsErrorPageWithoutDocumentComplete();
+    void execScriptUnderstandsOnlyJavascript_data();
+    void execScriptUnderstandsOnlyJavascript();
+    void newWindowIsReportedNotOpened();
+    void browsesOffTheRecord();
+    void destroysCleanlyWhileLoading();
+
+private:
+    HttpFixture m_server;
+};
+
+void TestWebPanel::initTestCase()
+{
+    QVERIFY(m_server.port() != 0);
+}
+
+void TestWebPanel::init()
+{
+    m_server.setHandler(&webtesting::page);
+    m_server.clearTargets();
+}
+
+// Each finished top-level page is announced once; a page's frames are not announced.
+void TestWebPanel::documentCompleteOncePerTopLevelLoad()
+{
+    m_server.setHandler([](const QByteArray &target) {
+        if (target == "/framed") {
+            auto response = HttpFixture::Response::ok(
+                "<!DOCTYPE html><html><body><iframe src='/ad2'></iframe>"
+                "<iframe src='/board2'></iframe></body></html>");
+            response.contentType = "text/html";
+            return response;
+        }
+        return webtesting::page(target);
+    });
+    WebPanel panel;
+    QSignalSpy complete(&panel, &WebPanel::DocumentComplete);
+
+    panel.Navigate(m_server.url(u"/framed"_s));
+    QVERIFY(complete.wait(30'000));
+    // The frames have loaded too by now: a top-level load finishes after its frames.
+    QCOMPARE(webtesting::requestCount(m_server, "/ad2"), 1);
+    QCOMPARE(webtesting::requestCount(m_server, "/board2"), 1);
+
+    panel.Navigate(m_server.url(u"/"_s));
+    QVERIFY(complete.wait(30'000));
+    QCOMPARE(complete.count(), 2);
+}
+
+// A page that cannot be reached leaves the engine's error page and no DocumentComplete.
+void TestWebPanel::failedLoadShowsErrorPageWithoutDocumentComplete()
+{
+    WebPanel panel;
+    QSignalSpy complete(&panel, &WebPanel::DocumentComplete);
+    QSignalSpy finished(panel.page(), &QWebEnginePage::loadFinished);
+
+    panel.Navigate(HttpFixture::refusingUrl(u"/"_s));
+    QVERIFY(finished.wait(30'000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(complete.count(), 0);
+
+    // The panel is still usable afterwards.
+    panel.Navigate(m_server.url(u"/"_s));
+    QVERIFY(complete.wait(30'000));
+    QCOMPARE(complete.count(), 1);
+}
+
+void TestWebPanel::execScriptUnderstandsOnlyJavascript_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("runs");
+
+    QTest::newRow("javascript") << u"javascript"_s << true;
+    QTest::newRow("JavaScript") << u"JavaScript"_s << true;
+    QTest::newRow("vbscript") << u"vbscript"_s << false;
+    QTest::newRow("jscript") << u"jscript"_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+// Script in a language the panel does not understand is ignored; javascript runs on the
+// top-level document.
+void TestWebPanel::execScriptUnderstandsOnlyJavascript()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, runs);
+
+    WebPanel panel;
+    QSignalSpy complete(&panel, &WebPanel::DocumentComplete);
+    panel.Navigate(m_server.url(u"/"_s));
+    QVERIFY(complete.wait(30'000));
+    QVERIFY(!webtesting::contextMenuCancelled(panel.page()));
+
+    panel.execScript(u"document.body.oncontextmenu = function () { return false; };"_s, language);
+    QCOMPARE(webtesting::contextMenuCancelled(panel.page()), runs);
+}
+
+// A page asking for a new window is reported with the address it asked for; no window opens
+// and the address is not fetched.
+void TestWebPanel::newWindowIsReportedNotOpened()
+{
+    QWidget window;
+    window.resize(300, 300);
+    auto *panel = new WebPanel(&window);
+    panel->setGeometry(0, 0, 300, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy complete(panel, &WebPanel::DocumentComplete);
+    QSignalSpy requested(panel, &WebPanel::newWindowRequested);
+    const auto topLevels = QApplication::topLevelWidgets().size();
+
+    panel->Navigate(m_server.url(u"/target-blank"_s));
+    QVERIFY(complete.wait(30'000));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->focusProxy(), 10'000);
+    QVERIFY(webtesting::clickUntil(panel->focusProxy(), QPoint(150, 150),
+                                   [&] { return !requested.isEmpty(); }));
+    for (const QList<QVariant> &request : std::as_const(requested))
+        QCOMPARE(request.first().toUrl(), m_server.url(u"/popup"_s));
+    QCOMPARE(panel->url(), m_server.url(u"/target-blank"_s));
+    QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
+    QCOMPARE(webtesting::requestCount(m_server, "/popup"), 0);
+}
+
+// Nothing of a panel's browsing is written to disk, and the two panels share no cookies.
+void TestWebPanel::browsesOffTheRecord()
+{
+    WebPanel first;
+    WebPanel second;
+    QVERIFY(first.page()->profile()->isOffTheRecord());
+    QVERIFY(second.page()->profile()->isOffTheRecord());
+    QVERIFY(first.page()->profile() != second.page()->profile());
+    QVERIFY(first.page()->profile() != QWebEngineProfile::defaultProfile());
+}
+
+// Tearing a panel down in the middle of a load neither crashes nor complains.
+void TestWebPanel::destroysCleanlyWhileLoading()
+{
+    QTest::failOnWarning(QRegularExpression(u"profile|WebEnginePage"_s));
+    m_server.setHandler([](const QByteArray &) { return HttpFixture::Response::silent(); });
+    auto panel = std::make_unique<WebPanel>();
+    QSignalSpy started(panel->page(), &QWebEnginePage::loadStarted);
+    panel->Navigate(m_server.url(u"/"_s));
+    QVERIFY(started.wait(30'000));
+    panel.reset();
+}
+
+int main(int argc, char *argv[])
+{
+    return webtesting::run<TestWebPanel>(argc, argv);
+}
+
+#include "tst_webpanel.moc"

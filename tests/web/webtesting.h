@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/web/webengine.h"
+#include "support/httpfixture.h"
+
+#include <QApplication>
+#include <QPoint>
+#include <QString>
+#include <QTest>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class QWebEnginePage;
+
+namespace webtesting {
+
+// Pages of the fixture server, by path. Every answer forbids caching, so that a reload would
+// reach the server and show in its request list.
+testsupport::HttpFixture::Response page(const QByteArray &target);
+
+// Runs `script` in the page's own script context and waits for its result; nothing if the
+// page did not answer within `timeoutMs`.
+std::optional<QVariant> evaluate(QWebEnginePage *page, const QString &script,
+                                 int timeoutMs = 20'000);
+
+// Dispatches a cancelable contextmenu event on the top-level document's body and says
+// whether a handler cancelled it (the event reports defaultPrevented and dispatchEvent
+// returned false). False if there is no body.
+bool contextMenuCancelled(QWebEnginePage *page);
+
+// Clicks `target` at `pos` with the left button, again every half second, until `done` holds;
+// false if it did not within `timeoutMs`. Offscreen, the engine sometimes acts on the first
+// click into a freshly loaded page only when a later input event arrives, so one click alone
+// makes a test flaky; each click is a real user's click all the same.
+bool clickUntil(QWidget *target, QPoint pos, const std::function<bool()> &done,
+                int timeoutMs = 30'000);
+
+// How many times the server was asked for `path`.
+qsizetype requestCount(const testsupport::HttpFixture &server, const QByteArray &path);
+
+// The test program's entry: WebEngine needs its process set-up before the application object.
+template<typename TestObject>
+int run(int argc, char *argv[])
+{
+    platform::prepareWebEngine();
+    QApplication application(argc, argv);
+    TestObject test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+} // namespace webtesting
