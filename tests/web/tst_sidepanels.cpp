@@ -55,6 +55,7 @@ private Q_SLOTS:
     void placesAndStacksTheControls();
     void contextMenuSwitchedOffAfterEachLoad_data();
     void contextMenuSwitchedOffAfterEachLoad();
+    void realRightClickOpensNoMenu();
     void boardLoadsWhileHiddenAndIsReadyWhenShown();
     void showingAndHidingNeverReloadsTheBoard();
     void failingScriptIsSkipped_data();
@@ -149,6 +150,45 @@ void TestSidePanels::contextMenuSwitchedOffAfterEachLoad()
     QVERIFY(complete.wait(LoadTimeoutMs));
     QCOMPARE(web->url().path(), QString::fromLatin1(secondPath));
     QVERIFY(webtesting::contextMenuCancelled(web->page()));
+}
+
+// A real right-click anywhere in the advertisement, here below its short content and so
+// outside the body's box, reaches the page, is cancelled there, and the engine never asks the
+// panel for a context menu.
+void TestSidePanels::realRightClickOpensNoMenu()
+{
+    Window window(url(AdPath), url(BoardPath));
+    window.ad->setContextMenuPolicy(Qt::CustomContextMenu); // report a menu rather than open it
+    QSignalSpy complete(window.ad, &WebPanel::DocumentComplete);
+    QSignalSpy menus(window.ad, &QWidget::customContextMenuRequested);
+    window.panels->hideMessageBoard();
+    window.widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget.get()));
+    window.panels->startLoading();
+    QVERIFY(complete.wait(LoadTimeoutMs));
+    // Listens after the panel's handler, on the way up, and keeps what the handler decided.
+    webtesting::evaluate(window.ad->page(), u"window.menus = [];"
+                                            "addEventListener('contextmenu', e => "
+                                            "window.menus.push(e.defaultPrevented)); true"_s);
+
+    QVERIFY(webtesting::evaluate(window.ad->page(),
+                                 u"document.body.getBoundingClientRect().bottom < %1"_s.arg(
+                                     window.ad->height() / 2))
+                .value_or(QVariant())
+                .toBool());
+
+    QTRY_VERIFY_WITH_TIMEOUT(window.ad->focusProxy(), LoadTimeoutMs);
+    const auto seen = [&] {
+        return webtesting::evaluate(window.ad->page(), u"window.menus.length"_s)
+                   .value_or(QVariant())
+                   .toInt()
+               > 0;
+    };
+    QVERIFY(webtesting::clickUntil(window.ad->focusProxy(), window.ad->rect().center(), seen,
+                                   Qt::RightButton));
+    QCOMPARE(webtesting::evaluate(window.ad->page(), u"window.menus.every(cancelled => cancelled)"_s),
+             QVariant(true));
+    QCOMPARE(menus.count(), 0);
 }
 
 // The message board finishes loading while hidden; shown afterwards, it has its context menu

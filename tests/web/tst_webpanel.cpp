@@ -27,6 +27,7 @@ private Q_SLOTS:
     void execScriptUnderstandsOnlyJavascript_data();
     void execScriptUnderstandsOnlyJavascript();
     void newWindowIsReportedNotOpened();
+    void rightClickAsksForContextMenu();
     void browsesOffTheRecord();
     void destroysCleanlyWhileLoading();
 
@@ -143,6 +144,27 @@ void TestWebPanel::newWindowIsReportedNotOpened()
     QCOMPARE(panel->url(), m_server.url(u"/target-blank"_s));
     QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
     QCOMPARE(webtesting::requestCount(m_server, "/popup"), 0);
+}
+
+// Without a handler of the page's, a right-click makes the engine ask the view for its
+// context menu; the side panels' tests rely on this to see that no menu is asked for.
+void TestWebPanel::rightClickAsksForContextMenu()
+{
+    QWidget window;
+    window.resize(300, 300);
+    auto *panel = new WebPanel(&window);
+    panel->setGeometry(0, 0, 300, 300);
+    panel->setContextMenuPolicy(Qt::CustomContextMenu);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy complete(panel, &WebPanel::DocumentComplete);
+    QSignalSpy menus(panel, &QWidget::customContextMenuRequested);
+
+    panel->Navigate(m_server.url(u"/"_s));
+    QVERIFY(complete.wait(30'000));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->focusProxy(), 10'000);
+    QVERIFY(webtesting::clickUntil(panel->focusProxy(), QPoint(150, 150),
+                                   [&] { return !menus.isEmpty(); }, Qt::RightButton));
 }
 
 // Nothing of a panel's browsing is written to disk, and the two panels share no cookies.

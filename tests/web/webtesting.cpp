@@ -97,7 +97,8 @@ bool contextMenuCancelled(QWebEnginePage *page)
     return result && result->toBool();
 }
 
-bool clickUntil(QWidget *target, QPoint pos, const std::function<bool()> &done, int timeoutMs)
+bool clickUntil(QWidget *target, QPoint pos, const std::function<bool()> &done,
+                Qt::MouseButton button, int timeoutMs)
 {
     QElapsedTimer sinceClick;
     return QTest::qWaitFor(
@@ -105,7 +106,7 @@ bool clickUntil(QWidget *target, QPoint pos, const std::function<bool()> &done, 
             if (done())
                 return true;
             if (!sinceClick.isValid() || sinceClick.elapsed() >= 500) {
-                QTest::mouseClick(target, Qt::LeftButton, {}, pos);
+                QTest::mouseClick(target, button, {}, pos);
                 sinceClick.start();
             }
             return false;

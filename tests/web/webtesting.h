@@ -30,12 +30,12 @@ std::optional<QVariant> evaluate(QWebEnginePage *page, const QString &script,
 // returned false). False if there is no body.
 bool contextMenuCancelled(QWebEnginePage *page);
 
-// Clicks `target` at `pos` with the left button, again every half second, until `done` holds;
+// Clicks `target` at `pos` with `button`, again every half second, until `done` holds;
 // false if it did not within `timeoutMs`. Offscreen, the engine sometimes acts on the first
 // click into a freshly loaded page only when a later input event arrives, so one click alone
 // makes a test flaky; each click is a real user's click all the same.
 bool clickUntil(QWidget *target, QPoint pos, const std::function<bool()> &done,
-                int timeoutMs = 30'000);
+                Qt::MouseButton button = Qt::LeftButton, int timeoutMs = 30'000);
 
 // How many times the server was asked for `path`.
 qsizetype requestCount(const testsupport::HttpFixture &server, const QByteArray &path);

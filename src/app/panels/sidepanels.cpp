@@ -24,6 +24,12 @@ constexpr QRect LiuYanTwips{11370, 10, 1660, 1080};
 // on-handler is the event being dispatched, and setting its returnValue to false cancels it.
 const QString ContextMenuScript =
     u"document.body.oncontextmenu=function()\r\n{event.returnValue=false;}"_s;
+// A body is only as tall as its content in a standards-mode page, so a right-click below a
+// short page's content lands on the root element and never reaches the body's handler. The
+// same handler on the root element covers the rest of the page. It is only set where the
+// body got it: a page whose body the first script could not reach keeps its context menu.
+const QString RootContextMenuScript =
+    u"if(document.body)document.documentElement.oncontextmenu=document.body.oncontextmenu;"_s;
 const QString ContextMenuScriptLanguage = u"javascript"_s;
 
 } // namespace
@@ -84,6 +90,7 @@ void SidePanels::switchOffContextMenu(platform::WebPanel *panel)
     // A page without a body, or one that refuses scripts, keeps its context menu; the panel
     // swallows the failure.
     panel->execScript(ContextMenuScript, ContextMenuScriptLanguage);
+    panel->execScript(RootContextMenuScript, ContextMenuScriptLanguage);
 }
 
 } // namespace app
