@@ -117,8 +117,8 @@ void TestSidePanels::contextMenuSwitchedOffAfterEachLoad_data()
     QTest::addColumn<QByteArray>("secondPath");
 
     QTest::newRow("advertisement") << u"WebBrowser1"_s << QByteArray(AdPath) << QByteArray("/ad2");
-    QTest::newRow("message board") << u"WebBrowser2"_s << QByteArray(BoardPath)
-                                   << QByteArray("/board2");
+    QTest::newRow("message board")
+        << u"WebBrowser2"_s << QByteArray(BoardPath) << QByteArray("/board2");
 }
 
 // Right-clicking a page in either panel opens no context menu, also on a page reached by
@@ -145,8 +145,8 @@ void TestSidePanels::contextMenuSwitchedOffAfterEachLoad()
              QVariant(u"function()\r\n{event.returnValue=false;}"_s));
     QVERIFY(webtesting::contextMenuCancelled(web->page()));
 
-    webtesting::evaluate(web->page(), u"location.href = '%1'; true"_s.arg(
-                                          QString::fromLatin1(secondPath)));
+    webtesting::evaluate(web->page(),
+                         u"location.href = '%1'; true"_s.arg(QString::fromLatin1(secondPath)));
     QVERIFY(complete.wait(LoadTimeoutMs));
     QCOMPARE(web->url().path(), QString::fromLatin1(secondPath));
     QVERIFY(webtesting::contextMenuCancelled(web->page()));
@@ -171,9 +171,9 @@ void TestSidePanels::realRightClickOpensNoMenu()
                                             "addEventListener('contextmenu', e => "
                                             "window.menus.push(e.defaultPrevented)); true"_s);
 
-    QVERIFY(webtesting::evaluate(window.ad->page(),
-                                 u"document.body.getBoundingClientRect().bottom < %1"_s.arg(
-                                     window.ad->height() / 2))
+    QVERIFY(webtesting::evaluate(
+                window.ad->page(),
+                u"document.body.getBoundingClientRect().bottom < %1"_s.arg(window.ad->height() / 2))
                 .value_or(QVariant())
                 .toBool());
 
@@ -181,13 +181,13 @@ void TestSidePanels::realRightClickOpensNoMenu()
     const auto seen = [&] {
         return webtesting::evaluate(window.ad->page(), u"window.menus.length"_s)
                    .value_or(QVariant())
-                   .toInt()
-               > 0;
+                   .toInt() > 0;
     };
     QVERIFY(webtesting::clickUntil(window.ad->focusProxy(), window.ad->rect().center(), seen,
                                    Qt::RightButton));
-    QCOMPARE(webtesting::evaluate(window.ad->page(), u"window.menus.every(cancelled => cancelled)"_s),
-             QVariant(true));
+    QCOMPARE(
+        webtesting::evaluate(window.ad->page(), u"window.menus.every(cancelled => cancelled)"_s),
+        QVariant(true));
     QCOMPARE(menus.count(), 0);
 }
 
@@ -299,8 +299,8 @@ void TestSidePanels::newWindowBecomesLinkOpenRequest_data()
     QTest::addColumn<QByteArray>("requested");
 
     QTest::newRow("link with target _blank") << QByteArray("/target-blank") << QByteArray("/popup");
-    QTest::newRow("window.open on a click") << QByteArray("/window-open")
-                                            << QByteArray("/popup?from=script");
+    QTest::newRow("window.open on a click")
+        << QByteArray("/window-open") << QByteArray("/popup?from=script");
 }
 
 // A page asking for a new window on the user's click hands its address to the window; the

@@ -51,9 +51,9 @@ void TestWebPanel::documentCompleteOncePerTopLevelLoad()
 {
     m_server.setHandler([](const QByteArray &target) {
         if (target == "/framed") {
-            auto response = HttpFixture::Response::ok(
-                "<!DOCTYPE html><html><body><iframe src='/ad2'></iframe>"
-                "<iframe src='/board2'></iframe></body></html>");
+            auto response =
+                HttpFixture::Response::ok("<!DOCTYPE html><html><body><iframe src='/ad2'></iframe>"
+                                          "<iframe src='/board2'></iframe></body></html>");
             response.contentType = "text/html";
             return response;
         }
@@ -163,8 +163,8 @@ void TestWebPanel::rightClickAsksForContextMenu()
     panel->Navigate(m_server.url(u"/"_s));
     QVERIFY(complete.wait(30'000));
     QTRY_VERIFY_WITH_TIMEOUT(panel->focusProxy(), 10'000);
-    QVERIFY(webtesting::clickUntil(panel->focusProxy(), QPoint(150, 150),
-                                   [&] { return !menus.isEmpty(); }, Qt::RightButton));
+    QVERIFY(webtesting::clickUntil(
+        panel->focusProxy(), QPoint(150, 150), [&] { return !menus.isEmpty(); }, Qt::RightButton));
 }
 
 // Nothing of a panel's browsing is written to disk, and the two panels share no cookies.

@@ -43,11 +43,12 @@ Response route(const QByteArray &target)
     if (target == "/board2")
         return html("<!DOCTYPE html><html><body><h1>a thread</h1></body></html>");
     if (target == "/target-blank")
-        return html(QByteArray("<!DOCTYPE html><html><body><a href='/popup' target='_blank' style='")
-                    + WholePageLink + "'>open</a></body></html>");
+        return html(
+            QByteArray("<!DOCTYPE html><html><body><a href='/popup' target='_blank' style='") +
+            WholePageLink + "'>open</a></body></html>");
     if (target == "/window-open")
-        return html(QByteArray("<!DOCTYPE html><html><body><div style='") + WholePageLink
-                    + "' onclick=\"window.open('/popup?from=script')\">open</div></body></html>");
+        return html(QByteArray("<!DOCTYPE html><html><body><div style='") + WholePageLink +
+                    "' onclick=\"window.open('/popup?from=script')\">open</div></body></html>");
     if (target == "/open-on-load")
         return html("<!DOCTYPE html><html><body onload=\"window.open('/popup?from=load')\">"
                     "</body></html>");

@@ -41,8 +41,7 @@ bool clickUntil(QWidget *target, QPoint pos, const std::function<bool()> &done,
 qsizetype requestCount(const testsupport::HttpFixture &server, const QByteArray &path);
 
 // The test program's entry: WebEngine needs its process set-up before the application object.
-template<typename TestObject>
-int run(int argc, char *argv[])
+template <typename TestObject> int run(int argc, char *argv[])
 {
     platform::prepareWebEngine();
     QApplication application(argc, argv);

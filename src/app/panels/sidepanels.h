@@ -29,9 +29,13 @@ public:
     // this object, which dies with it (or earlier, if its owner deletes it).
     SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messageBoardUrl);
 
-    void hideMessageBoard();  // start-up step 1, and LiuYan's click
-    void startLoading();      // start-up step 2: WebBrowser1 navigates to the ad page, then WebBrowser2 to the board
-    void showMessageBoard();  // the "在线留言" menu command (zaixianliuyan)
+    // Start-up's first step, and LiuYan's click: hides WebBrowser2, then LiuYan.
+    void hideMessageBoard();
+    // Start-up's second step: WebBrowser1 navigates to the ad page, then WebBrowser2 to the
+    // board. Returns at once; the board loads while hidden. Call once.
+    void startLoading();
+    // The "在线留言" menu command (zaixianliuyan): shows WebBrowser2, then LiuYan. Loads nothing.
+    void showMessageBoard();
 
 Q_SIGNALS:
     // A page in either panel asked for a new window. Nothing has been opened; the receiver
@@ -44,9 +48,9 @@ private:
     QUrl m_adPageUrl;
     QUrl m_messageBoardUrl;
     // Owned by the window.
-    platform::WebPanel *m_ad = nullptr;      // WebBrowser1
-    platform::WebPanel *m_board = nullptr;   // WebBrowser2
-    QPushButton *m_closeBoard = nullptr;     // LiuYan
+    platform::WebPanel *m_ad = nullptr;    // WebBrowser1
+    platform::WebPanel *m_board = nullptr; // WebBrowser2
+    QPushButton *m_closeBoard = nullptr;   // LiuYan
 };
 
 } // namespace app
