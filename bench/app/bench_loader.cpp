@@ -102,7 +102,11 @@ long statusKiB(const char *key)
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith(key))
-            return line.mid(static_cast<qsizetype>(qstrlen(key))).trimmed().split(' ').first().toLong();
+            return line.mid(static_cast<qsizetype>(qstrlen(key)))
+                .trimmed()
+                .split(' ')
+                .first()
+                .toLong();
     }
     return -1;
 }

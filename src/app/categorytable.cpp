@@ -69,18 +69,12 @@ constexpr CategoryItem danjiyouxiItems[] = {
 };
 
 constexpr CategoryItem dianyingItems[] = {
-    {u"quanbudianying", u"全部电影", u"电影"},
-    {u"fanzui", u"犯罪", u"电影-犯罪"},
-    {u"wuxia", u"武侠", u"电影-武侠"},
-    {u"aiqing", u"爱情", u"电影-爱情"},
-    {u"xiju", u"喜剧", u"电影-喜剧"},
-    {u"dongzuo", u"动作", u"电影-动作"},
-    {u"juqing", u"剧情", u"电影-剧情"},
-    {u"kehuan", u"科幻", u"电影-科幻"},
-    {u"kongbu", u"恐怖", u"电影-恐怖"},
-    {u"lunli", u"伦理", u"电影-伦理"},
-    {u"jingsong", u"惊悚", u"电影-惊悚"},
-    {u"zhanzheng", u"战争", u"电影-战争"},
+    {u"quanbudianying", u"全部电影", u"电影"}, {u"fanzui", u"犯罪", u"电影-犯罪"},
+    {u"wuxia", u"武侠", u"电影-武侠"},         {u"aiqing", u"爱情", u"电影-爱情"},
+    {u"xiju", u"喜剧", u"电影-喜剧"},          {u"dongzuo", u"动作", u"电影-动作"},
+    {u"juqing", u"剧情", u"电影-剧情"},        {u"kehuan", u"科幻", u"电影-科幻"},
+    {u"kongbu", u"恐怖", u"电影-恐怖"},        {u"lunli", u"伦理", u"电影-伦理"},
+    {u"jingsong", u"惊悚", u"电影-惊悚"},      {u"zhanzheng", u"战争", u"电影-战争"},
 };
 
 constexpr CategoryItem dianshijuItems[] = {

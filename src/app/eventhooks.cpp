@@ -16,10 +16,10 @@ class EventHook final : public QObject
 public:
     EventHook(QWidget *widget, std::function<bool(const QEvent &)> matches, bool consume,
               std::function<void()> action)
-        : QObject(widget),
-          m_matches(std::move(matches)),
-          m_action(std::move(action)),
-          m_consume(consume)
+        : QObject(widget)
+        , m_matches(std::move(matches))
+        , m_action(std::move(action))
+        , m_consume(consume)
     {
         widget->installEventFilter(this);
     }

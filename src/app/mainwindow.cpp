@@ -34,8 +34,7 @@ namespace {
 constexpr int ClientWidthTwips = 13005;
 constexpr int ClientHeightTwips = 8610;
 
-template<typename Widget>
-Widget *place(Widget *widget, const QString &name, const QRect &twipRect)
+template <typename Widget> Widget *place(Widget *widget, const QString &name, const QRect &twipRect)
 {
     widget->setObjectName(name);
     widget->setGeometry(fromTwips(twipRect));
@@ -55,9 +54,9 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 Main::Main(Settings settings, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                              Qt::MSWindowsFixedSizeDialogHint),
-      m_settings(std::move(settings)),
-      m_transfer(new platform::Transfer(this))
+                              Qt::MSWindowsFixedSizeDialogHint)
+    , m_settings(std::move(settings))
+    , m_transfer(new platform::Transfer(this))
 {
     setObjectName(u"Main"_s);
     setWindowIcon(QIcon(u":/qelvo/qelvo.png"_s));
@@ -108,18 +107,20 @@ void Main::createControls()
     onEnterKey(m_linkLabels, [this] { openDownloadLink(m_linkLabels->currentRow()); });
 
     m_linkAddressModel = new QStringListModel(this);
-    m_linkAddresses = place(new QListView(client), u"List2"_s, {2160, 6360, 1215, 420});
-    m_linkAddresses->setModel(m_linkAddressModel);
-    m_linkAddresses->hide();
+    // Hidden lists are the window's storage: List2 holds the addresses of List1's labels, List3
+    // the download field of each result row.
+    auto *linkAddresses = place(new QListView(client), u"List2"_s, {2160, 6360, 1215, 420});
+    linkAddresses->setModel(m_linkAddressModel);
+    linkAddresses->hide();
 
-    m_clickedField = place(new QLineEdit(u"Text6"_s, client), u"HaunCun_Text"_s,
-                           {1800, 6600, 1545, 285});
+    m_clickedField =
+        place(new QLineEdit(u"Text6"_s, client), u"HaunCun_Text"_s, {1800, 6600, 1545, 285});
     m_clickedField->hide();
 
     m_downloadFieldModel = new QStringListModel(this);
-    m_downloadFields = place(new QListView(client), u"List3"_s, {2160, 6480, 1455, 420});
-    m_downloadFields->setModel(m_downloadFieldModel);
-    m_downloadFields->hide();
+    auto *downloadFields = place(new QListView(client), u"List3"_s, {2160, 6480, 1455, 420});
+    downloadFields->setModel(m_downloadFieldModel);
+    downloadFields->hide();
 
     place(new QLabel(u"下载地址"_s, client), u"Label1"_s, {3840, 6600, 975, 255});
 
@@ -235,11 +236,11 @@ void Main::turnPage(qint32 step, PageUse use)
 {
     const qint32 previousPage = CurrentPage;
     CurrentPage += step;
-    const QString address =
-        SearchMode ? catalogue::SearchPageRequest(
-                         endpoint(), CurrentPage, m_searchText->text(),
-                         static_cast<catalogue::SearchField>(m_field->currentIndex()))
-                   : catalogue::BrowsePageRequest(endpoint(), CurrentPage);
+    const QString address = SearchMode
+                                ? catalogue::SearchPageRequest(
+                                      endpoint(), CurrentPage, m_searchText->text(),
+                                      static_cast<catalogue::SearchField>(m_field->currentIndex()))
+                                : catalogue::BrowsePageRequest(endpoint(), CurrentPage);
     if (!LoadResultPage(address, use))
         CurrentPage = previousPage;
 }

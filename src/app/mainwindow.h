@@ -11,7 +11,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QListWidget;
 class QPushButton;
 class QStringListModel;
@@ -71,19 +70,17 @@ private:
     platform::Transfer *m_transfer = nullptr;
     SidePanels *m_sidePanels = nullptr;
 
-    platform::ListView *m_list = nullptr;   // ListView
-    QComboBox *m_field = nullptr;           // xuanze
-    QLineEdit *m_searchText = nullptr;      // Text1
-    QPushButton *m_search = nullptr;        // SoSo
-    QLabel *m_status = nullptr;             // JiLu_Text
-    QPushButton *m_next = nullptr;          // Hou
-    QPushButton *m_previous = nullptr;      // Qian
-    QListWidget *m_linkLabels = nullptr;    // List1
-    QListView *m_linkAddresses = nullptr;   // List2
-    QStringListModel *m_linkAddressModel = nullptr;
-    QLineEdit *m_clickedField = nullptr;    // HaunCun_Text
-    QListView *m_downloadFields = nullptr;  // List3
-    QStringListModel *m_downloadFieldModel = nullptr;
+    platform::ListView *m_list = nullptr;             // ListView
+    QComboBox *m_field = nullptr;                     // xuanze
+    QLineEdit *m_searchText = nullptr;                // Text1
+    QPushButton *m_search = nullptr;                  // SoSo
+    QLabel *m_status = nullptr;                       // JiLu_Text
+    QPushButton *m_next = nullptr;                    // Hou
+    QPushButton *m_previous = nullptr;                // Qian
+    QListWidget *m_linkLabels = nullptr;              // List1
+    QStringListModel *m_linkAddressModel = nullptr;   // List2's lines
+    QLineEdit *m_clickedField = nullptr;              // HaunCun_Text
+    QStringListModel *m_downloadFieldModel = nullptr; // List3's lines
 };
 
 } // namespace app

@@ -10,8 +10,8 @@
 
 namespace app {
 
-void showResultPage(const ResultControls &controls, const catalogue::ResultPage &page,
-                    PageUse use, qint32 currentPage)
+void showResultPage(const ResultControls &controls, const catalogue::ResultPage &page, PageUse use,
+                    qint32 currentPage)
 {
     QList<QStringList> rows;
     rows.reserve(page.records.size());

@@ -31,7 +31,7 @@ struct ResultControls
 // enables the paging buttons for `currentPage`. Every row gets a download-field line, empty when
 // its record has none, so line i always belongs to row i. The start-up page leaves the hidden
 // download-field column empty, the other uses fill it.
-void showResultPage(const ResultControls &controls, const catalogue::ResultPage &page,
-                    PageUse use, qint32 currentPage);
+void showResultPage(const ResultControls &controls, const catalogue::ResultPage &page, PageUse use,
+                    qint32 currentPage);
 
 } // namespace app

@@ -23,8 +23,7 @@ QStringView schemeOf(QStringView address)
         const QChar c = address[i];
         if (c == u':')
             return address.first(i);
-        if (!isAsciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' &&
-            c != u'.')
+        if (!isAsciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.')
             return {};
     }
     return {};
@@ -37,9 +36,10 @@ bool isOpenableLink(QStringView address)
     const QStringView scheme = schemeOf(address);
     if (scheme.size() < 2 || address.size() == scheme.size() + 1)
         return false;
-    return std::none_of(refusedSchemes.begin(), refusedSchemes.end(), [scheme](QStringView refused) {
-        return scheme.compare(refused, Qt::CaseInsensitive) == 0;
-    });
+    return std::none_of(refusedSchemes.begin(), refusedSchemes.end(),
+                        [scheme](QStringView refused) {
+                            return scheme.compare(refused, Qt::CaseInsensitive) == 0;
+                        });
 }
 
 bool isOpenableUrl(const QUrl &url)

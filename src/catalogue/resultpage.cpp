@@ -12,9 +12,8 @@ namespace {
 CatalogueRecord readRecord(QByteArrayView bytes)
 {
     CatalogueRecord record;
-    const std::array<QString *, 6> fields{&record.Category,   &record.Title,
-                                          &record.Remark,     &record.UpdateTime,
-                                          &record.DownloadField, &record.Id};
+    const std::array<QString *, 6> fields{&record.Category,   &record.Title,         &record.Remark,
+                                          &record.UpdateTime, &record.DownloadField, &record.Id};
     qsizetype start = 0;
     for (QString *field : fields) {
         const qsizetype end = bytes.indexOf(FieldSeparator, start);

@@ -99,8 +99,8 @@ void ListModel::setCellText(int row, int column, const QString &text)
 }
 
 ListView::ListView(QWidget *parent)
-    : QTreeView(parent),
-      m_model(new ListModel(this))
+    : QTreeView(parent)
+    , m_model(new ListModel(this))
 {
     setModel(m_model);
     setRootIsDecorated(false);

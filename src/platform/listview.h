@@ -54,8 +54,7 @@ public:
     void ClearRows();
     qint16 RowCount() const;
     // `index` must be the current RowCount(); the row is always appended at the end.
-    void AddRow(qint16 index, const QString &firstCell, qint16 reserved1 = 0,
-                qint16 reserved2 = 0);
+    void AddRow(qint16 index, const QString &firstCell, qint16 reserved1 = 0, qint16 reserved2 = 0);
     void SetCellText(qint16 row, qint16 column, const QString &text, qint16 reserved = 0);
     // Appends whole rows at once, cells from column 0, up to the 16-bit row limit. A page of
     // thousands of rows costs one view update instead of one per cell.

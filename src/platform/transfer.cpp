@@ -1,7 +1,7 @@
 #include "transfer.h"
 
-#include <QEventLoop>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -38,8 +38,8 @@ private:
 } // namespace
 
 Transfer::Transfer(QObject *parent)
-    : QObject(parent),
-      m_network(new QNetworkAccessManager(this))
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
 {
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }

@@ -23,8 +23,8 @@ public:
         Ok,
         ConnectionFailed, // refused, reset, name not found, TLS failure
         TimedOut,
-        HttpError,        // a status outside 2xx
-        TooLarge,         // the body exceeded maxBodyBytes()
+        HttpError, // a status outside 2xx
+        TooLarge,  // the body exceeded maxBodyBytes()
     };
     Q_ENUM(Outcome)
 

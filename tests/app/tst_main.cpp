@@ -26,8 +26,7 @@ Q_DECLARE_METATYPE(HttpFixture::Response)
 namespace {
 
 // One record in the wire format: six fields joined by U+0002, ended by U+0001.
-QByteArray record(const QString &category, const QString &title, const QString &downloads,
-                  int id)
+QByteArray record(const QString &category, const QString &title, const QString &downloads, int id)
 {
     return (QStringList{category, title, u"备注"_s, u"2026-12-01 10:00"_s, downloads,
                         QString::number(id)}
@@ -48,7 +47,8 @@ QByteArray pageBody(const QByteArray &target, int pages)
     const QUrlQuery query(QUrl(QString::fromUtf8(target)));
     const QString page = query.queryItemValue(u"page"_s);
     const QString q = query.queryItemValue(u"q"_s, QUrl::FullyDecoded);
-    return record(u"电影-动作"_s, u"p%1 %2 a"_s.arg(page, q), u"高清/*/http://dl.example/a/**/"_s, 1) +
+    return record(u"电影-动作"_s, u"p%1 %2 a"_s.arg(page, q), u"高清/*/http://dl.example/a/**/"_s,
+                  1) +
            record(u"电影-爱情"_s, u"p%1 %2 b"_s.arg(page, q),
                   u"迅雷/*/ftp://dl.example/b.zip/**/磁力/*/magnet:?xt=urn:btih:abc/**/"_s, 2) +
            trailer(QByteArray::number(pages * 2), pages);
@@ -76,9 +76,9 @@ public Q_SLOTS:
     void open(const QUrl &url) { m_opened.append(url); }
 
 private:
-    inline static const QStringList schemes{u"http"_s, u"https"_s, u"ftp"_s, u"magnet"_s,
-                                            u"thunder"_s, u"file"_s, u"javascript"_s,
-                                            u"data"_s, u"c"_s};
+    inline static const QStringList schemes{u"http"_s,       u"https"_s,   u"ftp"_s,
+                                            u"magnet"_s,     u"thunder"_s, u"file"_s,
+                                            u"javascript"_s, u"data"_s,    u"c"_s};
     QList<QUrl> &m_opened;
 };
 
@@ -106,8 +106,7 @@ class TestMain final : public QObject
         window->Load();
     }
 
-    template<typename T>
-    T *control(const QString &name) const
+    template <typename T> T *control(const QString &name) const
     {
         T *found = window->findChild<T *>(name);
         if (!found)
@@ -126,7 +125,10 @@ class TestMain final : public QObject
     }
     QString cell(int row, int column) const { return rows()->index(row, column).data().toString(); }
     QByteArray lastTarget() const { return server->targets().last(); }
-    void click(const QString &button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    void click(const QString &button)
+    {
+        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    }
     void trigger(const QString &menuItem) { control<QAction>(menuItem)->trigger(); }
 
 private Q_SLOTS:
@@ -154,7 +156,8 @@ private Q_SLOTS:
         QVERIFY(control<QLineEdit>(u"Text1"_s)->text().isEmpty());
         QVERIFY(control<QPushButton>(u"SoSo"_s)->isEnabled());
 
-        const QStringList headers{u"分类"_s, u"标题"_s, u"备注"_s, u"更新时间"_s, u"下载地址"_s, u"id"_s};
+        const QStringList headers{u"分类"_s,     u"标题"_s,     u"备注"_s,
+                                  u"更新时间"_s, u"下载地址"_s, u"id"_s};
         auto *list = control<platform::ListView>(u"ListView"_s);
         QCOMPARE(rows()->columnCount(), 6);
         for (int c = 0; c < 6; ++c)
@@ -170,8 +173,9 @@ private Q_SLOTS:
         // The start page leaves the hidden download column empty; the fields are kept per row.
         QVERIFY(cell(0, 4).isEmpty());
         QCOMPARE(downloadFieldLines(),
-                 (QStringList{u"高清/*/http://dl.example/a/**/"_s,
-                              u"迅雷/*/ftp://dl.example/b.zip/**/磁力/*/magnet:?xt=urn:btih:abc/**/"_s}));
+                 (QStringList{
+                     u"高清/*/http://dl.example/a/**/"_s,
+                     u"迅雷/*/ftp://dl.example/b.zip/**/磁力/*/magnet:?xt=urn:btih:abc/**/"_s}));
         QVERIFY(!previousEnabled());
         QVERIFY(nextEnabled());
         QVERIFY(!window->ResponseBytes.isEmpty());
@@ -218,7 +222,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString failed = u"连接服务器失败，请稍后重试"_s;
         const QString unreadable = u"服务器返回的数据无法识别，请稍后重试"_s;
-        QTest::newRow("server error") << HttpFixture::Response::error(500, trailer("9", 9)) << failed;
+        QTest::newRow("server error")
+            << HttpFixture::Response::error(500, trailer("9", 9)) << failed;
         QTest::newRow("reset") << HttpFixture::Response::reset() << failed;
         QTest::newRow("empty body") << HttpFixture::Response::ok({}) << unreadable;
         QTest::newRow("no trailer") << HttpFixture::Response::ok("<html>busy</html>") << unreadable;
@@ -275,7 +280,8 @@ private Q_SLOTS:
     {
         server->setHandler([](const QByteArray &) {
             const QByteArray shortRecord = (u"分类\x02<b>粗体</b>"_s + QChar(1)).toUtf8();
-            return HttpFixture::Response::ok(shortRecord + record(u"c"_s, u"t"_s, u"L/*/http://x/**/"_s, 5) +
+            return HttpFixture::Response::ok(shortRecord +
+                                             record(u"c"_s, u"t"_s, u"L/*/http://x/**/"_s, 5) +
                                              trailer("<i>2</i>", 1));
         });
         window = std::make_unique<app::Main>(settings());
@@ -303,8 +309,8 @@ private Q_SLOTS:
             if (QMenu *menu = entry->menu()) {
                 const QList<QAction *> items = menu->actions();
                 QVERIFY(items.at(1)->isSeparator());
-                categoryItems += static_cast<int>(
-                    std::count_if(items.begin(), items.end(), [](QAction *a) { return !a->isSeparator(); }));
+                categoryItems += static_cast<int>(std::count_if(
+                    items.begin(), items.end(), [](QAction *a) { return !a->isSeparator(); }));
             } else if (entry->objectName() != u"zaixianliuyan"_s) {
                 ++categoryItems;
             }
@@ -325,13 +331,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("query");
         QTest::newRow("爱情") << u"aiqing"_s << u"电影-爱情"_s
-                            << QByteArray("page=1&q=%E7%94%B5%E5%BD%B1-%E7%88%B1%E6%83%85&t=0");
+                              << QByteArray("page=1&q=%E7%94%B5%E5%BD%B1-%E7%88%B1%E6%83%85&t=0");
         QTest::newRow("全部网游") << u"quanbuwangyou"_s << u"网游"_s
-                              << QByteArray("page=1&q=%E7%BD%91%E6%B8%B8&t=0");
-        QTest::newRow("spaced caption") << u"liulanqi"_s << u"电脑软件-浏览器"_s
-                                        << QByteArray("page=1&q=%E7%94%B5%E8%84%91%E8%BD%AF%E4%BB%B6-%E6%B5%8F%E8%A7%88%E5%99%A8&t=0");
-        QTest::newRow("menu bar command") << u"yuanma"_s << u"源码"_s
-                                          << QByteArray("page=1&q=%E6%BA%90%E7%A0%81&t=0");
+                                  << QByteArray("page=1&q=%E7%BD%91%E6%B8%B8&t=0");
+        QTest::newRow("spaced caption")
+            << u"liulanqi"_s << u"电脑软件-浏览器"_s
+            << QByteArray(
+                   "page=1&q=%E7%94%B5%E8%84%91%E8%BD%AF%E4%BB%B6-%E6%B5%8F%E8%A7%88%E5%99%A8&t=0");
+        QTest::newRow("menu bar command")
+            << u"yuanma"_s << u"源码"_s << QByteArray("page=1&q=%E6%BA%90%E7%A0%81&t=0");
     }
 
     void categoryItemSearches()
@@ -416,7 +424,8 @@ private Q_SLOTS:
                           list->visualRect(rows()->index(1, 1)).center());
         QCOMPARE(labels->count(), 2);
         QCOMPARE(labels->item(0)->text(), u"迅雷"_s);
-        QCOMPARE(addresses(), (QStringList{u"ftp://dl.example/b.zip"_s, u"magnet:?xt=urn:btih:abc"_s}));
+        QCOMPARE(addresses(),
+                 (QStringList{u"ftp://dl.example/b.zip"_s, u"magnet:?xt=urn:btih:abc"_s}));
         QCOMPARE(control<QLineEdit>(u"HaunCun_Text"_s)->text(), downloadFieldLines().at(1));
 
         QTest::mouseClick(labels->viewport(), Qt::LeftButton, {},
@@ -443,10 +452,12 @@ private Q_SLOTS:
     {
         server->setHandler([](const QByteArray &) {
             return HttpFixture::Response::ok(
-                record(u"c"_s, u"t"_s,
-                       u"a/*/C:\\Windows\\calc.exe/**/b/*/file:///etc/passwd/**/c/*/javascript:alert(1)/**/"
-                       u"d/*/\\\\host\\share\\x.exe/**/e/*/no-scheme.zip/**/f/*/data:text/html,x/**/"_s,
-                       1) +
+                record(
+                    u"c"_s, u"t"_s,
+                    u"a/*/C:\\Windows\\calc.exe/**/b/*/file:///etc/passwd/**/c/*/"
+                    u"javascript:alert(1)/**/"
+                    u"d/*/\\\\host\\share\\x.exe/**/e/*/no-scheme.zip/**/f/*/data:text/html,x/**/"_s,
+                    1) +
                 trailer("1", 1));
         });
         window = std::make_unique<app::Main>(settings());

@@ -23,10 +23,9 @@ private Q_SLOTS:
             << SearchRequest(endpoint, u"电影-动作"_s, SearchField::Category)
             << u"page=1&q=%E7%94%B5%E5%BD%B1-%E5%8A%A8%E4%BD%9C&t=0"_s;
         QTest::newRow("title search, outer spaces trimmed, inner kept")
-            << SearchRequest(endpoint, u"  a b  "_s, SearchField::Title)
-            << u"page=1&q=a%20b&t=1"_s;
-        QTest::newRow("empty search") << SearchRequest(endpoint, u"   "_s, SearchField::Category)
-                                      << u"page=1&q=&t=0"_s;
+            << SearchRequest(endpoint, u"  a b  "_s, SearchField::Title) << u"page=1&q=a%20b&t=1"_s;
+        QTest::newRow("empty search")
+            << SearchRequest(endpoint, u"   "_s, SearchField::Category) << u"page=1&q=&t=0"_s;
         QTest::newRow("only spaces are trimmed, not tabs")
             << SearchRequest(endpoint, u"\tx"_s, SearchField::Category) << u"page=1&q=%09x&t=0"_s;
         QTest::newRow("browse page") << BrowsePageRequest(endpoint, 3) << u"page=3"_s;

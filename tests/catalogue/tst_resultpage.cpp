@@ -54,9 +54,8 @@ private Q_SLOTS:
         QTest::newRow("two terminators in a row add no row")
             << record(fieldsOf(a)) + terminator() + record(fieldsOf(b)) + trailer
             << std::optional(ResultPage{{a, b}, {u"2"_s, 1}});
-        QTest::newRow("seventh field ignored")
-            << record(fieldsOf(a) << u"extra"_s) + trailer
-            << std::optional(ResultPage{{a}, {u"2"_s, 1}});
+        QTest::newRow("seventh field ignored") << record(fieldsOf(a) << u"extra"_s) + trailer
+                                               << std::optional(ResultPage{{a}, {u"2"_s, 1}});
         QTest::newRow("missing fields stay empty")
             << record({u"分类"_s, u"标题"_s}) + trailer
             << std::optional(ResultPage{{CatalogueRecord{u"分类"_s, u"标题"_s, {}, {}, {}, {}}},
@@ -69,8 +68,8 @@ private Q_SLOTS:
             << u"?TtbBa?40?2?TtbBa?9?9"_s << std::optional(ResultPage{{}, {u"40"_s, 2}});
         QTest::newRow("page count not a number")
             << u"?TtbBa?40?many"_s << std::optional(ResultPage{{}, {u"40"_s, 0}});
-        QTest::newRow("no page count") << u"?TtbBa?40"_s
-                                       << std::optional(ResultPage{{}, {u"40"_s, 0}});
+        QTest::newRow("no page count")
+            << u"?TtbBa?40"_s << std::optional(ResultPage{{}, {u"40"_s, 0}});
         QTest::newRow("text after last terminator is not a record")
             << record(fieldsOf(a)) + u"stray\x02text?TtbBa?1?1"_s
             << std::optional(ResultPage{{a}, {u"1"_s, 1}});
@@ -106,12 +105,21 @@ private Q_SLOTS:
         QCOMPARE(Utf8ToUnicode(QByteArray()), QString());
         QCOMPARE(Utf8ToUnicode("\xE7\x94\xB5\xE5\xBD\xB1"), u"电影"_s);
         // A leading byte-order mark is part of the first category, as sent.
-        QCOMPARE(Utf8ToUnicode("\xEF\xBB\xBF" "A"), u"\xFEFF" "A"_s);
-        QCOMPARE(Utf8ToUnicode("A\xFF" "B"), u"A\xFFFD" "B"_s);
+        QCOMPARE(Utf8ToUnicode("\xEF\xBB\xBF"
+                               "A"),
+                 u"\xFEFF"
+                 "A"_s);
+        QCOMPARE(Utf8ToUnicode("A\xFF"
+                               "B"),
+                 u"A\xFFFD"
+                 "B"_s);
 
-        const auto page = readResultPage("\xEF\xBB\xBF" "c\x02t\x01" "c\xE7\x94\x02t\x01?TtbBa?2?1");
+        const auto page = readResultPage("\xEF\xBB\xBF"
+                                         "c\x02t\x01"
+                                         "c\xE7\x94\x02t\x01?TtbBa?2?1");
         QVERIFY(page);
-        QCOMPARE(page->records.at(0).Category, u"\xFEFF" "c"_s);
+        QCOMPARE(page->records.at(0).Category, u"\xFEFF"
+                                               "c"_s);
         // A sequence cut short by a separator is malformed text, not a lost field.
         QVERIFY(page->records.at(1).Category.startsWith(u"c\xFFFD"_s));
         QCOMPARE(page->records.at(1).Title, u"t"_s);

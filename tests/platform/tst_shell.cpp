@@ -35,7 +35,8 @@ private Q_SLOTS:
         m_argumentsFile = m_bin.filePath(u"arguments"_s);
         QFile opener(m_bin.filePath(u"xdg-open"_s));
         QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && mv \"$0.tmp\" \"" +
+        opener.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && "
+                     "mv \"$0.tmp\" \"" +
                      m_argumentsFile.toUtf8() + "\"\n");
         opener.close();
         opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -47,8 +48,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QUrl>("expected");
-        QTest::newRow("http, Unicode path") << u"http://dl.example/电影 1.mkv"_s
-                                            << QUrl(u"http://dl.example/电影 1.mkv"_s);
+        QTest::newRow("http, Unicode path")
+            << u"http://dl.example/电影 1.mkv"_s << QUrl(u"http://dl.example/电影 1.mkv"_s);
         QTest::newRow("magnet") << u"magnet:?xt=urn:btih:ABC&dn=名字"_s
                                 << QUrl(u"magnet:?xt=urn:btih:ABC&dn=名字"_s);
     }
@@ -71,7 +72,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::newRow("thunder") << u"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS56aXBaWg=="_s;
-        QTest::newRow("ed2k") << u"ed2k://|file|电影 a.mkv|123|0123456789ABCDEF0123456789ABCDEF|/"_s;
+        QTest::newRow("ed2k")
+            << u"ed2k://|file|电影 a.mkv|123|0123456789ABCDEF0123456789ABCDEF|/"_s;
     }
 
     void caseSensitivePayloadsReachTheOpenerIntact()

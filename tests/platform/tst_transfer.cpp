@@ -24,22 +24,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
 
         const QByteArray cjk = "\xE7\x94\xB5\xE5\xBD\xB1\x01?TtbBa?1?1";
-        QTest::newRow("ok, exact bytes") << HttpFixture::Response::ok(cjk) << Transfer::Outcome::Ok
-                                         << cjk;
-        QTest::newRow("ok, empty body") << HttpFixture::Response::ok({}) << Transfer::Outcome::Ok
-                                        << QByteArray();
-        QTest::newRow("server error with a body")
-            << HttpFixture::Response::error(500, "?TtbBa?9?9") << Transfer::Outcome::HttpError
-            << QByteArray();
-        QTest::newRow("not found") << HttpFixture::Response::error(404)
-                                   << Transfer::Outcome::HttpError << QByteArray();
+        QTest::newRow("ok, exact bytes")
+            << HttpFixture::Response::ok(cjk) << Transfer::Outcome::Ok << cjk;
+        QTest::newRow("ok, empty body")
+            << HttpFixture::Response::ok({}) << Transfer::Outcome::Ok << QByteArray();
+        QTest::newRow("server error with a body") << HttpFixture::Response::error(500, "?TtbBa?9?9")
+                                                  << Transfer::Outcome::HttpError << QByteArray();
+        QTest::newRow("not found")
+            << HttpFixture::Response::error(404) << Transfer::Outcome::HttpError << QByteArray();
         QTest::newRow("reset") << HttpFixture::Response::reset()
                                << Transfer::Outcome::ConnectionFailed << QByteArray();
         QTest::newRow("no answer within the time-out")
             << HttpFixture::Response::silent() << Transfer::Outcome::TimedOut << QByteArray();
-        QTest::newRow("body over the cap")
-            << HttpFixture::Response::ok(QByteArray(5000, 'x')) << Transfer::Outcome::TooLarge
-            << QByteArray();
+        QTest::newRow("body over the cap") << HttpFixture::Response::ok(QByteArray(5000, 'x'))
+                                           << Transfer::Outcome::TooLarge << QByteArray();
     }
 
     void outcomes()
@@ -65,8 +63,7 @@ private Q_SLOTS:
     void refusedConnectionFails()
     {
         Transfer transfer;
-        const Transfer::Result result =
-            transfer.OpenURL(HttpFixture::refusingUrl(u"/qelvo/x"_s));
+        const Transfer::Result result = transfer.OpenURL(HttpFixture::refusingUrl(u"/qelvo/x"_s));
         QCOMPARE(result.outcome, Transfer::Outcome::ConnectionFailed);
         QVERIFY(result.body.isEmpty());
     }
