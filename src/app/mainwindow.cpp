@@ -188,6 +188,8 @@ void Main::Load()
 
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         platform::attachSkin(*application, m_settings.skinFile);
+    // The skin may change the menu bar's height; the client area keeps its size.
+    setFixedSize(sizeHint());
 
     m_search->setEnabled(true);
     CurrentPage = 1;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -212,6 +214,30 @@ private Q_SLOTS:
         QVERIFY(!previousEnabled());
         QVERIFY(!nextEnabled());
         QVERIFY(control<QPushButton>(u"SoSo"_s)->isEnabled());
+    }
+
+    // A skin restyles the window but never changes the client area's size.
+    void skinKeepsClientArea()
+    {
+        QTemporaryDir dir;
+        QFile skin(dir.filePath(u"skin.she"_s));
+        QVERIFY(skin.open(QIODevice::WriteOnly));
+        skin.write("QMenuBar::item { padding: 14px 4px; } QPushButton { color: #123456; }");
+        skin.close();
+
+        server->setHandler(
+            [](const QByteArray &) { return HttpFixture::Response::ok(trailer("0", 0)); });
+        app::Settings s = settings();
+        s.skinFile = skin.fileName();
+        window = std::make_unique<app::Main>(s);
+        window->Load();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(qApp->styleSheet().contains(u"#123456"_s), true);
+        const QWidget *client = window->centralWidget();
+        QCOMPARE(client->size(), QSize(867, 574));
+        QCOMPARE(window->height(), window->menuBar()->height() + client->height());
+        qApp->setStyleSheet(QString());
     }
 
     // A failed or unreadable answer leaves the list, its download fields, the page counter and
