@@ -5,6 +5,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 
 int ListModel::rowCount(const QModelIndex &parent) const
@@ -23,7 +25,11 @@ QVariant ListModel::data(const QModelIndex &index, int role) const
         (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     const QStringList &row = m_rows.at(index.row());
-    return index.column() < row.size() ? row.at(index.column()) : QString();
+    const QString text = index.column() < row.size() ? row.at(index.column()) : QString();
+    if (role == Qt::DisplayRole || text.isEmpty())
+        return text;
+    // Tool tips guess whether a text is rich text; cell texts are plain, always shown as written.
+    return QString(u"<qt>"_s + text.toHtmlEscaped());
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const

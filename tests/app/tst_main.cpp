@@ -18,6 +18,7 @@
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -315,6 +316,9 @@ private Q_SLOTS:
         QCOMPARE(rows()->rowCount(), 2);
         QCOMPARE(downloadFieldLines(), (QStringList{QString(), u"L/*/http://x/**/"_s}));
         QCOMPARE(cell(0, 1), u"<b>粗体</b>"_s);
+        QTextDocument tooltip;
+        tooltip.setHtml(rows()->index(0, 1).data(Qt::ToolTipRole).toString());
+        QCOMPARE(tooltip.toPlainText(), u"<b>粗体</b>"_s);
         auto *label = control<QLabel>(u"JiLu_Text"_s);
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->text(), u"Qelvo共有 <i>2</i> 个资源"_s);
