@@ -2,33 +2,12 @@
 // UTF-8 of the input with lone surrogates read as U+FFFD.
 #include "encoding/querytext.h"
 #include "fuzzinput.h"
+#include "support/unicodetext.h"
 
 #include <QByteArray>
 #include <QUtf8StringView>
 
 #include <cstdlib>
-
-namespace {
-
-QString withLoneSurrogatesReplaced(const QString &text)
-{
-    QString expected;
-    expected.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar unit = text.at(i);
-        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            expected.append(unit);
-            expected.append(text.at(++i));
-        } else if (unit.isSurrogate()) {
-            expected.append(QChar(QChar::ReplacementCharacter));
-        } else {
-            expected.append(unit);
-        }
-    }
-    return expected;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -43,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!QUtf8StringView(bytes).isValidUtf8())
         std::abort();
     // Compared as bytes: decoding would drop a leading U+FEFF as a byte order mark.
-    if (bytes != withLoneSurrogatesReplaced(text).toUtf8())
+    if (bytes != testsupport::withLoneSurrogatesReplaced(text).toUtf8())
         std::abort();
     return 0;
 }

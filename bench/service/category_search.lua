@@ -7,14 +7,5 @@ local words = {
     "电脑软件-浏览器", "手机应用-理财购物", "游戏辅助", "源码", "电子书",
 }
 
-local paths = {}
-for i, word in ipairs(words) do
-    paths[i] = "/qelvo/admin_upload.php?page=1&q=" .. report.encode(word) .. "&t=0"
-end
-
-local next = 0
-request = function()
-    next = next % #paths + 1
-    return wrk.format("GET", paths[next])
-end
+request = report.rotating_search(words, 0)
 done = report.done("category-search")

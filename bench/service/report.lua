@@ -22,4 +22,17 @@ function M.encode(text)
     return (text:gsub("[^%w%-%._~]", function(c) return string.format("%%%02X", string.byte(c)) end))
 end
 
+-- A wrk request function that asks for page 1 of a search for each word in turn, in field `t`.
+function M.rotating_search(words, t)
+    local paths = {}
+    for i, word in ipairs(words) do
+        paths[i] = "/qelvo/admin_upload.php?page=1&q=" .. M.encode(word) .. "&t=" .. t
+    end
+    local next = 0
+    return function()
+        next = next % #paths + 1
+        return wrk.format("GET", paths[next])
+    end
+end
+
 return M

@@ -9,14 +9,5 @@ local words = {
     "v3.5", "客户端", "《白夜", "手机版", "全任务攻略", "没有这个标题",
 }
 
-local paths = {}
-for i, word in ipairs(words) do
-    paths[i] = "/qelvo/admin_upload.php?page=1&q=" .. report.encode(word) .. "&t=1"
-end
-
-local next = 0
-request = function()
-    next = next % #paths + 1
-    return wrk.format("GET", paths[next])
-end
+request = report.rotating_search(words, 1)
 done = report.done("title-search")

@@ -1,4 +1,5 @@
 #include "encoding/querytext.h"
+#include "support/unicodetext.h"
 
 #include <algorithm>
 
@@ -56,24 +57,6 @@ QString randomUnits(QRandomGenerator &random, qsizetype length, bool validOnly)
         }
     }
     return text;
-}
-
-// The text the service should read back: lone surrogates are replaced by U+FFFD.
-QString withLoneSurrogatesReplaced(const QString &text)
-{
-    QString expected;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar unit = text.at(i);
-        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            expected.append(unit);
-            expected.append(text.at(++i));
-        } else if (unit.isSurrogate()) {
-            expected.append(QChar(QChar::ReplacementCharacter));
-        } else {
-            expected.append(unit);
-        }
-    }
-    return expected;
 }
 
 bool isPureAscii(const QString &text)
@@ -174,7 +157,7 @@ private Q_SLOTS:
 
         QVERIFY(isPureAscii(encoded));
         const QByteArray bytes = QByteArray::fromPercentEncoding(encoded.toLatin1());
-        const QString expected = withLoneSurrogatesReplaced(text);
+        const QString expected = testsupport::withLoneSurrogatesReplaced(text);
         QVERIFY(QUtf8StringView(bytes).isValidUtf8());
         QCOMPARE(bytes, expected.toUtf8());
     }
