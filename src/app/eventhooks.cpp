@@ -9,17 +9,20 @@ namespace app {
 
 namespace {
 
+enum class Times { Every, Once };
+
 // Calls `action` for the events `matches` picks; `consume` says whether the widget still sees
-// them. Owned by the widget it watches.
+// them. Owned by the widget it watches; a hook for one event goes away after it.
 class EventHook final : public QObject
 {
 public:
     EventHook(QWidget *widget, std::function<bool(const QEvent &)> matches, bool consume,
-              std::function<void()> action)
+              std::function<void()> action, Times times = Times::Every)
         : QObject(widget)
         , m_matches(std::move(matches))
         , m_action(std::move(action))
         , m_consume(consume)
+        , m_times(times)
     {
         widget->installEventFilter(this);
     }
@@ -27,8 +30,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!m_matches(*event))
+        if (m_done || !m_matches(*event))
             return QObject::eventFilter(watched, event);
+        if (m_times == Times::Once) {
+            m_done = true;
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
         m_action();
         return m_consume;
     }
@@ -37,6 +45,8 @@ private:
     std::function<bool(const QEvent &)> m_matches;
     std::function<void()> m_action;
     bool m_consume;
+    Times m_times;
+    bool m_done = false;
 };
 
 } // namespace
@@ -63,6 +73,17 @@ void onEnterKey(QWidget *widget, std::function<void()> action)
             return key == Qt::Key_Return || key == Qt::Key_Enter;
         },
         true, std::move(action));
+}
+
+void afterFirstPaint(QWidget *widget, std::function<void()> action)
+{
+    new EventHook(
+        widget, [](const QEvent &event) { return event.type() == QEvent::Paint; }, false,
+        [widget, action = std::move(action)] {
+            // Queued, so that the painted frame reaches the screen before the action runs.
+            QMetaObject::invokeMethod(widget, action, Qt::QueuedConnection);
+        },
+        Times::Once);
 }
 
 } // namespace app

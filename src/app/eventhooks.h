@@ -13,4 +13,7 @@ void onLeftPress(QWidget *widget, std::function<void()> action);
 // Runs `action` instead of the widget's own handling when Enter or Return is pressed in it.
 void onEnterKey(QWidget *widget, std::function<void()> action);
 
+// Runs `action` once, from the event loop, after `widget` has first been painted.
+void afterFirstPaint(QWidget *widget, std::function<void()> action);
+
 } // namespace app

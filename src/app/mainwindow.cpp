@@ -9,19 +9,22 @@
 #include "catalogue/linkaddress.h"
 #include "catalogue/resultpage.h"
 #include "panels/sidepanels.h"
+#include "platform/busycursor.h"
 #include "platform/listview.h"
 #include "platform/shell.h"
 #include "platform/skin.h"
-#include "platform/transfer.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringListModel>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +54,28 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 
 } // namespace
 
+// The one load in flight. Letting go of it stops the fetch and restores the cursor.
+struct Main::PendingLoad
+{
+    PendingLoad(platform::TransferJob *job, PageUse use, PagePosition target)
+        : job(job)
+        , use(use)
+        , target(target)
+    {
+    }
+    ~PendingLoad()
+    {
+        if (job)
+            job->abort();
+    }
+    Q_DISABLE_COPY_MOVE(PendingLoad)
+
+    QPointer<platform::TransferJob> job;
+    PageUse use;
+    PagePosition target;
+    platform::BusyCursor busy;
+};
+
 Main::Main(Settings settings, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -63,6 +88,12 @@ Main::Main(Settings settings, QWidget *parent)
     createControls();
     createMenus();
     setFixedSize(sizeHint());
+
+    m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_cancelShortcut->setContext(Qt::WindowShortcut);
+    // Only while a load runs, so that Esc keeps its usual meaning in the controls otherwise.
+    m_cancelShortcut->setEnabled(false);
+    connect(m_cancelShortcut, &QShortcut::activated, this, &Main::cancelLoad);
 }
 
 Main::~Main() = default;
@@ -123,11 +154,21 @@ void Main::createControls()
     downloadFields->hide();
 
     place(new QLabel(u"下载地址"_s, client), u"Label1"_s, {3840, 6600, 975, 255});
+}
 
-    // Last, so that the web panels lie above the status label where the two touch.
-    m_sidePanels = new SidePanels(client, m_settings.AdPageUrl, m_settings.MessageBoardUrl);
+SidePanels *Main::sidePanels()
+{
+    if (m_sidePanels)
+        return m_sidePanels;
+    // Made after every other control, so that the web panels lie above the status label where
+    // the two touch.
+    m_sidePanels =
+        new SidePanels(centralWidget(), m_settings.AdPageUrl, m_settings.MessageBoardUrl);
     connect(m_sidePanels, &SidePanels::linkOpenRequested, this,
             [this](const QUrl &url) { openAddress(url.toString(QUrl::FullyEncoded)); });
+    m_sidePanels->hideMessageBoard();
+    m_sidePanels->startLoading();
+    return m_sidePanels;
 }
 
 void Main::createMenus()
@@ -136,7 +177,7 @@ void Main::createMenus()
         addMenuEntry(entry);
     QAction *board = menuBar()->addAction(u"在线留言"_s);
     board->setObjectName(u"zaixianliuyan"_s);
-    connect(board, &QAction::triggered, m_sidePanels, &SidePanels::showMessageBoard);
+    connect(board, &QAction::triggered, this, [this] { sidePanels()->showMessageBoard(); });
 }
 
 void Main::addMenuEntry(const MenuEntry &entry)
@@ -167,8 +208,8 @@ void Main::addMenuEntry(const MenuEntry &entry)
 
 void Main::Load()
 {
-    m_sidePanels->hideMessageBoard();
-    m_sidePanels->startLoading();
+    // The panels' first steps (hide the board, navigate both) come with the panels themselves.
+    afterFirstPaint(centralWidget(), [this] { sidePanels(); });
     m_field->setCurrentIndex(0);
 
     setWindowTitle(u"Qelvo3.0"_s);
@@ -194,37 +235,68 @@ void Main::Load()
     m_search->setEnabled(true);
     CurrentPage = 1;
     ScriptPath = u"admin_upload.php?"_s;
-    LoadResultPage(catalogue::StartRequest(endpoint()), PageUse::StartUp);
+    LoadResultPage(catalogue::StartRequest(endpoint()), PageUse::StartUp, {1, SearchMode});
 }
 
-bool Main::LoadResultPage(const QString &RequestAddress, PageUse use)
+void Main::LoadResultPage(const QString &RequestAddress, PageUse use, PagePosition target)
 {
-    const platform::Transfer::Result fetched = m_transfer->OpenURL(QUrl(RequestAddress));
+    const QUrl address(RequestAddress);
+    if (m_load && m_load->use == use && m_load->target == target && m_load->job &&
+        m_load->job->url() == address)
+        return;
+
+    m_load.reset();
+    platform::TransferJob *job = m_transfer->OpenURL(address, this);
+    m_load = std::make_unique<PendingLoad>(job, use, target);
+    connect(job, &platform::TransferJob::finished, this, &Main::finishLoad);
+    m_cancelShortcut->setEnabled(true);
+    m_status->setText(loadingText());
+}
+
+void Main::finishLoad(const platform::Transfer::Result &fetched)
+{
+    const std::unique_ptr<PendingLoad> load = std::move(m_load);
+    m_cancelShortcut->setEnabled(false);
     if (fetched.outcome != platform::Transfer::Outcome::Ok) {
         m_status->setText(fetchFailedText());
-        return false;
+        Q_EMIT loadFinished(false);
+        return;
     }
     const std::optional<catalogue::ResultPage> page = catalogue::readResultPage(fetched.body);
     if (!page) {
         m_status->setText(malformedPageText());
-        return false;
+        Q_EMIT loadFinished(false);
+        return;
     }
     ResponseBytes = fetched.body;
-    showResultPage({m_list, m_downloadFieldModel, m_status, m_previous, m_next}, *page, use,
+    CurrentPage = load->target.page;
+    SearchMode = load->target.searchMode;
+    showResultPage({m_list, m_downloadFieldModel, m_status, m_previous, m_next}, *page, load->use,
                    CurrentPage);
-    return true;
+    Q_EMIT loadFinished(true);
+}
+
+void Main::cancelLoad()
+{
+    if (!m_load)
+        return;
+    m_load.reset();
+    m_cancelShortcut->setEnabled(false);
+    m_status->setText(cancelledText());
+}
+
+void Main::closeEvent(QCloseEvent *event)
+{
+    // The answer has nowhere to go, and a pending fetch must not hold the program open.
+    m_load.reset();
+    QMainWindow::closeEvent(event);
 }
 
 void Main::search()
 {
-    const qint32 previousPage = std::exchange(CurrentPage, 1);
-    const bool previousMode = std::exchange(SearchMode, true);
     const auto field = static_cast<catalogue::SearchField>(m_field->currentIndex());
-    if (!LoadResultPage(catalogue::SearchRequest(endpoint(), m_searchText->text(), field),
-                        PageUse::Search)) {
-        CurrentPage = previousPage;
-        SearchMode = previousMode;
-    }
+    LoadResultPage(catalogue::SearchRequest(endpoint(), m_searchText->text(), field),
+                   PageUse::Search, {1, true});
 }
 
 void Main::searchCategory(QStringView searchText)
@@ -236,15 +308,14 @@ void Main::searchCategory(QStringView searchText)
 
 void Main::turnPage(qint32 step, PageUse use)
 {
-    const qint32 previousPage = CurrentPage;
-    CurrentPage += step;
+    // From the page on screen, even while another page is on its way.
+    const PagePosition target{CurrentPage + step, SearchMode};
     const QString address = SearchMode
                                 ? catalogue::SearchPageRequest(
-                                      endpoint(), CurrentPage, m_searchText->text(),
+                                      endpoint(), target.page, m_searchText->text(),
                                       static_cast<catalogue::SearchField>(m_field->currentIndex()))
-                                : catalogue::BrowsePageRequest(endpoint(), CurrentPage);
-    if (!LoadResultPage(address, use))
-        CurrentPage = previousPage;
+                                : catalogue::BrowsePageRequest(endpoint(), target.page);
+    LoadResultPage(address, use, target);
 }
 
 void Main::showDownloadLinks(qint16 row)

@@ -4,20 +4,23 @@
 #include "settings.h"
 
 #include "catalogue/requests.h"
+#include "platform/transfer.h"
 
 #include <QByteArray>
 #include <QMainWindow>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QShortcut;
 class QStringListModel;
 
 namespace platform {
 class ListView;
-class Transfer;
 } // namespace platform
 
 namespace app {
@@ -37,24 +40,46 @@ public:
     explicit Main(Settings settings, QWidget *parent = nullptr);
     ~Main() override;
 
-    // Prepares the controls and shows page 1 of the whole catalogue. Call once, before show().
+    // Prepares the controls and starts loading page 1 of the whole catalogue; returns at once.
+    // Call once, before show(). The web panels are made and start loading after the window
+    // has first been painted, so that the web engine's start-up never delays the window.
     void Load();
 
-    // The state the handlers share.
+    // The state the handlers share. `CurrentPage` and `SearchMode` always describe the page on
+    // screen: a load changes them only when its page is shown.
     QString BaseUrl;
     QString ScriptPath;
     qint32 CurrentPage = 0;
     bool SearchMode = false;
     QByteArray ResponseBytes;
 
-    // Fetches `RequestAddress` and shows it for `use`. A failed fetch or a body that is not a
-    // result page changes nothing but the status text; returns whether the page was shown.
-    bool LoadResultPage(const QString &RequestAddress, PageUse use);
+    // Starts fetching `RequestAddress` and returns; when the answer is a result page it is shown
+    // for `use` and the window moves to `target`. A failed fetch or a body that is not a result
+    // page changes nothing but the status text. Only one load runs: a different request
+    // replaces the running one, whose answer is then never shown, while the same request again
+    // (a double click) leaves the running one to finish.
+    void LoadResultPage(const QString &RequestAddress, PageUse use, PagePosition target);
+    // Stops the running load, if any: nothing changes but the status text.
+    void cancelLoad();
+    bool isLoading() const { return m_load != nullptr; }
+
+Q_SIGNALS:
+    // A load ended by itself; `shown` says whether its page is now on screen. Not emitted for a
+    // load that was cancelled or replaced.
+    void loadFinished(bool shown);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    struct PendingLoad;
+
     void createControls();
     void createMenus();
     void addMenuEntry(const MenuEntry &entry);
+
+    void finishLoad(const platform::Transfer::Result &fetched);
+    SidePanels *sidePanels();
 
     void search();
     void searchCategory(QStringView searchText);
@@ -68,7 +93,9 @@ private:
 
     Settings m_settings;
     platform::Transfer *m_transfer = nullptr;
-    SidePanels *m_sidePanels = nullptr;
+    std::unique_ptr<PendingLoad> m_load;
+    QShortcut *m_cancelShortcut = nullptr;
+    SidePanels *m_sidePanels = nullptr; // made after the first paint, or when first asked for
 
     platform::ListView *m_list = nullptr;             // ListView
     QComboBox *m_field = nullptr;                     // xuanze

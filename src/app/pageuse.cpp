@@ -28,4 +28,14 @@ QString malformedPageText()
     return u"服务器返回的数据无法识别，请稍后重试"_s;
 }
 
+QString loadingText()
+{
+    return u"正在加载…"_s;
+}
+
+QString cancelledText()
+{
+    return u"已取消加载"_s;
+}
+
 } // namespace app

@@ -1,8 +1,5 @@
 #include "transfer.h"
 
-#include <QCursor>
-#include <QEventLoop>
-#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,27 +10,18 @@ namespace {
 
 constexpr int MaxRedirects = 5;
 
-// Shows the busy cursor for as long as a fetch blocks the interface.
-class BusyCursor final
+Transfer::Outcome outcomeOf(const QNetworkReply &reply, int httpStatus)
 {
-public:
-    BusyCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
-        else
-            m_active = false;
-    }
-    ~BusyCursor()
-    {
-        if (m_active)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    Q_DISABLE_COPY_MOVE(BusyCursor)
-
-private:
-    bool m_active = true;
-};
+    // Qt reports its own transfer time-out as a cancelled operation.
+    if (reply.error() == QNetworkReply::OperationCanceledError ||
+        reply.error() == QNetworkReply::TimeoutError)
+        return Transfer::Outcome::TimedOut;
+    if (httpStatus != 0 && (httpStatus < 200 || httpStatus > 299))
+        return Transfer::Outcome::HttpError;
+    if (reply.error() != QNetworkReply::NoError)
+        return Transfer::Outcome::ConnectionFailed;
+    return Transfer::Outcome::Ok;
+}
 
 } // namespace
 
@@ -46,56 +34,79 @@ Transfer::Transfer(QObject *parent)
 
 Transfer::~Transfer() = default;
 
-Transfer::Result Transfer::OpenURL(const QUrl &url)
+TransferJob *Transfer::OpenURL(const QUrl &url, QObject *owner)
 {
-    const BusyCursor busy;
-
     QNetworkRequest request(url);
     request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setTransferTimeout(static_cast<int>(m_timeout.count()));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
+    return new TransferJob(url, m_network->get(request), m_maxBodyBytes, owner);
+}
 
-    QNetworkReply *reply = m_network->get(request);
-    Result result;
-    QByteArray body;
-    bool tooLarge = false;
+TransferJob::TransferJob(const QUrl &url, QNetworkReply *reply, qint64 maxBodyBytes, QObject *owner)
+    : QObject(owner)
+    , m_url(url)
+    , m_reply(reply)
+    , m_maxBodyBytes(maxBodyBytes)
+{
+    connect(m_reply, &QNetworkReply::readyRead, this, &TransferJob::readAvailable);
+    connect(m_reply, &QNetworkReply::finished, this, &TransferJob::complete);
+}
 
+TransferJob::~TransferJob()
+{
+    abort();
+}
+
+void TransferJob::abort()
+{
+    if (!m_reply)
+        return;
+    // Disconnected first: aborting a reply makes it report `finished` at once.
+    m_reply->disconnect(this);
+    m_reply->abort();
+    releaseReply();
+    deleteLater();
+}
+
+void TransferJob::readAvailable()
+{
     // Read as data arrives so that an oversized body is cut off instead of buffered whole.
-    connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        if (body.size() + reply->bytesAvailable() > m_maxBodyBytes) {
-            tooLarge = true;
-            reply->abort();
-            return;
-        }
-        body += reply->readAll();
-    });
-
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (!tooLarge && reply->error() == QNetworkReply::NoError)
-        body += reply->readAll();
-    result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-
-    if (tooLarge)
-        result.outcome = Outcome::TooLarge;
-    else if (reply->error() == QNetworkReply::OperationCanceledError ||
-             reply->error() == QNetworkReply::TimeoutError)
-        result.outcome = Outcome::TimedOut;
-    else if (result.httpStatus != 0 && (result.httpStatus < 200 || result.httpStatus > 299))
-        result.outcome = Outcome::HttpError;
-    else if (reply->error() != QNetworkReply::NoError)
-        result.outcome = Outcome::ConnectionFailed;
-    else {
-        result.outcome = Outcome::Ok;
-        result.body = std::move(body);
+    if (m_body.size() + m_reply->bytesAvailable() > m_maxBodyBytes) {
+        m_tooLarge = true;
+        m_reply->disconnect(this);
+        m_reply->abort();
+        complete();
+        return;
     }
-    reply->disconnect();
-    reply->deleteLater();
-    return result;
+    m_body += m_reply->readAll();
+}
+
+void TransferJob::complete()
+{
+    Transfer::Result result;
+    result.httpStatus = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_tooLarge) {
+        result.outcome = Transfer::Outcome::TooLarge;
+    } else {
+        if (m_reply->error() == QNetworkReply::NoError)
+            m_body += m_reply->readAll();
+        result.outcome = outcomeOf(*m_reply, result.httpStatus);
+        if (result.outcome == Transfer::Outcome::Ok)
+            result.body = std::move(m_body);
+    }
+    m_body.clear();
+    releaseReply();
+    deleteLater();
+    Q_EMIT finished(result);
+}
+
+void TransferJob::releaseReply()
+{
+    m_reply->disconnect(this);
+    m_reply->deleteLater();
+    m_reply = nullptr;
 }
 
 } // namespace platform

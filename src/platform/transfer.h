@@ -7,12 +7,14 @@
 #include <chrono>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace platform {
 
-// Fetches catalogue pages: one HTTP GET at a time, blocking for the caller. While a fetch runs
-// the event loop keeps painting the windows but takes no user input, so a second fetch cannot
-// be started from the interface before the first one ends.
+class TransferJob;
+
+// Fetches catalogue pages with plain HTTP GETs. A fetch is a job that runs on the caller's event
+// loop and reports once when it ends; nothing waits for it.
 class Transfer final : public QObject
 {
     Q_OBJECT
@@ -38,10 +40,13 @@ public:
     explicit Transfer(QObject *parent = nullptr);
     ~Transfer() override;
 
-    // Fetches `url` with a plain GET and returns its body. Redirects are followed (at most
-    // five, never from https to http); TLS certificate errors are never ignored.
-    Result OpenURL(const QUrl &url);
+    // Starts a GET of `url`. Redirects are followed (at most five, never from https to http);
+    // TLS certificate errors are never ignored. The job is a child of `owner`, so deleting the
+    // owner aborts it; otherwise it deletes itself after it has finished or been aborted, and a
+    // QPointer is the way to hold it.
+    TransferJob *OpenURL(const QUrl &url, QObject *owner);
 
+    // Time allowed without any data moving before a fetch is given up as timed out.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds timeout() const { return m_timeout; }
     void setMaxBodyBytes(qint64 bytes) { m_maxBodyBytes = bytes; }
@@ -51,6 +56,40 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     std::chrono::milliseconds m_timeout{30'000};
     qint64 m_maxBodyBytes = 64 * 1024 * 1024;
+};
+
+// One fetch under way.
+class TransferJob final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TransferJob)
+
+public:
+    ~TransferJob() override;
+
+    const QUrl &url() const { return m_url; }
+    bool isRunning() const { return m_reply != nullptr; }
+
+    // Stops the fetch and drops its connection. `finished` is never emitted afterwards.
+    void abort();
+
+Q_SIGNALS:
+    // Emitted exactly once when the fetch ends by itself, never after abort().
+    void finished(const platform::Transfer::Result &result);
+
+private:
+    friend class Transfer;
+    TransferJob(const QUrl &url, QNetworkReply *reply, qint64 maxBodyBytes, QObject *owner);
+
+    void readAvailable();
+    void complete();
+    void releaseReply();
+
+    QUrl m_url;
+    QNetworkReply *m_reply = nullptr; // owned by the network manager until released
+    qint64 m_maxBodyBytes = 0;
+    QByteArray m_body;
+    bool m_tooLarge = false;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
@@ -100,13 +101,34 @@ class TestMain final : public QObject
                 QUrl(u"about:blank"_s), u"/nonexistent/skin.she"_s};
     }
 
-    void start(int pages)
+    // Runs `action`, which starts a load, and waits for the load to end by itself.
+    [[nodiscard]] bool andWait(const std::function<void()> &action) const
+    {
+        QSignalSpy finished(window.get(), &app::Main::loadFinished);
+        action();
+        return finished.wait(10'000) && finished.size() == 1;
+    }
+
+    [[nodiscard]] bool startWith(const app::Settings &s)
+    {
+        window = std::make_unique<app::Main>(s);
+        return andWait([this] { window->Load(); });
+    }
+
+    [[nodiscard]] bool start(int pages)
     {
         server->setHandler([pages](const QByteArray &target) {
             return HttpFixture::Response::ok(pageBody(target, pages));
         });
-        window = std::make_unique<app::Main>(settings());
-        window->Load();
+        return startWith(settings());
+    }
+
+    // Shows the window and makes it the active one, as a user's window is.
+    [[nodiscard]] bool showActive() const
+    {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
     }
 
     template <typename T> T *control(const QString &name) const
@@ -128,11 +150,37 @@ class TestMain final : public QObject
     }
     QString cell(int row, int column) const { return rows()->index(row, column).data().toString(); }
     QByteArray lastTarget() const { return server->targets().last(); }
-    void click(const QString &button)
+    void click(const QString &button) const
     {
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
     }
-    void trigger(const QString &menuItem) { control<QAction>(menuItem)->trigger(); }
+    [[nodiscard]] bool clickAndWait(const QString &button) const
+    {
+        return andWait([&] { click(button); });
+    }
+    [[nodiscard]] bool trigger(const QString &menuItem) const
+    {
+        return andWait([&] { control<QAction>(menuItem)->trigger(); });
+    }
+    void clickRow(int row) const
+    {
+        auto *list = control<platform::ListView>(u"ListView"_s);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(rows()->index(row, 1)).center());
+    }
+    QStringList linkLabels() const
+    {
+        QStringList labels;
+        auto *list = control<QListWidget>(u"List1"_s);
+        for (int i = 0; i < list->count(); ++i)
+            labels.append(list->item(i)->text());
+        return labels;
+    }
+    static bool busyCursorShown()
+    {
+        return QGuiApplication::overrideCursor() &&
+               QGuiApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    }
 
 private Q_SLOTS:
     void init() { server = std::make_unique<HttpFixture>(); }
@@ -140,12 +188,14 @@ private Q_SLOTS:
     {
         window.reset();
         server.reset();
+        // Reset here, so that a failed check in a skin test cannot restyle the tests after it.
+        qApp->setStyleSheet(QString());
     }
 
     // Start-up shows page 1 of the whole catalogue with everything set for browsing.
     void startUp()
     {
-        start(2);
+        QVERIFY(start(2));
         QCOMPARE(window->windowTitle(), u"Qelvo3.0"_s);
         QCOMPARE(server->targets(), QList<QByteArray>{"/qelvo/admin_upload.php?page=1"});
         QCOMPARE(window->CurrentPage, 1);
@@ -197,7 +247,7 @@ private Q_SLOTS:
     {
         QFETCH(int, pages);
         QFETCH(bool, next);
-        start(pages);
+        QVERIFY(start(pages));
         QVERIFY(!previousEnabled());
         QCOMPARE(nextEnabled(), next);
     }
@@ -207,8 +257,7 @@ private Q_SLOTS:
     {
         app::Settings s = settings();
         s.BaseUrl = HttpFixture::refusingUrl(u"/qelvo/"_s).toString();
-        window = std::make_unique<app::Main>(s);
-        window->Load();
+        QVERIFY(startWith(s));
         QCOMPARE(window->windowTitle(), u"Qelvo3.0"_s);
         QCOMPARE(rows()->rowCount(), 0);
         QCOMPARE(status(), u"连接服务器失败，请稍后重试"_s);
@@ -230,15 +279,13 @@ private Q_SLOTS:
             [](const QByteArray &) { return HttpFixture::Response::ok(trailer("0", 0)); });
         app::Settings s = settings();
         s.skinFile = skin.fileName();
-        window = std::make_unique<app::Main>(s);
-        window->Load();
+        QVERIFY(startWith(s));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCOMPARE(qApp->styleSheet().contains(u"#123456"_s), true);
         const QWidget *client = window->centralWidget();
         QCOMPARE(client->size(), QSize(867, 574));
         QCOMPARE(window->height(), window->menuBar()->height() + client->height());
-        qApp->setStyleSheet(QString());
     }
 
     // A failed or unreadable answer leaves the list, its download fields, the page counter and
@@ -260,14 +307,14 @@ private Q_SLOTS:
     {
         QFETCH(HttpFixture::Response, response);
         QFETCH(QString, message);
-        start(3);
-        click(u"Hou"_s);
+        QVERIFY(start(3));
+        QVERIFY(clickAndWait(u"Hou"_s));
         QCOMPARE(window->CurrentPage, 2);
         const QStringList fields = downloadFieldLines();
         const QByteArray bytes = window->ResponseBytes;
 
         server->setHandler([&](const QByteArray &) { return response; });
-        click(u"Hou"_s);
+        QVERIFY(clickAndWait(u"Hou"_s));
         QCOMPARE(window->CurrentPage, 2);
         QCOMPARE(status(), message);
         QCOMPARE(cell(0, 1), u"p2  a"_s);
@@ -278,7 +325,7 @@ private Q_SLOTS:
 
         // A failed search does not switch paging to search mode either.
         control<QLineEdit>(u"Text1"_s)->setText(u"x"_s);
-        click(u"SoSo"_s);
+        QVERIFY(clickAndWait(u"SoSo"_s));
         QVERIFY(!window->SearchMode);
         QCOMPARE(window->CurrentPage, 2);
     }
@@ -286,17 +333,17 @@ private Q_SLOTS:
     // Each use writes its own status, and every use but start-up fills the download column.
     void usesDiffer()
     {
-        start(3);
+        QVERIFY(start(3));
         control<QLineEdit>(u"Text1"_s)->setText(u"动作"_s);
-        click(u"SoSo"_s);
+        QVERIFY(clickAndWait(u"SoSo"_s));
         QCOMPARE(status(), u"搜索到 6 结果"_s);
         QCOMPARE(cell(0, 4), u"高清/*/http://dl.example/a/**/"_s);
         QCOMPARE(cell(0, 1), u"p1 动作 a"_s);
-        click(u"Hou"_s);
+        QVERIFY(clickAndWait(u"Hou"_s));
         QCOMPARE(status(), u"当前共有 6 个资源"_s);
         QCOMPARE(cell(0, 4), u"高清/*/http://dl.example/a/**/"_s);
         QCOMPARE(downloadFieldLines().size(), 2);
-        click(u"Qian"_s);
+        QVERIFY(clickAndWait(u"Qian"_s));
         QCOMPARE(status(), u"当前共有 6 个资源"_s);
         QCOMPARE(window->CurrentPage, 1);
     }
@@ -311,8 +358,7 @@ private Q_SLOTS:
                                              record(u"c"_s, u"t"_s, u"L/*/http://x/**/"_s, 5) +
                                              trailer("<i>2</i>", 1));
         });
-        window = std::make_unique<app::Main>(settings());
-        window->Load();
+        QVERIFY(startWith(settings()));
         QCOMPARE(rows()->rowCount(), 2);
         QCOMPARE(downloadFieldLines(), (QStringList{QString(), u"L/*/http://x/**/"_s}));
         QCOMPARE(cell(0, 1), u"<b>粗体</b>"_s);
@@ -327,7 +373,7 @@ private Q_SLOTS:
     // The menu bar: fifteen entries, 86 category items that each search their text.
     void menuBar()
     {
-        start(1);
+        QVERIFY(start(1));
         const QList<QAction *> entries = window->menuBar()->actions();
         QCOMPARE(entries.size(), 15);
         QCOMPARE(entries.first()->text(), u"电脑软件"_s);
@@ -377,9 +423,9 @@ private Q_SLOTS:
         QFETCH(QString, item);
         QFETCH(QString, text);
         QFETCH(QByteArray, query);
-        start(3);
+        QVERIFY(start(3));
         control<QComboBox>(u"xuanze"_s)->setCurrentIndex(1);
-        trigger(item);
+        QVERIFY(trigger(item));
         QCOMPARE(lastTarget(), "/qelvo/admin_upload.php?" + query);
         QCOMPARE(control<QComboBox>(u"xuanze"_s)->currentIndex(), 0);
         QCOMPARE(control<QLineEdit>(u"Text1"_s)->text(), text);
@@ -391,19 +437,19 @@ private Q_SLOTS:
     // a new search starts again at page 1.
     void searchPaging()
     {
-        start(3);
+        QVERIFY(start(3));
         auto *text = control<QLineEdit>(u"Text1"_s);
         control<QComboBox>(u"xuanze"_s)->setCurrentIndex(1);
         text->setText(u"  C++ 50%  "_s);
         QTest::keyClick(text, Qt::Key_Return); // Enter does not search
         QCOMPARE(server->targets().size(), 1);
-        click(u"SoSo"_s);
+        QVERIFY(clickAndWait(u"SoSo"_s));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1&q=C%2B%2B%2050%25&t=1"));
-        click(u"Hou"_s);
+        QVERIFY(clickAndWait(u"Hou"_s));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2&q=C%2B%2B%2050%25&t=1"));
 
         text->setText(u"剧"_s);
-        click(u"Hou"_s);
+        QVERIFY(clickAndWait(u"Hou"_s));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=3&q=%E5%89%A7&t=1"));
 
         // A click into the box empties it; the list and search mode stay.
@@ -411,11 +457,11 @@ private Q_SLOTS:
         QVERIFY(text->text().isEmpty());
         QVERIFY(window->SearchMode);
         QCOMPARE(cell(0, 1), u"p3 剧 a"_s);
-        click(u"Qian"_s);
+        QVERIFY(clickAndWait(u"Qian"_s));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2&q=&t=1"));
 
         text->setText(u"x"_s);
-        click(u"SoSo"_s);
+        QVERIFY(clickAndWait(u"SoSo"_s));
         QCOMPARE(window->CurrentPage, 1);
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1&q=x&t=1"));
     }
@@ -423,12 +469,12 @@ private Q_SLOTS:
     // The buttons keep the page counter within the result's pages.
     void browsePagingWalk()
     {
-        start(2);
+        QVERIFY(start(2));
         QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(false, true));
-        click(u"Hou"_s);
+        QVERIFY(clickAndWait(u"Hou"_s));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2"));
         QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(true, false));
-        click(u"Qian"_s);
+        QVERIFY(clickAndWait(u"Qian"_s));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1"));
         QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(false, true));
         QCOMPARE(window->CurrentPage, 1);
@@ -438,7 +484,7 @@ private Q_SLOTS:
     // address on the desktop, moving the selection with the arrow keys only selects.
     void downloadLinks()
     {
-        start(1);
+        QVERIFY(start(1));
         QList<QUrl> opened;
         LinkCatcher catcher(opened);
         window->show();
@@ -470,7 +516,7 @@ private Q_SLOTS:
 
         // The links stay on show, and usable, after another page is loaded.
         control<QLineEdit>(u"Text1"_s)->setText(u"y"_s);
-        click(u"SoSo"_s);
+        QVERIFY(clickAndWait(u"SoSo"_s));
         QCOMPARE(labels->count(), 2);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(rows()->index(0, 1)).center());
@@ -490,8 +536,7 @@ private Q_SLOTS:
                     1) +
                 trailer("1", 1));
         });
-        window = std::make_unique<app::Main>(settings());
-        window->Load();
+        QVERIFY(startWith(settings()));
         QList<QUrl> opened;
         LinkCatcher catcher(opened);
         window->show();
@@ -505,6 +550,181 @@ private Q_SLOTS:
             QTest::mouseClick(labels->viewport(), Qt::LeftButton, {},
                               labels->visualItemRect(labels->item(i)).center());
         QVERIFY2(opened.isEmpty(), qPrintable(QUrl::toStringList(opened).join(u' ')));
+    }
+
+    // While a page is on its way the window says so and shows the busy cursor; the same request
+    // again (a double click on 下一页) turns no second page, and afterwards nothing is replayed.
+    void repeatedClickDuringLoadTurnsOnePage()
+    {
+        QVERIFY(start(3));
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::held(pageBody(target, 3));
+        });
+        click(u"Hou"_s);
+        QTRY_COMPARE(server->targets().size(), 2);
+        QCOMPARE(status(), u"正在加载…"_s);
+        QVERIFY(busyCursorShown());
+        QVERIFY(window->isLoading());
+        QCOMPARE(window->CurrentPage, 1);
+        click(u"Hou"_s);
+
+        QVERIFY(andWait([&] { QCOMPARE(server->releaseHeld(), 1); }));
+        QCOMPARE(window->CurrentPage, 2);
+        QCOMPARE(cell(0, 1), u"p2  a"_s);
+        QCOMPARE(status(), u"当前共有 6 个资源"_s);
+        QVERIFY(!busyCursorShown());
+        QCOMPARE(server->targets(), (QList<QByteArray>{"/qelvo/admin_upload.php?page=1",
+                                                       "/qelvo/admin_upload.php?page=2"}));
+        QVERIFY(!window->isLoading());
+    }
+
+    // A different request during a load replaces it: the running answer is dropped unseen, and
+    // a page step is computed from the page on screen.
+    void newRequestReplacesRunningLoad()
+    {
+        QVERIFY(start(3));
+        QVERIFY(clickAndWait(u"Hou"_s));
+        server->setHandler([](const QByteArray &target) {
+            return target.contains("page=3") ? HttpFixture::Response::held(pageBody(target, 3))
+                                             : HttpFixture::Response::ok(pageBody(target, 3));
+        });
+        click(u"Hou"_s);
+        QTRY_COMPARE(server->targets().size(), 3);
+        // From page 2 on screen, back is page 1 (not 2, as it would be from the page asked for).
+        QVERIFY(clickAndWait(u"Qian"_s));
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1"));
+        QCOMPARE(window->CurrentPage, 1);
+        QCOMPARE(cell(0, 1), u"p1  a"_s);
+        QTRY_COMPARE(server->abandonedRequests(), 1);
+        QCOMPARE(server->releaseHeld(), 0);
+
+        // A menu item replaces a running paging step too.
+        server->setHandler([](const QByteArray &target) {
+            return target.contains("q=") ? HttpFixture::Response::ok(pageBody(target, 3))
+                                         : HttpFixture::Response::held(pageBody(target, 3));
+        });
+        click(u"Hou"_s);
+        QTRY_COMPARE(server->targets().size(), 5);
+        QVERIFY(trigger(u"aiqing"_s));
+        QCOMPARE(cell(0, 1), u"p1 电影-爱情 a"_s);
+        QCOMPARE(std::pair(window->CurrentPage, window->SearchMode), std::pair(1, true));
+        QTRY_COMPARE(server->abandonedRequests(), 2);
+        QCOMPARE(server->releaseHeld(), 0);
+    }
+
+    // A row clicked while another page loads lists that row's links from the page on screen,
+    // and the links stay when the new page arrives.
+    void rowClickDuringLoadActsOnShownPage()
+    {
+        QVERIFY(start(2));
+        QVERIFY(showActive());
+        server->setHandler([](const QByteArray &) {
+            return HttpFixture::Response::held(
+                record(u"其他"_s, u"另一页"_s, u"别的/*/http://dl.example/other/**/"_s, 9) +
+                record(u"其他"_s, u"另一页 2"_s, u"别的/*/http://dl.example/other2/**/"_s, 10) +
+                trailer("4", 2));
+        });
+        click(u"Hou"_s);
+        QTRY_COMPARE(server->targets().size(), 2);
+        clickRow(1);
+        QCOMPARE(linkLabels(), (QStringList{u"迅雷"_s, u"磁力"_s}));
+        QVERIFY(window->isLoading());
+
+        QVERIFY(andWait([&] { QCOMPARE(server->releaseHeld(), 1); }));
+        QCOMPARE(cell(1, 1), u"另一页 2"_s);
+        QCOMPARE(linkLabels(), (QStringList{u"迅雷"_s, u"磁力"_s}));
+        clickRow(1);
+        QCOMPARE(linkLabels(), QStringList{u"别的"_s});
+    }
+
+    // Esc, wherever the focus is in the window, stops a running load: nothing changes but the
+    // status, and the answer, should it still come, is never shown.
+    void escapeCancelsLoad_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("search text") << u"Text1"_s;
+        QTest::newRow("result list") << u"ListView"_s;
+    }
+
+    void escapeCancelsLoad()
+    {
+        QFETCH(QString, focus);
+        QVERIFY(start(3));
+        QVERIFY(showActive());
+        QVERIFY(clickAndWait(u"Hou"_s));
+        const QStringList fields = downloadFieldLines();
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::held(pageBody(target, 3));
+        });
+        QSignalSpy finished(window.get(), &app::Main::loadFinished);
+        click(u"Hou"_s);
+        QTRY_COMPARE(server->targets().size(), 3);
+
+        QWidget *focused = control<QWidget>(focus);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QCOMPARE(status(), u"已取消加载"_s);
+        QVERIFY(!window->isLoading());
+        QVERIFY(!busyCursorShown());
+        QCOMPARE(std::pair(window->CurrentPage, window->SearchMode), std::pair(2, false));
+        QCOMPARE(cell(0, 1), u"p2  a"_s);
+        QCOMPARE(downloadFieldLines(), fields);
+        QVERIFY(previousEnabled() && nextEnabled());
+        QTRY_COMPARE(server->abandonedRequests(), 1);
+        QCOMPARE(server->releaseHeld(), 0);
+        QCOMPARE(finished.size(), 0);
+
+        // With nothing loading, Esc is the control's own again and the window ignores it; the
+        // window goes on working.
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QCOMPARE(status(), u"已取消加载"_s);
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::ok(pageBody(target, 3));
+        });
+        QVERIFY(clickAndWait(u"Qian"_s));
+        QCOMPARE(cell(0, 1), u"p1  a"_s);
+    }
+
+    // Closing the window stops the load at once; nothing waits for the answer.
+    void closingDuringLoadStopsIt()
+    {
+        QVERIFY(start(2));
+        QVERIFY(showActive());
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::silent(); });
+        QSignalSpy finished(window.get(), &app::Main::loadFinished);
+        click(u"Hou"_s);
+        QTRY_COMPARE(server->targets().size(), 2);
+        QVERIFY(window->close());
+        QVERIFY(!window->isLoading());
+        QVERIFY(!busyCursorShown());
+        QTRY_COMPARE(server->abandonedRequests(), 1);
+        QCOMPARE(finished.size(), 0);
+    }
+
+    // A service that never answers does not keep the window away: it is on screen at once,
+    // says it is loading and takes a search. The web panels come only after the first paint.
+    void windowShowsWhileServiceIsSilent()
+    {
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::silent(); });
+        window = std::make_unique<app::Main>(settings());
+        window->Load();
+        QVERIFY(!window->findChild<QWidget *>(u"WebBrowser1"_s));
+        QVERIFY(showActive());
+        QCOMPARE(status(), u"正在加载…"_s);
+        QVERIFY(window->isLoading());
+        QVERIFY(control<QPushButton>(u"SoSo"_s)->isEnabled());
+        QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
+        QVERIFY(!control<QWidget>(u"WebBrowser2"_s)->isVisible());
+        QVERIFY(!control<QWidget>(u"LiuYan"_s)->isVisible());
+        QTRY_COMPARE(server->targets().size(), 1);
+
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::ok(pageBody(target, 1));
+        });
+        control<QLineEdit>(u"Text1"_s)->setText(u"z"_s);
+        QVERIFY(clickAndWait(u"SoSo"_s));
+        QCOMPARE(cell(0, 1), u"p1 z a"_s);
+        QTRY_COMPARE(server->abandonedRequests(), 1);
     }
 };
 

@@ -1,7 +1,11 @@
 #include "platform/transfer.h"
 #include "support/httpfixture.h"
 
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -9,6 +13,21 @@ using platform::Transfer;
 using testsupport::HttpFixture;
 
 Q_DECLARE_METATYPE(HttpFixture::Response)
+
+namespace {
+
+// Runs one fetch to its end on the test's event loop.
+Transfer::Result fetch(Transfer &transfer, const QUrl &url)
+{
+    QObject owner;
+    platform::TransferJob *job = transfer.OpenURL(url, &owner);
+    QSignalSpy finished(job, &platform::TransferJob::finished);
+    if (!finished.wait(10'000))
+        qFatal("fetch of %s never finished", qPrintable(url.toString()));
+    return finished.takeFirst().at(0).value<Transfer::Result>();
+}
+
+} // namespace
 
 class TestTransfer final : public QObject
 {
@@ -51,7 +70,7 @@ private Q_SLOTS:
         Transfer transfer;
         transfer.setTimeout(300ms);
         transfer.setMaxBodyBytes(4096);
-        const Transfer::Result result = transfer.OpenURL(server.url(u"/qelvo/x?page=1"_s));
+        const Transfer::Result result = fetch(transfer, server.url(u"/qelvo/x?page=1"_s));
         QCOMPARE(result.outcome, outcome);
         QCOMPARE(result.body, body);
         // The network stack may retry a GET once after a reset; it asks for the same address.
@@ -63,7 +82,7 @@ private Q_SLOTS:
     void refusedConnectionFails()
     {
         Transfer transfer;
-        const Transfer::Result result = transfer.OpenURL(HttpFixture::refusingUrl(u"/qelvo/x"_s));
+        const Transfer::Result result = fetch(transfer, HttpFixture::refusingUrl(u"/qelvo/x"_s));
         QCOMPARE(result.outcome, Transfer::Outcome::ConnectionFailed);
         QVERIFY(result.body.isEmpty());
     }
@@ -80,7 +99,7 @@ private Q_SLOTS:
             return moved;
         });
         Transfer transfer;
-        QCOMPARE(transfer.OpenURL(server.url(u"/hop/0"_s)).body, QByteArray("done"));
+        QCOMPARE(fetch(transfer, server.url(u"/hop/0"_s)).body, QByteArray("done"));
 
         // A server that redirects forever is given up on.
         server.setHandler([](const QByteArray &target) {
@@ -88,9 +107,44 @@ private Q_SLOTS:
             moved.headers.append({"Location", target + "x"});
             return moved;
         });
-        QCOMPARE_NE(transfer.OpenURL(server.url(u"/loop"_s)).outcome, Transfer::Outcome::Ok);
+        QCOMPARE_NE(fetch(transfer, server.url(u"/loop"_s)).outcome, Transfer::Outcome::Ok);
+    }
+
+    // An aborted fetch, or one whose owner goes away, drops its connection at once and never
+    // reports, even when its answer arrives afterwards.
+    void abortedFetchNeverReports_data()
+    {
+        QTest::addColumn<bool>("deleteOwner");
+        QTest::newRow("abort") << false;
+        QTest::newRow("owner deleted") << true;
+    }
+
+    void abortedFetchNeverReports()
+    {
+        QFETCH(bool, deleteOwner);
+        HttpFixture server;
+        server.setHandler([](const QByteArray &) { return HttpFixture::Response::held("late"); });
+        Transfer transfer;
+        auto owner = std::make_unique<QObject>();
+        QPointer<platform::TransferJob> job = transfer.OpenURL(server.url(u"/slow"_s), owner.get());
+        QSignalSpy finished(job.get(), &platform::TransferJob::finished);
+        QTRY_COMPARE(server.targets().size(), 1);
+        QVERIFY(job->isRunning());
+
+        if (deleteOwner)
+            owner.reset();
+        else
+            job->abort();
+        QTRY_COMPARE(server.abandonedRequests(), 1);
+        QTRY_VERIFY(job.isNull());
+        QCOMPARE(server.releaseHeld(), 0);
+
+        // A later fetch on the same transfer is unaffected, and the first still said nothing.
+        server.setHandler([](const QByteArray &) { return HttpFixture::Response::ok("next"); });
+        QCOMPARE(fetch(transfer, server.url(u"/next"_s)).body, QByteArray("next"));
+        QCOMPARE(finished.count(), 0);
     }
 };
 
-QTEST_MAIN(TestTransfer)
+QTEST_GUILESS_MAIN(TestTransfer)
 #include "tst_transfer.moc"

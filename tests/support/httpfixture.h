@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -21,7 +22,7 @@ class HttpFixture final : public QObject
 public:
     struct Response
     {
-        enum class Kind { Answer, Reset, Silent };
+        enum class Kind { Answer, Reset, Silent, Held };
         Kind kind = Kind::Answer;
         int status = 200;
         QByteArray body;
@@ -36,6 +37,9 @@ public:
         static Response reset() { return {Kind::Reset, 0, {}, {}, {}}; }
         // Never answers: the client must give up by itself.
         static Response silent() { return {Kind::Silent, 0, {}, {}, {}}; }
+        // Answers `body` with 200 only when the test calls releaseHeld(), so that a test can act
+        // while a request is under way without guessing at timing.
+        static Response held(const QByteArray &body) { return {Kind::Held, 200, body, {}, {}}; }
     };
     // Receives the request target as sent (path and query, still percent-encoded).
     using Handler = std::function<Response(const QByteArray &target)>;
@@ -47,6 +51,10 @@ public:
     const QList<QByteArray> &targets() const { return m_targets; }
     void clearTargets() { m_targets.clear(); }
     QUrl url(const QString &path) const;
+    // Sends every held answer whose client is still connected; returns how many were sent.
+    int releaseHeld();
+    // Clients that closed their connection before their answer was sent.
+    int abandonedRequests() const { return m_abandoned; }
     quint16 port() const { return m_server.serverPort(); }
 
     // A loopback address on which nothing listens, for refused connections.
@@ -54,10 +62,13 @@ public:
 
 private:
     void serve(QTcpSocket *socket);
+    static void answer(QTcpSocket *socket, const Response &response);
 
     QTcpServer m_server;
     Handler m_handler;
     QList<QByteArray> m_targets;
+    QList<std::pair<QPointer<QTcpSocket>, Response>> m_held;
+    int m_abandoned = 0;
 };
 
 } // namespace testsupport
