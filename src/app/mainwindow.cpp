@@ -13,6 +13,7 @@
 #include "platform/listview.h"
 #include "platform/shell.h"
 #include "platform/skin.h"
+#include "platform/web/webengine.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -154,6 +155,9 @@ void Main::createControls()
     downloadFields->hide();
 
     place(new QLabel(u"下载地址"_s, client), u"Label1"_s, {3840, 6600, 975, 255});
+
+    // The web panels come after the window is on screen; it must be ready for them now.
+    platform::prepareWindowForWebViews(this);
 }
 
 SidePanels *Main::sidePanels()
@@ -209,7 +213,11 @@ void Main::addMenuEntry(const MenuEntry &entry)
 void Main::Load()
 {
     // The panels' first steps (hide the board, navigate both) come with the panels themselves.
-    afterFirstPaint(centralWidget(), [this] { sidePanels(); });
+    afterFirstPaint(centralWidget(), [this] {
+        // A window closed straight away has no use for a web engine starting up.
+        if (isVisible())
+            sidePanels();
+    });
     m_field->setCurrentIndex(0);
 
     setWindowTitle(u"Qelvo3.0"_s);

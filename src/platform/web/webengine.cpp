@@ -1,9 +1,13 @@
 #include "webengine.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QOpenGLWidget>
 
 #include <cstdio>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace platform {
 
@@ -20,6 +24,19 @@ void prepareWebEngine()
         std::fputs("qelvo: running as root, so the web panels run without Chromium's sandbox\n",
                    stderr);
     }
+}
+
+void prepareWindowForWebViews(QWidget *window)
+{
+    // Platforms without real windows have nothing to recreate, and no OpenGL widgets either.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"offscreen"_s || platform == u"minimal"_s)
+        return;
+    // A hidden OpenGL widget is enough for Qt to create the window for OpenGL composition; it
+    // never initialises OpenGL itself.
+    auto *marker = new QOpenGLWidget(window);
+    marker->setObjectName(u"webViewSurfaceMarker"_s);
+    marker->hide();
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace platform {
 
 // Prepares the process for Qt WebEngine. Must be called in main() before the QApplication is
@@ -11,5 +13,11 @@ namespace platform {
 //   second call from printing again.
 // Chromium's own flags (QTWEBENGINE_CHROMIUM_FLAGS) are left as the environment has them.
 void prepareWebEngine();
+
+// Web views draw through OpenGL, and a top-level window that gets its first such child after it
+// has been shown is destroyed and made again (it vanishes and reappears, and a window manager
+// may place it anew). Called on `window` before it is first shown, this makes it ready for web
+// views that are only created later, without starting the web engine.
+void prepareWindowForWebViews(QWidget *window);
 
 } // namespace platform
