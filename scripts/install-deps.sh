@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
     libqt6opengl6-dev libgl-dev libxkbcommon-dev
     libcpp-httplib-dev libsqlite3-dev libssl-dev
-    libbenchmark-dev
+    libbenchmark-dev libxcb1-dev
     fonts-wqy-microhei
     xvfb xauth curl wrk
 )
