@@ -129,10 +129,11 @@ void UserControl::Cls()
 
 double UserControl::TextWidth(const QString &text) const
 {
-    const QFontMetricsF metrics(drawingFont(), &measuringDevice(surfaceRatio()));
+    const QFont font = drawingFont();
+    const double ratio = surfaceRatio();
     double widest = 0;
     for (const auto line : QStringView(text).split(u'\n'))
-        widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
+        widest = std::max(widest, laidOut(line.toString(), font, ratio).advance);
     return widest;
 }
 
@@ -155,13 +156,38 @@ void UserControl::Print(const QString &text)
         painter.setPen(QColor(rgbFromColourValue(m_foreColor)));
         double y = m_currentY;
         for (const auto line : QStringView(text).split(u'\n')) {
-            painter.drawText(QPointF(m_currentX, y + metrics.ascent()), line.toString());
+            painter.drawStaticText(QPointF(m_currentX, y),
+                                   laidOut(line.toString(), font, m_surfaceRatio).text);
             y += metrics.height();
         }
         m_currentY = y;
     }
     m_currentX = 0;
     update();
+}
+
+const UserControl::LaidOutLine &UserControl::laidOut(const QString &line, const QFont &font,
+                                                     double ratio) const
+{
+    constexpr qsizetype keptLines = 16;
+    if (ratio != m_laidOutRatio || font != m_laidOutFont) {
+        m_laidOut.clear();
+        m_laidOutFont = font;
+        m_laidOutRatio = ratio;
+    }
+    auto found = m_laidOut.find(line);
+    if (found == m_laidOut.end()) {
+        if (m_laidOut.size() >= keptLines)
+            m_laidOut.clear();
+        const QImage &device = measuringDevice(ratio);
+        LaidOutLine laid;
+        laid.advance = QFontMetricsF(font, &device).horizontalAdvance(line);
+        laid.text.setText(line);
+        laid.text.setTextFormat(Qt::PlainText);
+        laid.text.prepare(QTransform(), font);
+        found = m_laidOut.insert(line, laid);
+    }
+    return *found;
 }
 
 QString UserControl::ambientDisplayName() const

@@ -3,9 +3,11 @@
 #include "platform/control/devicecontext.h"
 #include "platform/control/stdfont.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -123,10 +125,22 @@ private:
     ColourValue clearColour() const;
     QFont drawingFont() const;
     QSize surfaceSize() const;
+    // A line of text laid out once for the surface's font and resolution, with its advance:
+    // a redraw measures and prints the same text several times, and shaping it is most of
+    // the cost of drawing it. Dropped whenever the font or the ratio changes.
+    struct LaidOutLine
+    {
+        QStaticText text;
+        double advance = 0;
+    };
+    const LaidOutLine &laidOut(const QString &line, const QFont &font, double ratio) const;
     // Brings the surface to the widget's size and ratio; a hidden widget's resize events only
     // arrive when it is shown, but drawing must already use the new size. True when it changed.
     bool syncSurfaceSize();
 
+    mutable QHash<QString, LaidOutLine> m_laidOut;
+    mutable QFont m_laidOutFont;
+    mutable double m_laidOutRatio = 0;
     QPointer<Container> m_container;
     QImage m_surface;
     FontRef m_font;
