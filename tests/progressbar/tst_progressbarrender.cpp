@@ -535,6 +535,26 @@ private Q_SLOTS:
         QVERIFY(!window.contains(QPoint(0, 0)));
     }
 
+    // A change of ratio (a move to another screen, or a fixed ratio) resizes the surface and
+    // redraws once at the new resolution; going back gives the ratio-1 picture again.
+    void ratioChangeRedraws()
+    {
+        auto bar = makeBar(80, 20);
+        bar->setValue(40);
+        const QImage once = bar->surface().copy();
+        const auto redraws = bar->redrawCount();
+        bar->setFixedPixelRatio(2.0);
+        QCOMPARE(bar->redrawCount(), redraws + 1);
+        QCOMPARE(bar->surface().size(), QSize(160, 40));
+        QCOMPARE(pixelColour(bar->surface(), 63, 5), gradientAt(goldAt(8), goldAt(10), 5, 20));
+        QCOMPARE(pixelColour(bar->surface(), 64, 5), gradientAt(goldAt(0), goldAt(2), 5, 20));
+        bar->setFixedPixelRatio(2.0);
+        QCOMPARE(bar->redrawCount(), redraws + 1);
+        bar->setFixedPixelRatio(0); // back to the widget's own ratio, 1 here
+        QCOMPARE(bar->redrawCount(), redraws + 2);
+        QCOMPARE(bar->surface(), once);
+    }
+
     // A redraw step that fails is skipped, the rest of the redraw still happens, and each
     // failing step is reported once through "qelvo.progressbar", however often it fails.
     void failedStepsReportedOnce()
