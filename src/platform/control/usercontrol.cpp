@@ -218,7 +218,11 @@ bool UserControl::event(QEvent *event)
 void UserControl::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
-    syncSurfaceSize();
+    // A window first shown on a screen of another ratio than the one it was made for gets no
+    // screen change notice: the first paint finds the new ratio and redraws for it.
+    const bool ratioChanged = surfaceRatio() != m_surfaceRatio;
+    if (syncSurfaceSize() && ratioChanged)
+        Resize();
     QPainter painter(this);
     // Surface pixels map one to one onto the device; the image's logical size is the
     // widget's (or a fraction of a pixel more at fractional ratios, clipped away).
