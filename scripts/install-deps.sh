@@ -9,6 +9,7 @@ packages=(
     libqt6opengl6-dev libgl-dev libxkbcommon-dev
     libcpp-httplib-dev libsqlite3-dev libssl-dev
     libbenchmark-dev libxcb1-dev
+    qt6-tools-dev
     fonts-wqy-microhei
     xvfb xauth curl wrk
 )

@@ -2,17 +2,46 @@
 
 #include "progressbar/errors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace progressbar {
+namespace {
+
+TextPasses unitPasses(std::int32_t effect) noexcept
+{
+    using C = TextPass::Colour;
+    switch (effect) {
+    case 1:
+        return {{{{C::Text, 0, 0}}}, 1};
+    case 2:
+        return {{{{C::Effect, -1, -1}, {C::Grey, 1, 1}, {C::Text, 0, 0}}}, 3};
+    case 3:
+        // The grey copy sits one pixel left on the same row, not up and left.
+        return {{{{C::Effect, 1, 1}, {C::Grey, -1, 0}, {C::Text, 0, 0}}}, 3};
+    case 4:
+        return {{{{C::Effect, 1, 0},
+                  {C::Effect, -1, 0},
+                  {C::Effect, 0, -1},
+                  {C::Effect, 0, 1},
+                  {C::Text, 0, 0}}},
+                5};
+    case 5:
+        return {{{{C::Effect, 1, 1}, {C::Text, 0, 0}}}, 2};
+    default:
+        return {};
+    }
+}
+
+} // namespace
 
 std::int32_t roundedInt32(double value)
 {
     // nearbyint in the default rounding mode rounds ties to even.
     const double rounded = std::nearbyint(value);
-    if (!(rounded >= std::numeric_limits<std::int32_t>::min()
-          && rounded <= std::numeric_limits<std::int32_t>::max()))
+    if (!(rounded >= std::numeric_limits<std::int32_t>::min() &&
+          rounded <= std::numeric_limits<std::int32_t>::max()))
         throw OverflowError("value does not fit a 32-bit integer");
     return static_cast<std::int32_t>(rounded);
 }
@@ -57,41 +86,39 @@ BarAreas barAreas(std::int32_t orientation, double width, double height, std::in
 }
 
 QPoint textOrigin(std::int32_t alignment, double width, double height, double textWidth,
-                  double textHeight)
+                  double textHeight, double ratio)
 {
     if (alignment < 1 || alignment > 9)
         return {0, 0};
     const int column = (alignment - 1) / 3; // 0 left, 1 centre, 2 right
     const int row = (alignment - 1) % 3;    // 0 top, 1 middle, 2 bottom
-    const double x = column == 0   ? 1.0
-                     : column == 1 ? width / 2.0 - textWidth / 2.0 - 1.0
-                                   : width - textWidth - 3.0;
+    const double x = column == 0   ? 1.0 * ratio
+                     : column == 1 ? width / 2.0 - textWidth / 2.0 - 1.0 * ratio
+                                   : width - textWidth - 3.0 * ratio;
     const double y = row == 0   ? 0.0
-                     : row == 1 ? height / 2.0 - textHeight / 2.0 - 1.0
-                                : height - textHeight - 1.0;
+                     : row == 1 ? height / 2.0 - textHeight / 2.0 - 1.0 * ratio
+                                : height - textHeight - 1.0 * ratio;
     return {roundedInt32(x), roundedInt32(y)};
 }
 
-TextPasses textPasses(std::int32_t effect) noexcept
+std::int32_t strokeWidth(double ratio)
 {
-    using C = TextPass::Colour;
-    switch (effect) {
-    case 1:
-        return {{{{C::Text, 0, 0}}}, 1};
-    case 2:
-        return {{{{C::Effect, -1, -1}, {C::Grey, 1, 1}, {C::Text, 0, 0}}}, 3};
-    case 3:
-        // The grey copy sits one pixel left on the same row, not up and left.
-        return {{{{C::Effect, 1, 1}, {C::Grey, -1, 0}, {C::Text, 0, 0}}}, 3};
-    case 4:
-        return {{{{C::Effect, 1, 0}, {C::Effect, -1, 0}, {C::Effect, 0, -1}, {C::Effect, 0, 1},
-                  {C::Text, 0, 0}}},
-                5};
-    case 5:
-        return {{{{C::Effect, 1, 1}, {C::Text, 0, 0}}}, 2};
-    default:
-        return {};
+    return std::max(1, roundedInt32(ratio));
+}
+
+std::int32_t scaledLength(std::int32_t length, double ratio)
+{
+    return roundedInt32(static_cast<double>(length) * ratio);
+}
+
+TextPasses textPasses(std::int32_t effect, int stroke) noexcept
+{
+    TextPasses passes = unitPasses(effect);
+    for (TextPass &pass : passes.passes) {
+        pass.dx *= stroke;
+        pass.dy *= stroke;
     }
+    return passes;
 }
 
 std::int32_t checkedAdd(std::int32_t base, std::int32_t offset)

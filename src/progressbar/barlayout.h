@@ -54,8 +54,19 @@ struct BarAreas
 
 // Top-left corner of a text of TW x TH pixels at `alignment` 1 to 9 (left, centre, right
 // columns; top, middle, bottom rows) on a W x H surface; (0, 0) for any other alignment.
+// All lengths are surface pixels; the margins of the formulas are widget pixels, so they are
+// multiplied by `ratio` (surface pixels per widget pixel) before the rounding.
 [[nodiscard]] QPoint textOrigin(std::int32_t alignment, double width, double height,
-                                double textWidth, double textHeight);
+                                double textWidth, double textHeight, double ratio = 1.0);
+
+// The surface pixels of one widget pixel's line: the ratio rounded, at least 1. Used for the
+// border's width and the text effects' offsets, so that they keep their look at any ratio
+// while staying whole pixels.
+[[nodiscard]] std::int32_t strokeWidth(double ratio);
+
+// A length in widget pixels as surface pixels: length * ratio, rounded. Throws OverflowError
+// when that leaves the 32-bit range.
+[[nodiscard]] std::int32_t scaledLength(std::int32_t length, double ratio);
 
 // One printing of the text by a text effect: the colour it takes and its offset from the
 // text origin.
@@ -67,14 +78,14 @@ struct TextPass
     int dy = 0;
 };
 
-// The passes of `effect` 1 to 5 in drawing order (the text colour always last); an empty
-// list for any other effect, which draws no text at all.
+// The passes of `effect` 1 to 5 in drawing order (the text colour always last), their offsets
+// `stroke` pixels long; an empty list for any other effect, which draws no text at all.
 struct TextPasses
 {
     std::array<TextPass, 5> passes{};
     int count = 0;
 };
-[[nodiscard]] TextPasses textPasses(std::int32_t effect) noexcept;
+[[nodiscard]] TextPasses textPasses(std::int32_t effect, int stroke = 1) noexcept;
 
 // The fixed grey of the relief effects (128, 128, 128), never greyed further.
 inline constexpr std::int32_t reliefGrey = 0x00808080;

@@ -9,6 +9,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
+#include <set>
+#include <string>
 
 namespace platform {
 class PropertyBag;
@@ -30,41 +33,34 @@ class ProgressBar final : public platform::UserControl
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProgressBar)
 
-    // Help texts for property browsers, under "Description:<property>".
-    Q_CLASSINFO("Description:Value", "Progressbar Value.")
-    Q_CLASSINFO("Description:Max", "Progressbar Max Value.")
-    Q_CLASSINFO("Description:Min", "Progressbar Min Value.")
-    Q_CLASSINFO("Description:RoundedValue", "Progressbar Rounded Corner Value.")
-    Q_CLASSINFO("Description:Enabled", "Progressbar Enabled/Disabled.")
-    Q_CLASSINFO("Description:Theme", "Progressbar Styles.")
-    Q_CLASSINFO("Description:TextStyle", "Progressbar Text Style.")
-    Q_CLASSINFO("Description:TextAlignment", "Progressbar Text Alignment.")
-    Q_CLASSINFO("Description:Text", "Progressbar Text.")
-    Q_CLASSINFO("Description:TextEffectColor", "Progressbar Text Effect Color.")
-    Q_CLASSINFO("Description:TextEffect", "Progressbar Text Effect.")
-    Q_CLASSINFO("Description:TextForeColor", "Progressbar Text Color.")
-    Q_CLASSINFO("Description:TextFont", "Progressbar Text Font.")
-    Q_CLASSINFO("Description:PBSCustomeColor1", "Progressbar Style Custome Color 1.")
-    Q_CLASSINFO("Description:PBSCustomeColor2", "Progressbar Style Custome Color 2.")
-
-    // In the order of the control's interface. Colour properties are int colour values.
-    Q_PROPERTY(int Value READ Value WRITE setValue)
-    Q_PROPERTY(int Max READ Max WRITE setMax)
-    Q_PROPERTY(int Min READ Min WRITE setMin)
-    Q_PROPERTY(int RoundedValue READ RoundedValue WRITE setRoundedValue)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE setBarEnabled)
-    Q_PROPERTY(int Theme READ Theme WRITE setTheme)
-    Q_PROPERTY(int TextStyle READ TextStyle WRITE setTextStyle)
-    Q_PROPERTY(int Orientations READ Orientations WRITE setOrientations)
-    Q_PROPERTY(int TextAlignment READ TextAlignment WRITE setTextAlignment)
-    Q_PROPERTY(QString Text READ Text WRITE setText)
-    Q_PROPERTY(int TextEffectColor READ TextEffectColor WRITE setTextEffectColor)
-    Q_PROPERTY(int TextEffect READ TextEffect WRITE setTextEffect)
-    Q_PROPERTY(int TextForeColor READ TextForeColor WRITE setTextForeColor)
+    // Declared in the order a form or a restore must apply them: Max, Min, then Value, so that
+    // Value lands inside the range it was saved in; the rest in the order of the interface.
+    // Colour properties are int colour values; propertytable.h says what each one is. Each
+    // NOTIFY signal follows the container's notice and the redraw, and only when the value
+    // really changed (a clamped set that leaves the value as it was emits nothing).
+    Q_PROPERTY(int Max READ Max WRITE setMax NOTIFY maxChanged)
+    Q_PROPERTY(int Min READ Min WRITE setMin NOTIFY minChanged)
+    Q_PROPERTY(int Value READ Value WRITE setValue NOTIFY valueChanged)
+    Q_PROPERTY(int RoundedValue READ RoundedValue WRITE setRoundedValue NOTIFY roundedValueChanged)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setBarEnabled NOTIFY barEnabledChanged)
+    Q_PROPERTY(int Theme READ Theme WRITE setTheme NOTIFY themeChanged)
+    Q_PROPERTY(int TextStyle READ TextStyle WRITE setTextStyle NOTIFY textStyleChanged)
+    Q_PROPERTY(int Orientations READ Orientations WRITE setOrientations NOTIFY orientationsChanged)
+    Q_PROPERTY(
+        int TextAlignment READ TextAlignment WRITE setTextAlignment NOTIFY textAlignmentChanged)
+    Q_PROPERTY(QString Text READ Text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(int TextEffectColor READ TextEffectColor WRITE setTextEffectColor NOTIFY
+                   textEffectColorChanged)
+    Q_PROPERTY(int TextEffect READ TextEffect WRITE setTextEffect NOTIFY textEffectChanged)
+    Q_PROPERTY(
+        int TextForeColor READ TextForeColor WRITE setTextForeColor NOTIFY textForeColorChanged)
     // A QFont view of the shared font object; writing it installs a new object (see setTextFont).
-    Q_PROPERTY(QFont TextFont READ textFontAsQFont WRITE setTextFontFromQFont)
-    Q_PROPERTY(int PBSCustomeColor1 READ PBSCustomeColor1 WRITE setPBSCustomeColor1)
-    Q_PROPERTY(int PBSCustomeColor2 READ PBSCustomeColor2 WRITE setPBSCustomeColor2)
+    Q_PROPERTY(
+        QFont TextFont READ textFontAsQFont WRITE setTextFontFromQFont NOTIFY textFontChanged)
+    Q_PROPERTY(int PBSCustomeColor1 READ PBSCustomeColor1 WRITE setPBSCustomeColor1 NOTIFY
+                   pbsCustomeColor1Changed)
+    Q_PROPERTY(int PBSCustomeColor2 READ PBSCustomeColor2 WRITE setPBSCustomeColor2 NOTIFY
+                   pbsCustomeColor2Changed)
 
 public:
     // Starts at the designer's default size, 295 x 20 pixels, with every property 0, false,
@@ -74,7 +70,8 @@ public:
 
     QSize sizeHint() const override { return {295, 20}; }
 
-    // The help text of a property for property browsers; empty for none (Orientations).
+    // The help text of a property for property browsers (from propertytable.h); empty for none
+    // (Orientations) and for names that are no property of the bar.
     static QString propertyDescription(const char *propertyName);
 
     // Range: once Max has been set, 1 <= Max, 0 <= Min < Max and Min <= Value <= Max hold
@@ -153,9 +150,33 @@ public:
     void WriteProperties(platform::PropertyBag &bag) override;
     void Resize() override;
 
+Q_SIGNALS:
+    void valueChanged(int Value);
+    void maxChanged(int Max);
+    void minChanged(int Min);
+    void roundedValueChanged(int RoundedValue);
+    void barEnabledChanged(bool Enabled);
+    void themeChanged(int Theme);
+    void textStyleChanged(int TextStyle);
+    void orientationsChanged(int Orientations);
+    void textAlignmentChanged(int TextAlignment);
+    void textChanged(const QString &Text);
+    void textEffectColorChanged(int TextEffectColor);
+    void textEffectChanged(int TextEffect);
+    void textForeColorChanged(int TextForeColor);
+    void textFontChanged(const QFont &TextFont);
+    void pbsCustomeColor1Changed(int PBSCustomeColor1);
+    void pbsCustomeColor2Changed(int PBSCustomeColor2);
+
 private:
     // Notifies the container of `name`, then redraws.
     void changed(const QString &name);
+    // Stores `value` in `member`, notifies the container of `name` and redraws, then emits
+    // `signal` when the stored value differs from the one before.
+    template <typename T, typename Signal>
+    void assign(T &member, T value, const QString &name, Signal signal);
+    // Logs a failed redraw step through lcProgressBar, the first time it fails only.
+    void reportStepFailure(const char *stepName, const std::exception &error);
     void Redraw();
     void LoadThemeColors();
     void DrawBarText(const QString &text, std::int32_t alignment);
@@ -178,6 +199,7 @@ private:
     std::int32_t m_customColour1 = 0;
     std::int32_t m_customColour2 = 0;
     std::uint64_t m_redrawCount = 0;
+    std::set<std::string> m_reportedFailures;
 };
 
 } // namespace progressbar

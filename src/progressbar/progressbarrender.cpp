@@ -5,6 +5,7 @@
 #include "progressbar/barlayout.h"
 #include "progressbar/colourmath.h"
 #include "progressbar/gradients.h"
+#include "progressbar/logging.h"
 #include "progressbar/percenttext.h"
 
 #include <exception>
@@ -13,45 +14,45 @@
 using namespace Qt::StringLiterals;
 
 namespace progressbar {
-namespace {
 
-// Runs one step of a redraw. A step that fails is abandoned and the redraw goes on with the
-// next one; whatever the step would have set keeps its value.
-template<typename Step>
-void step(Step &&body) noexcept
-{
-    try {
-        body();
-    } catch (const std::exception &) {
-    }
-}
-
-} // namespace
-
+// Each step of a redraw stands alone: a step that fails is abandoned and the redraw goes on with
+// the next one; whatever the step would have set keeps its value. All lengths are surface
+// pixels: the arithmetic runs on the scaled size, and the widget-pixel lengths (corner ellipse,
+// border, text margins and effect offsets) are scaled first, so that at ratio 1 nothing moves.
 void ProgressBar::Redraw()
 {
     ++m_redrawCount;
+    const auto step = [this](const char *name, auto &&body) noexcept {
+        try {
+            body();
+        } catch (const std::exception &error) {
+            reportStepFailure(name, error);
+        }
+    };
     const double width = ScaleWidth();
     const double height = ScaleHeight();
+    const double ratio = surfaceRatio();
     std::optional<double> percent;
     std::int32_t filled = 0;
 
-    step([&] {
+    step("window shape", [&] {
+        const std::int32_t corner = scaledLength(m_roundedValue, ratio);
         const QRegion region = platform::gdi::CreateRoundRectRgn(
-            0, 0, roundedInt32(width), roundedInt32(height), m_roundedValue, m_roundedValue);
-        platform::gdi::SetWindowRgn(hWnd(), region, true);
+            0, 0, roundedInt32(width), roundedInt32(height), corner, corner);
+        platform::gdi::SetWindowRgn(hWnd(), widgetRegionOf(region), true);
     });
-    step([&] { percent = percentOf(m_value, m_max); });
-    step([&] { filled = filledLength(m_orientations == 2 ? height : width, percent); });
-    step([&] { LoadThemeColors(); });
-    step([&] {
+    step("percent", [&] { percent = percentOf(m_value, m_max); });
+    step("filled length",
+         [&] { filled = filledLength(m_orientations == 2 ? height : width, percent); });
+    step("theme colours", [&] { LoadThemeColors(); });
+    step("disabled look", [&] {
         if (!m_enabled) {
             for (auto &colour : m_themeColors)
                 colour = GreyColour(colour);
         }
     });
-    step([&] { Cls(); });
-    step([&] {
+    step("clear", [&] { Cls(); });
+    step("background and fill", [&] {
         const BarAreas bar = barAreas(m_orientations, width, height, filled, m_value >= 1);
         const platform::DeviceContext dc = hDC();
         for (int i = 0; i < bar.count; ++i) {
@@ -62,12 +63,14 @@ void ProgressBar::Redraw()
                               area.top, area.right, area.bottom);
         }
     });
-    step([&] {
+    step("border", [&] {
+        const std::int32_t corner = scaledLength(m_roundedValue, ratio);
         setForeColor(m_themeColors[16]);
+        setDrawWidth(strokeWidth(ratio));
         platform::gdi::RoundRect(hDC(), 0, 0, roundedInt32(width - 1), roundedInt32(height - 1),
-                                 m_roundedValue, m_roundedValue);
+                                 corner, corner);
     });
-    step([&] {
+    step("text", [&] {
         switch (m_textStyle) {
         case 1:
             DrawBarText(QString::number(m_value), m_textAlignment);
@@ -84,6 +87,17 @@ void ProgressBar::Redraw()
     });
 }
 
+void ProgressBar::reportStepFailure(const char *stepName, const std::exception &error)
+{
+    // Once per step and bar: a failing step fails on every frame, and a log line per frame
+    // would bury everything else.
+    if (!m_reportedFailures.insert(std::string(stepName)).second)
+        return;
+    qCWarning(lcProgressBar).nospace() << "ProgressBar " << objectName() << ": the redraw step \""
+                                       << stepName << "\" failed and was skipped (" << error.what()
+                                       << "); further failures of this step are not reported";
+}
+
 void ProgressBar::LoadThemeColors()
 {
     loadThemeTable(m_themeColors, m_theme, m_customColour1, m_customColour2);
@@ -92,13 +106,13 @@ void ProgressBar::LoadThemeColors()
 void ProgressBar::DrawBarText(const QString &text, std::int32_t alignment)
 {
     const std::int32_t textColour = m_enabled ? m_textForeColor : GreyColour(m_textForeColor);
-    const std::int32_t effectColour =
-        m_enabled ? m_textEffectColor : GreyColour(m_textEffectColor);
+    const std::int32_t effectColour = m_enabled ? m_textEffectColor : GreyColour(m_textEffectColor);
     setForeColor(textColour);
 
-    const QPoint origin =
-        textOrigin(alignment, ScaleWidth(), ScaleHeight(), TextWidth(text), TextHeight(text));
-    const TextPasses passes = textPasses(m_textEffect);
+    const double ratio = surfaceRatio();
+    const QPoint origin = textOrigin(alignment, ScaleWidth(), ScaleHeight(), TextWidth(text),
+                                     TextHeight(text), ratio);
+    const TextPasses passes = textPasses(m_textEffect, strokeWidth(ratio));
     for (int i = 0; i < passes.count; ++i) {
         const TextPass &pass = passes.passes[static_cast<std::size_t>(i)];
         switch (pass.colour) {

@@ -2,9 +2,11 @@
 
 #include "platform/control/container.h"
 #include "platform/control/jsonpropertybag.h"
+#include "progressbar/propertytable.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,7 +24,10 @@ namespace {
 class FailingBag final : public platform::PropertyBag
 {
 public:
-    explicit FailingBag(QString failAt) : m_failAt(std::move(failAt)) {}
+    explicit FailingBag(QString failAt)
+        : m_failAt(std::move(failAt))
+    {
+    }
     platform::PropertyValue read(const QString &, const platform::PropertyValue &d) const override
     {
         return d;
@@ -75,14 +80,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("newValue");
         QTest::addColumn<QList<int>>("expected"); // Min, Value, Max afterwards
         // Start: Min 10, Value 50, Max 100.
-        QTest::newRow("Max 5 <= Min gives Min + 1, Value follows") << u"Max"_s << 5
-                                                                   << QList<int>{10, 11, 11};
+        QTest::newRow("Max 5 <= Min gives Min + 1, Value follows")
+            << u"Max"_s << 5 << QList<int>{10, 11, 11};
         QTest::newRow("Max 0 gives Min + 1") << u"Max"_s << 0 << QList<int>{10, 11, 11};
         QTest::newRow("Max below Value moves Value") << u"Max"_s << 40 << QList<int>{10, 40, 40};
         QTest::newRow("Max int32 max") << u"Max"_s << std::numeric_limits<int>::max()
                                        << QList<int>{10, 50, std::numeric_limits<int>::max()};
-        QTest::newRow("Min 150 gives Max - 1, Value follows") << u"Min"_s << 150
-                                                              << QList<int>{99, 99, 100};
+        QTest::newRow("Min 150 gives Max - 1, Value follows")
+            << u"Min"_s << 150 << QList<int>{99, 99, 100};
         QTest::newRow("Min -5 gives 0") << u"Min"_s << -5 << QList<int>{0, 50, 100};
         QTest::newRow("Min int32 min gives 0")
             << u"Min"_s << std::numeric_limits<int>::min() << QList<int>{0, 50, 100};
@@ -119,11 +124,11 @@ private Q_SLOTS:
         QTest::newRow("Max below Value") << u"Max"_s << 30 << QStringList{u"Value"_s, u"Max"_s};
         QTest::newRow("Min above Value") << u"Min"_s << 70 << QStringList{u"Value"_s, u"Min"_s};
         QTest::newRow("Max above Value") << u"Max"_s << 300 << QStringList{u"Max"_s};
-        QTest::newRow("Value unchanged still notifies") << u"Value"_s << 50
-                                                        << QStringList{u"Value"_s};
+        QTest::newRow("Value unchanged still notifies")
+            << u"Value"_s << 50 << QStringList{u"Value"_s};
         QTest::newRow("Theme") << u"Theme"_s << 11 << QStringList{u"Theme"_s};
-        QTest::newRow("custom colour 2") << u"PBSCustomeColor2"_s << 5
-                                         << QStringList{u"PBSCustomeColor2"_s};
+        QTest::newRow("custom colour 2")
+            << u"PBSCustomeColor2"_s << 5 << QStringList{u"PBSCustomeColor2"_s};
     }
     void noticeOrderAndRedraws()
     {
@@ -145,11 +150,10 @@ private Q_SLOTS:
         QSignalSpy spy(m_container.get(), &Container::propertyChanged);
         m_container->initNew(*m_bar);
         QCOMPARE(m_bar->redrawCount(), std::uint64_t(14));
-        QCOMPARE(names(spy),
-                 (QStringList{u"Max"_s, u"Min"_s, u"Value"_s, u"RoundedValue"_s, u"Enabled"_s,
-                              u"Theme"_s, u"TextForeColor"_s, u"Text"_s, u"TextAlignment"_s,
-                              u"TextEffect"_s, u"TextEffectColor"_s, u"TextStyle"_s,
-                              u"Orientations"_s, u"TextFont"_s}));
+        QCOMPARE(names(spy), (QStringList{u"Max"_s, u"Min"_s, u"Value"_s, u"RoundedValue"_s,
+                                          u"Enabled"_s, u"Theme"_s, u"TextForeColor"_s, u"Text"_s,
+                                          u"TextAlignment"_s, u"TextEffect"_s, u"TextEffectColor"_s,
+                                          u"TextStyle"_s, u"Orientations"_s, u"TextFont"_s}));
         QCOMPARE(m_bar->Value(), 50);
         QCOMPARE(m_bar->Text(), u"Zavo ProgressBar"_s);
         QCOMPARE(m_bar->TextEffectColor(), 0x00FFFFFF);
@@ -255,8 +259,8 @@ private Q_SLOTS:
         m_container->save(*m_bar, bag);
         QStringList keys = bag.object().keys();
         keys.sort();
-        QCOMPARE(keys, (QStringList{u"Text"_s, u"TextEffect"_s, u"TextEffectColor"_s,
-                                    u"TextStyle"_s}));
+        QCOMPARE(keys,
+                 (QStringList{u"Text"_s, u"TextEffect"_s, u"TextEffectColor"_s, u"TextStyle"_s}));
     }
 
     void emptyTextRestoresAsDisplayName()
@@ -286,22 +290,23 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("stored");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("Max as text: range stays 0") << QJsonObject{{u"Max"_s, u"abc"_s}}
-                                                     << u"Max"_s << QVariant(0);
-        QTest::newRow("Max as text: Value stays 0") << QJsonObject{{u"Max"_s, u"abc"_s}}
-                                                     << u"Value"_s << QVariant(0);
-        QTest::newRow("Theme outside int32") << QJsonObject{{u"Theme"_s, 1e12}} << u"Theme"_s
-                                             << QVariant(0);
-        QTest::newRow("Enabled as text") << QJsonObject{{u"Enabled"_s, u"yes"_s}}
-                                         << u"Enabled"_s << QVariant(false);
-        QTest::newRow("Text as array") << QJsonObject{{u"Text"_s, QJsonArray{1, 2}}} << u"Text"_s
-                                       << QVariant(QString());
-        QTest::newRow("font without Name") << QJsonObject{{u"TextFont"_s, QJsonObject{{u"Size"_s, 9}}}}
-                                           << u"Theme"_s << QVariant(1);
-        QTest::newRow("a later key still applied") << QJsonObject{{u"Theme"_s, u"x"_s}}
-                                                    << u"PBSCustomeColor1"_s << QVariant(0);
-        QTest::newRow("2.5 rounds to even") << QJsonObject{{u"RoundedValue"_s, 2.5}}
-                                            << u"RoundedValue"_s << QVariant(2);
+        QTest::newRow("Max as text: range stays 0")
+            << QJsonObject{{u"Max"_s, u"abc"_s}} << u"Max"_s << QVariant(0);
+        QTest::newRow("Max as text: Value stays 0")
+            << QJsonObject{{u"Max"_s, u"abc"_s}} << u"Value"_s << QVariant(0);
+        QTest::newRow("Theme outside int32")
+            << QJsonObject{{u"Theme"_s, 1e12}} << u"Theme"_s << QVariant(0);
+        QTest::newRow("Enabled as text")
+            << QJsonObject{{u"Enabled"_s, u"yes"_s}} << u"Enabled"_s << QVariant(false);
+        QTest::newRow("Text as array")
+            << QJsonObject{{u"Text"_s, QJsonArray{1, 2}}} << u"Text"_s << QVariant(QString());
+        QTest::newRow("font without Name")
+            << QJsonObject{{u"TextFont"_s, QJsonObject{{u"Size"_s, 9}}}} << u"Theme"_s
+            << QVariant(1);
+        QTest::newRow("a later key still applied")
+            << QJsonObject{{u"Theme"_s, u"x"_s}} << u"PBSCustomeColor1"_s << QVariant(0);
+        QTest::newRow("2.5 rounds to even")
+            << QJsonObject{{u"RoundedValue"_s, 2.5}} << u"RoundedValue"_s << QVariant(2);
     }
     void failingKeysSkipped()
     {
@@ -328,9 +333,9 @@ private Q_SLOTS:
         m_container->initNew(*m_bar);
         FailingBag bag(u"TextFont"_s);
         QVERIFY_THROWS_EXCEPTION(platform::PropertyBagError, m_container->save(*m_bar, bag));
-        QCOMPARE(bag.written, (QStringList{u"Orientations"_s, u"Max"_s, u"Min"_s, u"Value"_s,
-                                           u"RoundedValue"_s, u"Enabled"_s, u"Theme"_s,
-                                           u"TextStyle"_s}));
+        QCOMPARE(bag.written,
+                 (QStringList{u"Orientations"_s, u"Max"_s, u"Min"_s, u"Value"_s, u"RoundedValue"_s,
+                              u"Enabled"_s, u"Theme"_s, u"TextStyle"_s}));
     }
 
     // The font is one shared object: a change through TextFont shows in the surface's text at
@@ -359,6 +364,131 @@ private Q_SLOTS:
         QCOMPARE(m_bar->redrawCount(), redraws + 1);
         QCOMPARE(m_bar->surface().size(), QSize(120, 30));
         m_bar->setParent(nullptr);
+    }
+
+    // Each property's NOTIFY signal comes once, with the stored value, after the container's
+    // notice and the redraw, and only when the value really changed: setting the same value
+    // again still notifies the container and redraws, but emits nothing.
+    void notifyOnRealChange_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("newValue");
+        for (const progressbar::PropertyInfo &info : progressbar::propertyTable()) {
+            QVariant value;
+            switch (info.kind) {
+            case progressbar::PropertyKind::Number: {
+                // Each inside the range a new bar has (Min 0, Value 50, Max 100), so that none
+                // moves another.
+                const QHash<QString, int> numbers = {
+                    {u"Value"_s, 70}, {u"Max"_s, 200}, {u"Min"_s, 20}, {u"RoundedValue"_s, 9}};
+                value = numbers.value(QString::fromLatin1(info.name));
+                break;
+            }
+            case progressbar::PropertyKind::Colour:
+                value = 0x00123456;
+                break;
+            case progressbar::PropertyKind::Choice:
+                value = info.choices.back().value + 1; // outside the names: stored as given
+                break;
+            case progressbar::PropertyKind::Text:
+                value = u"other text"_s;
+                break;
+            case progressbar::PropertyKind::Font:
+                value = QFont(u"DejaVu Serif"_s, 17);
+                break;
+            case progressbar::PropertyKind::Switch:
+                value = false;
+                break;
+            }
+            QTest::newRow(info.name) << QString::fromLatin1(info.name) << value;
+        }
+    }
+    void notifyOnRealChange()
+    {
+        QFETCH(QString, property);
+        QFETCH(QVariant, newValue);
+        m_container->initNew(*m_bar);
+        const QByteArray name = property.toLatin1();
+        const QMetaProperty meta =
+            m_bar->metaObject()->property(m_bar->metaObject()->indexOfProperty(name.constData()));
+        QVERIFY(meta.hasNotifySignal());
+        QSignalSpy notify(m_bar.get(), meta.notifySignal());
+        QList<qsizetype> notifiedAtNotice;
+        connect(m_container.get(), &Container::propertyChanged, this,
+                [&](platform::UserControl *, const QString &changed) {
+                    if (changed == property)
+                        notifiedAtNotice << notify.count();
+                });
+        const auto redraws = m_bar->redrawCount();
+        QVERIFY(m_bar->setProperty(name.constData(), newValue));
+        QCOMPARE(notifiedAtNotice, QList<qsizetype>{0});
+        QCOMPARE(notify.count(), 1);
+        QCOMPARE(notify.at(0).at(0), m_bar->property(name.constData()));
+        QCOMPARE(m_bar->property(name.constData()), newValue);
+        QCOMPARE(m_bar->redrawCount(), redraws + 1);
+
+        QVERIFY(m_bar->setProperty(name.constData(), newValue));
+        QCOMPARE(notifiedAtNotice, (QList<qsizetype>{0, 1}));
+        QCOMPARE(notify.count(), 1);
+        QCOMPARE(m_bar->redrawCount(), redraws + 2);
+    }
+
+    // Clamping decides what changed: a Value clamped to the Max it already has emits nothing;
+    // a Max that moves Value emits valueChanged, then maxChanged, each after its own notice.
+    void notifyFollowsClamping()
+    {
+        m_container->initNew(*m_bar);
+        QStringList log;
+        connect(m_container.get(), &Container::propertyChanged, this,
+                [&](platform::UserControl *, const QString &name) { log << u"notice "_s + name; });
+        connect(m_bar.get(), &ProgressBar::valueChanged, this,
+                [&](int v) { log << u"valueChanged %1"_s.arg(v); });
+        connect(m_bar.get(), &ProgressBar::maxChanged, this,
+                [&](int v) { log << u"maxChanged %1"_s.arg(v); });
+        m_bar->setMax(30);
+        QCOMPARE(log, (QStringList{u"notice Value"_s, u"valueChanged 30"_s, u"notice Max"_s,
+                                   u"maxChanged 30"_s}));
+        log.clear();
+        m_bar->setValue(500);
+        QCOMPARE(log, QStringList{u"notice Value"_s});
+        log.clear();
+        m_bar->setMax(-4); // becomes Min + 1 = 1 and moves Value to 1
+        QCOMPARE(log, (QStringList{u"notice Value"_s, u"valueChanged 1"_s, u"notice Max"_s,
+                                   u"maxChanged 1"_s}));
+    }
+
+    // One entry per Q_PROPERTY of the bar, its kind matching the property's type, and the help
+    // text property browsers show.
+    void propertyTableMatchesTheClass()
+    {
+        const QMetaObject &meta = ProgressBar::staticMetaObject;
+        QStringList declared;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+            declared << QString::fromLatin1(meta.property(i).name());
+        QStringList described;
+        for (const progressbar::PropertyInfo &info : progressbar::propertyTable()) {
+            described << QString::fromLatin1(info.name);
+            const QMetaProperty property = meta.property(meta.indexOfProperty(info.name));
+            using K = progressbar::PropertyKind;
+            const QMetaType expected = info.kind == K::Switch ? QMetaType::fromType<bool>()
+                                       : info.kind == K::Text ? QMetaType::fromType<QString>()
+                                       : info.kind == K::Font ? QMetaType::fromType<QFont>()
+                                                              : QMetaType::fromType<int>();
+            QCOMPARE(property.metaType(), expected);
+            QCOMPARE(info.choices.empty(), info.kind != K::Choice);
+        }
+        QCOMPARE(described.size(), 16);
+        declared.sort();
+        described.sort();
+        QCOMPARE(described, declared);
+        const progressbar::PropertyInfo *theme = progressbar::findProperty(u"Theme");
+        QVERIFY(theme);
+        QCOMPARE(progressbar::choiceName(*theme, 9), u"classic green"_s);
+        QCOMPARE(progressbar::choiceName(*theme, 10), u"custom"_s);
+        QCOMPARE(progressbar::choiceName(*theme, 11), QString());
+        QCOMPARE(progressbar::findProperty(u"TextForeColor")->kind,
+                 progressbar::PropertyKind::Colour);
+        QVERIFY(!progressbar::findProperty(u"value"));
     }
 
     void descriptions()

@@ -1,6 +1,7 @@
 #include "progressbar/progressbar.h"
 
 #include "platform/control/container.h"
+#include "platform/control/gdi.h"
 #include "platform/control/jsonpropertybag.h"
 #include "progressbar/colourmath.h"
 
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using platform::Container;
@@ -117,10 +119,9 @@ private Q_SLOTS:
         const QImage &image = bar->surface();
         // Rows 1 to H - 3 lie inside the border (rows 0 and H - 2); row H - 1 is outside it.
         for (int y = 1; y < height - 2; ++y) {
-            const std::int32_t expected = y < split
-                                              ? gradientAt(goldAt(0), goldAt(2), y, split)
-                                              : gradientAt(goldAt(4), goldAt(6), y - split,
-                                                           height - split);
+            const std::int32_t expected =
+                y < split ? gradientAt(goldAt(0), goldAt(2), y, split)
+                          : gradientAt(goldAt(4), goldAt(6), y - split, height - split);
             QCOMPARE(pixelColour(image, 30, y), expected);
         }
         QCOMPARE(pixelColour(image, 30, split), goldAt(4));
@@ -171,12 +172,10 @@ private Q_SLOTS:
         const QImage &image = bar->surface();
         for (int y = 1; y < 98; ++y) {
             const bool filled = y < 30;
-            QCOMPARE(pixelColour(image, 5, y),
-                     filled ? gradientAt(goldAt(8), goldAt(10), 5, 20)
-                            : gradientAt(goldAt(0), goldAt(2), 5, 20));
-            QCOMPARE(pixelColour(image, 30, y),
-                     filled ? gradientAt(goldAt(12), goldAt(14), 10, 20)
-                            : gradientAt(goldAt(4), goldAt(6), 10, 20));
+            QCOMPARE(pixelColour(image, 5, y), filled ? gradientAt(goldAt(8), goldAt(10), 5, 20)
+                                                      : gradientAt(goldAt(0), goldAt(2), 5, 20));
+            QCOMPARE(pixelColour(image, 30, y), filled ? gradientAt(goldAt(12), goldAt(14), 10, 20)
+                                                       : gradientAt(goldAt(4), goldAt(6), 10, 20));
         }
     }
 
@@ -266,7 +265,8 @@ private Q_SLOTS:
         QTest::newRow("4 outline")
             << 4 << true << QList<int>{0, 1, 0, 0, -1, 0, 0, 0, -1, 0, 0, 1, 2, 0, 0};
         QTest::newRow("5 shadow") << 5 << true << QList<int>{0, 1, 1, 2, 0, 0};
-        QTest::newRow("2 raised, disabled") << 2 << false << QList<int>{0, -1, -1, 1, 1, 1, 2, 0, 0};
+        QTest::newRow("2 raised, disabled")
+            << 2 << false << QList<int>{0, -1, -1, 1, 1, 1, 2, 0, 0};
         QTest::newRow("5 shadow, disabled") << 5 << false << QList<int>{0, 1, 1, 2, 0, 0};
         QTest::newRow("6 draws nothing") << 6 << true << QList<int>{};
     }
@@ -320,10 +320,12 @@ private Q_SLOTS:
         const int column = (alignment - 1) / 3, row = (alignment - 1) % 3;
         QPoint shift;
         if (alignment <= 9) {
-            shift.setX(int(std::nearbyint(column == 0 ? 1 : column == 1 ? w / 2 - tw / 2 - 1
-                                                                        : w - tw - 3)));
-            shift.setY(int(std::nearbyint(row == 0 ? 0 : row == 1 ? h / 2 - th / 2 - 1
-                                                                  : h - th - 1)));
+            shift.setX(int(std::nearbyint(column == 0   ? 1
+                                          : column == 1 ? w / 2 - tw / 2 - 1
+                                                        : w - tw - 3)));
+            shift.setY(int(std::nearbyint(row == 0   ? 0
+                                          : row == 1 ? h / 2 - th / 2 - 1
+                                                     : h - th - 1)));
         }
         QList<QPoint> expected;
         for (const QPoint &p : atOrigin)
@@ -351,8 +353,8 @@ private Q_SLOTS:
             << u"5E-05%"_s;
         QTest::newRow("Max unreadable: % alone")
             << QJsonObject{{u"Max"_s, u"x"_s}, {u"TextStyle"_s, 2}} << u"en_US"_s << u"%"_s;
-        QTest::newRow("the value") << QJsonObject{{u"Value"_s, 42}, {u"TextStyle"_s, 1}}
-                                   << u"en_US"_s << u"42"_s;
+        QTest::newRow("the value")
+            << QJsonObject{{u"Value"_s, 42}, {u"TextStyle"_s, 1}} << u"en_US"_s << u"42"_s;
     }
     void textStyles()
     {
@@ -374,6 +376,214 @@ private Q_SLOTS:
         QCOMPARE(bar.surface(), reference.surface());
         reference.setText(sameAsText + u'0');
         QVERIFY(bar.surface() != reference.surface());
+    }
+
+    // At ratio R the bar is drawn on a surface of ceil(W * R) x ceil(H * R) pixels with the
+    // same arithmetic on that size: the fill ends at the scaled width times Value / Max rounded
+    // half to even (at 2, 590 * 50 % = 295, not the 296 of a doubled 1x picture), the halves
+    // split at the scaled height / 2 rounded, and the border is R rounded pixels wide.
+    void scaledGeometry_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QSize>("surface");
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<int>("split");
+        QTest::addColumn<int>("border");
+        QTest::newRow("2: 590 x 40, fill 295") << 2.0 << 295 << QSize(590, 40) << 295 << 20 << 2;
+        QTest::newRow("1.5: 442.5 -> 443, fill 221.5 -> 222")
+            << 1.5 << 295 << QSize(443, 30) << 222 << 15 << 2;
+        QTest::newRow("1.25: 366.25 -> 367, fill 183.5 -> 184, split 12.5 -> 12")
+            << 1.25 << 293 << QSize(367, 25) << 184 << 12 << 1;
+    }
+    void scaledGeometry()
+    {
+        QFETCH(double, ratio);
+        QFETCH(int, width);
+        QFETCH(QSize, surface);
+        QFETCH(int, filled);
+        QFETCH(int, split);
+        QFETCH(int, border);
+        auto bar = makeBar(width, 20);
+        bar->setFixedPixelRatio(ratio);
+        bar->setValue(50);
+        const QImage &image = bar->surface();
+        QCOMPARE(image.size(), surface);
+        const int h = surface.height();
+        for (int y = border; y < h - 1 - border; ++y) {
+            const bool upper = y < split;
+            const int k = upper ? y : y - split;
+            const int d = upper ? split : h - split;
+            QCOMPARE(pixelColour(image, filled - 1, y),
+                     upper ? gradientAt(goldAt(8), goldAt(10), k, d)
+                           : gradientAt(goldAt(12), goldAt(14), k, d));
+            QCOMPARE(pixelColour(image, filled, y), upper ? gradientAt(goldAt(0), goldAt(2), k, d)
+                                                          : gradientAt(goldAt(4), goldAt(6), k, d));
+        }
+        // The border: `border` columns at each side, then the last column is outside it.
+        const int right = surface.width() - 2;
+        for (int i = 0; i < border; ++i) {
+            QCOMPARE(pixelColour(image, i, h / 2), goldAt(16));
+            QCOMPARE(pixelColour(image, right - i, h / 2), goldAt(16));
+            QCOMPARE(pixelColour(image, filled, i), goldAt(16));
+        }
+        QVERIFY(pixelColour(image, border, h / 2) != goldAt(16));
+        QVERIFY(pixelColour(image, right - border, h / 2) != goldAt(16));
+    }
+
+    // At a fractional ratio every surface pixel inside the rounded window is painted by a
+    // gradient or the border: no row or column is left at the clear colour between the halves,
+    // between fill and background, or at the edges; and the window region lets every one of
+    // them through.
+    void noSeams_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("1.5 horizontal") << 1.5 << 1;
+        QTest::newRow("1.5 vertical") << 1.5 << 2;
+        QTest::newRow("1.25 horizontal") << 1.25 << 1;
+        QTest::newRow("1.75 vertical") << 1.75 << 2;
+    }
+    void noSeams()
+    {
+        QFETCH(double, ratio);
+        QFETCH(int, orientation);
+        auto bar = makeBar(orientation == 1 ? 151 : 23, orientation == 1 ? 21 : 97);
+        bar->setFixedPixelRatio(ratio);
+        bar->setRoundedValue(7);
+        bar->setOrientations(orientation);
+        bar->setValue(37);
+        const QImage &image = bar->surface();
+        const QRegion inside = platform::gdi::CreateRoundRectRgn(
+            0, 0, image.width(), image.height(), int(std::nearbyint(7 * ratio)),
+            int(std::nearbyint(7 * ratio)));
+        QVERIFY(!inside.isEmpty());
+        const QRegion window = bar->mask();
+        for (const QRect &rect : inside) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    QVERIFY2(pixelColour(image, x, y) != clearColour,
+                             qPrintable(u"seam at %1, %2"_s.arg(x).arg(y)));
+                    QVERIFY(window.contains(QPoint(int(x / ratio), int(y / ratio))));
+                }
+            }
+        }
+    }
+
+    // At ratio 2 the text is drawn with the font at twice the pixels, not a 1x picture doubled:
+    // its edges fall on odd pixels too, so some 2 x 2 blocks of the glyphs are not uniform,
+    // and it stands about twice as tall as at ratio 1.
+    void textAtRatioTwo()
+    {
+        auto measure = [this](double ratio, QImage *picture) {
+            auto bar = makeTextBar();
+            bar->setFixedPixelRatio(ratio);
+            bar->setTextEffect(0);
+            const QImage base = bar->surface().copy();
+            bar->setTextEffect(1);
+            *picture = bar->surface().copy();
+            return difference(*picture, base);
+        };
+        QImage once, twice;
+        const QList<QPoint> glyphs1 = measure(1.0, &once);
+        const QList<QPoint> glyphs2 = measure(2.0, &twice);
+        QVERIFY(glyphs1.size() > 20);
+        QCOMPARE(twice.size(), QSize(400, 120));
+
+        int mixedBlocks = 0;
+        for (int y = 0; y + 1 < twice.height(); y += 2) {
+            for (int x = 0; x + 1 < twice.width(); x += 2) {
+                const QRgb p = twice.pixel(x, y);
+                if (twice.pixel(x + 1, y) != p || twice.pixel(x, y + 1) != p ||
+                    twice.pixel(x + 1, y + 1) != p)
+                    ++mixedBlocks;
+            }
+        }
+        QVERIFY2(mixedBlocks > 10, qPrintable(QString::number(mixedBlocks)));
+
+        const auto rowsSpanned = [](const QList<QPoint> &points) {
+            int top = std::numeric_limits<int>::max(), bottom = -1;
+            for (const QPoint &p : points) {
+                top = std::min(top, p.y());
+                bottom = std::max(bottom, p.y());
+            }
+            return bottom - top + 1;
+        };
+        const double growth = double(rowsSpanned(glyphs2)) / rowsSpanned(glyphs1);
+        QVERIFY2(growth > 1.8 && growth < 2.2, qPrintable(QString::number(growth)));
+    }
+
+    // Nothing the border draws at ratio 2 is cut off by the window region, whose pixels are
+    // widget pixels: the region is every widget pixel that the scaled shape touches.
+    void regionCoversScaledBorder()
+    {
+        auto bar = makeBar(120, 24);
+        bar->setFixedPixelRatio(2.0);
+        bar->setRoundedValue(9);
+        const QImage &image = bar->surface();
+        const QRegion window = bar->mask();
+        int borderPixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (pixelColour(image, x, y) == goldAt(16)) {
+                    ++borderPixels;
+                    QVERIFY(window.contains(QPoint(x / 2, y / 2)));
+                }
+            }
+        }
+        QVERIFY(borderPixels > 2 * (2 * 238 + 2 * 46) - 200);
+        QVERIFY(!window.contains(QPoint(0, 0)));
+    }
+
+    // A change of ratio (a move to another screen, or a fixed ratio) resizes the surface and
+    // redraws once at the new resolution; going back gives the ratio-1 picture again.
+    void ratioChangeRedraws()
+    {
+        auto bar = makeBar(80, 20);
+        bar->setValue(40);
+        const QImage once = bar->surface().copy();
+        const auto redraws = bar->redrawCount();
+        bar->setFixedPixelRatio(2.0);
+        QCOMPARE(bar->redrawCount(), redraws + 1);
+        QCOMPARE(bar->surface().size(), QSize(160, 40));
+        QCOMPARE(pixelColour(bar->surface(), 63, 5), gradientAt(goldAt(8), goldAt(10), 5, 20));
+        QCOMPARE(pixelColour(bar->surface(), 64, 5), gradientAt(goldAt(0), goldAt(2), 5, 20));
+        bar->setFixedPixelRatio(2.0);
+        QCOMPARE(bar->redrawCount(), redraws + 1);
+        bar->setFixedPixelRatio(0); // back to the widget's own ratio, 1 here
+        QCOMPARE(bar->redrawCount(), redraws + 2);
+        QCOMPARE(bar->surface(), once);
+    }
+
+    // A redraw step that fails is skipped, the rest of the redraw still happens, and each
+    // failing step is reported once through "qelvo.progressbar", however often it fails.
+    void failedStepsReportedOnce()
+    {
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (type == QtWarningMsg && qstrcmp(context.category, "qelvo.progressbar") == 0)
+                    messages << message;
+            });
+        auto bar = makeBar(100, 20);
+        bar->setObjectName(u"Failing"_s);
+        bar->setFixedPixelRatio(1.5);
+        // A corner this large cannot be scaled into 32 bits: shape and border steps fail.
+        bar->setRoundedValue(std::numeric_limits<std::int32_t>::max());
+        bar->setValue(60);
+        bar->setValue(70);
+        qInstallMessageHandler(previous);
+
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages[0].contains(u"Failing"_s));
+        QVERIFY(messages[0].contains(u"\"window shape\""_s));
+        QVERIFY(messages[1].contains(u"\"border\""_s));
+        // The fill (70 % of 150) is drawn all the same, and no border was.
+        const QImage &image = bar->surface();
+        QCOMPARE(pixelColour(image, 104, 5), gradientAt(goldAt(8), goldAt(10), 5, 15));
+        QCOMPARE(pixelColour(image, 105, 5), gradientAt(goldAt(0), goldAt(2), 5, 15));
+        QCOMPARE(pixelColour(image, 50, 0), goldAt(8));
     }
 
 private:

@@ -28,7 +28,8 @@ constexpr ColourValue colourValueFromRgb(QRgb rgb) noexcept
 }
 
 // The "hDC" handed to the GDI-like calls of platform::gdi: a non-owning handle to a drawing
-// surface plus the drawing state those calls read (the pen colour of outline drawing).
+// surface plus the drawing state those calls read (the pen colour and width of outline
+// drawing).
 //
 // Contract:
 // - The surface is owned by the caller (the user control) and must outlive every use of the
@@ -38,13 +39,17 @@ constexpr ColourValue colourValueFromRgb(QRgb rgb) noexcept
 // - A context without a surface, with a null image or with any other format is invalid: every
 //   call draws nothing and reports failure, silently, like GDI with a bad handle.
 // - The state is a snapshot: the user control hands out a fresh context carrying its current
-//   ForeColor, so take the context after changing ForeColor (or call setForeColour on it).
+//   ForeColor and DrawWidth, so take the context after changing them (or call setForeColour
+//   and setPenWidth on it).
 class DeviceContext final
 {
 public:
     constexpr DeviceContext() noexcept = default;
-    constexpr explicit DeviceContext(QImage *surface, ColourValue foreColour = 0) noexcept
-        : m_surface(surface), m_foreColour(foreColour)
+    constexpr explicit DeviceContext(QImage *surface, ColourValue foreColour = 0,
+                                     int penWidth = 1) noexcept
+        : m_surface(surface)
+        , m_foreColour(foreColour)
+        , m_penWidth(penWidth)
     {
     }
 
@@ -53,15 +58,22 @@ public:
 
     [[nodiscard]] constexpr QImage *surface() const noexcept { return m_surface; }
 
-    // The one-pixel pen colour of outline drawing (RoundRect); a colour value.
+    // The pen colour of outline drawing (RoundRect); a colour value.
     [[nodiscard]] constexpr ColourValue foreColour() const noexcept { return m_foreColour; }
     constexpr void setForeColour(ColourValue colour) noexcept { m_foreColour = colour; }
+    // The pen width of outline drawing in pixels; values below 1 draw one pixel wide.
+    [[nodiscard]] constexpr int penWidth() const noexcept
+    {
+        return m_penWidth < 1 ? 1 : m_penWidth;
+    }
+    constexpr void setPenWidth(int width) noexcept { m_penWidth = width; }
 
     friend constexpr bool operator==(const DeviceContext &, const DeviceContext &) = default;
 
 private:
     QImage *m_surface = nullptr;
     ColourValue m_foreColour = 0;
+    int m_penWidth = 1;
 };
 
 } // namespace platform

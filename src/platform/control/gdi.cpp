@@ -59,8 +59,10 @@ void fillGradientRect(const Pixels &px, TRIVERTEX v1, TRIVERTEX v2, bool horizon
         std::swap(v1, v2);
         std::swap(a1, a2);
     }
-    const std::int64_t b1 = std::min<std::int64_t>(horizontal ? v1.y : v1.x, horizontal ? v2.y : v2.x);
-    const std::int64_t b2 = std::max<std::int64_t>(horizontal ? v1.y : v1.x, horizontal ? v2.y : v2.x);
+    const std::int64_t b1 =
+        std::min<std::int64_t>(horizontal ? v1.y : v1.x, horizontal ? v2.y : v2.x);
+    const std::int64_t b2 =
+        std::max<std::int64_t>(horizontal ? v1.y : v1.x, horizontal ? v2.y : v2.x);
     const std::int64_t d = a2 - a1;
 
     const std::int64_t x1 = horizontal ? a1 : b1;
@@ -219,22 +221,29 @@ bool RoundRect(DeviceContext hdc, std::int32_t left, std::int32_t top, std::int3
             std::fill(px.row(y) + from, px.row(y) + to + 1, pen);
     };
 
+    // The outline is every pixel of the figure within `steps` steps (left, right, up or down)
+    // of a pixel outside it: the first and last `steps` rows whole, elsewhere the ends of the
+    // row's run out to where the runs of the rows within reach, each narrowed by the steps
+    // left, stop covering it.
+    const std::int64_t steps = hdc.penWidth();
     const std::int64_t rows = b - t;
     const std::int64_t firstRow = std::max<std::int64_t>(0, -t);
     const std::int64_t endRow = std::min(rows, px.height - t);
     for (std::int64_t j = firstRow; j < endRow; ++j) {
         const detail::Run run = shape.run(j);
         const std::int64_t y = t + j;
-        if (j == 0 || j == rows - 1) {
+        if (j < steps || j >= rows - steps) {
             plot(y, run.first, run.last);
             continue;
         }
-        // A pixel is on the outline when a 4-neighbour is outside: the run's ends, and the
-        // parts of the run that stick out past the row above or below.
-        const detail::Run above = shape.run(j - 1);
-        const detail::Run below = shape.run(j + 1);
-        const std::int64_t innerFirst = std::max(above.first, below.first);
-        const std::int64_t innerLast = std::min(above.last, below.last);
+        std::int64_t innerFirst = run.first;
+        std::int64_t innerLast = run.last;
+        for (std::int64_t dy = -steps; dy <= steps; ++dy) {
+            const std::int64_t reach = steps - (dy < 0 ? -dy : dy);
+            const detail::Run near = shape.run(j + dy);
+            innerFirst = std::max(innerFirst, near.first + reach);
+            innerLast = std::min(innerLast, near.last - reach);
+        }
         plot(y, run.first, std::max(run.first, innerFirst - 1));
         plot(y, std::min(run.last, innerLast + 1), run.last);
     }

@@ -110,8 +110,8 @@ int SetDIBitsToDevice(DeviceContext hdc, std::int32_t xDest, std::int32_t yDest,
                       std::uint32_t startScan, std::uint32_t cLines, const void *bits,
                       const BITMAPINFO *lpbmi, std::uint32_t colorUse);
 
-// Draws the outline of a rounded rectangle, one pixel wide, in hdc.foreColour(); the interior
-// is left untouched (a hollow brush).
+// Draws the outline of a rounded rectangle, hdc.penWidth() pixels wide (an inside-frame pen),
+// in hdc.foreColour(); the interior is left untouched (a hollow brush).
 //
 // The figure covers columns left..right-1 and rows top..bottom-1 (coordinates given in either
 // order are sorted). ellipseWidth and ellipseHeight are the size of the corner ellipse (the
@@ -121,9 +121,10 @@ int SetDIBitsToDevice(DeviceContext hdc, std::int32_t xDest, std::int32_t yDest,
 // Rasterisation of the corners: a pixel of the figure is inside when its centre lies inside
 // the quarter ellipse of its corner (the ellipse of size ellipseWidth x ellipseHeight touching
 // the figure's edges), with every row of the shape a single run symmetric about the figure's
-// vertical and horizontal centre lines. The outline is every inside pixel with a 4-neighbour
-// outside, so it is 8-connected and exactly the edge of the region CreateRoundRectRgn makes
-// for left, top, right + 1, bottom + 1 and the same ellipse.
+// vertical and horizontal centre lines. The outline is every inside pixel with a pixel outside
+// at most penWidth steps away along rows and columns; one pixel wide that is every inside pixel
+// with a 4-neighbour outside, so it is 8-connected and exactly the edge of the region
+// CreateRoundRectRgn makes for left, top, right + 1, bottom + 1 and the same ellipse.
 //
 // Returns false for an invalid context, true otherwise.
 bool RoundRect(DeviceContext hdc, std::int32_t left, std::int32_t top, std::int32_t right,

@@ -1,10 +1,10 @@
 #include "gallerywindow.h"
 
-#include "propertyeditor.h"
 #include "showcase.h"
 
 #include "platform/control/container.h"
 #include "platform/control/jsonpropertybag.h"
+#include "progressbar/editor/propertyeditor.h"
 #include "progressbar/progressbar.h"
 
 #include <QCheckBox>
@@ -22,10 +22,12 @@ using namespace Qt::StringLiterals;
 namespace gallery {
 
 GalleryWindow::GalleryWindow(QWidget *parent)
-    : QMainWindow(parent), m_container(std::make_unique<platform::Container>())
+    : QMainWindow(parent)
+    , m_container(std::make_unique<platform::Container>())
 {
     setWindowTitle(u"Progress bar gallery"_s);
-    m_container->setBackColor(platform::colourValueFromRgb(palette().color(QPalette::Window).rgb()));
+    m_container->setBackColor(
+        platform::colourValueFromRgb(palette().color(QPalette::Window).rgb()));
     m_timer = new QTimer(this);
     m_timer->setInterval(40);
     connect(m_timer, &QTimer::timeout, this, &GalleryWindow::stepAnimation);
@@ -63,14 +65,14 @@ QWidget *GalleryWindow::makeLivePage()
     buttons->addStretch(1);
     left->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, u"Save bar state"_s, {},
-                                                          u"Property bag (*.json)"_s);
+        const QString path =
+            QFileDialog::getSaveFileName(this, u"Save bar state"_s, {}, u"Property bag (*.json)"_s);
         if (!path.isEmpty())
             saveState(path);
     });
     connect(load, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, u"Load bar state"_s, {},
-                                                          u"Property bag (*.json)"_s);
+        const QString path =
+            QFileDialog::getOpenFileName(this, u"Load bar state"_s, {}, u"Property bag (*.json)"_s);
         if (!path.isEmpty())
             loadState(path);
     });
@@ -81,18 +83,12 @@ QWidget *GalleryWindow::makeLivePage()
     left->addStretch(1);
     layout->addLayout(left);
 
-    m_editor = new PropertyEditor(*m_liveBar);
+    m_editor = new progressbar::PropertyEditor(*m_liveBar);
     auto *scroll = new QScrollArea(page);
     scroll->setWidget(m_editor);
     scroll->setWidgetResizable(true);
     scroll->setMinimumWidth(m_editor->sizeHint().width() + 24);
     layout->addWidget(scroll, 1);
-
-    connect(m_container.get(), &platform::Container::propertyChanged, this,
-            [this](platform::UserControl *control, const QString &name) {
-                if (control == m_liveBar)
-                    m_editor->refresh(name);
-            });
     return page;
 }
 
@@ -108,8 +104,8 @@ void GalleryWindow::setAnimated(bool on)
 
 void GalleryWindow::stepAnimation()
 {
-    const int next = m_liveBar->Value() >= m_liveBar->Max() ? m_liveBar->Min()
-                                                            : m_liveBar->Value() + 1;
+    const int next =
+        m_liveBar->Value() >= m_liveBar->Max() ? m_liveBar->Min() : m_liveBar->Value() + 1;
     m_liveBar->setValue(next);
 }
 

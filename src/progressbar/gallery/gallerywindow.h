@@ -12,11 +12,10 @@ class Container;
 }
 namespace progressbar {
 class ProgressBar;
-}
+class PropertyEditor;
+} // namespace progressbar
 
 namespace gallery {
-
-class PropertyEditor;
 
 // The gallery: a tab of themes, a tab of text effects and alignments, and a live bar whose
 // properties can be edited, whose value can run on its own, and whose state can be saved to and
@@ -46,7 +45,7 @@ private:
     std::unique_ptr<platform::Container> m_container;
     QTabWidget *m_tabs = nullptr;
     progressbar::ProgressBar *m_liveBar = nullptr;
-    PropertyEditor *m_editor = nullptr;
+    progressbar::PropertyEditor *m_editor = nullptr;
     QCheckBox *m_animate = nullptr;
     QLabel *m_status = nullptr;
     QTimer *m_timer = nullptr;

@@ -1,5 +1,7 @@
 // progressbar-gallery [--screenshot <directory>]
-// With --screenshot, renders each page of the gallery to PNG files in the directory and quits.
+// With --screenshot, renders each page of the gallery to PNG files in the directory and quits;
+// on a screen scaled by R (QT_SCALE_FACTOR=2, say) the names end in "@Rx" and the pictures have
+// R times the pixels.
 #include "gallerywindow.h"
 
 #include "progressbar/progressbar.h"
@@ -23,10 +25,12 @@ int writeScreenshots(gallery::GalleryWindow &window, const QString &directory)
     const QStringList names = {u"progressbar-gallery"_s, u"progressbar-gallery-text"_s,
                                u"progressbar-gallery-live"_s};
     window.liveBar()->setValue(68);
+    const double ratio = window.devicePixelRatio();
+    const QString suffix = ratio == 1.0 ? QString() : u"@%1x"_s.arg(ratio);
     for (int i = 0; i < names.size(); ++i) {
         window.tabs()->setCurrentIndex(i);
         QApplication::processEvents();
-        const QString path = QDir(directory).filePath(names[i] + u".png"_s);
+        const QString path = QDir(directory).filePath(names[i] + suffix + u".png"_s);
         if (!window.grab().save(path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
             return 1;
@@ -43,9 +47,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(u"progressbar-gallery"_s);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption screenshot(u"screenshot"_s,
-                                        u"Write the gallery's pages as PNG files and quit."_s,
-                                        u"directory"_s);
+    const QCommandLineOption screenshot(
+        u"screenshot"_s, u"Write the gallery's pages as PNG files and quit."_s, u"directory"_s);
     parser.addOption(screenshot);
     parser.process(app);
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QtDesigner/QDesignerTaskMenuExtension>
+#include <QtDesigner/QExtensionFactory>
+
+class QAction;
+
+namespace progressbar {
+class ProgressBar;
+}
+
+namespace progressbar::designer {
+
+// The "Edit Progress Bar..." entry of a bar's context menu in Qt Designer (also what a double
+// click does): a dialog with the property form, whose edits go through the form window's
+// undoable property commands, so that they are saved with the form.
+class ProgressBarTaskMenu final : public QObject, public QDesignerTaskMenuExtension
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProgressBarTaskMenu)
+    Q_INTERFACES(QDesignerTaskMenuExtension)
+
+public:
+    ProgressBarTaskMenu(ProgressBar *bar, QObject *parent);
+    ~ProgressBarTaskMenu() override;
+
+    QAction *preferredEditAction() const override;
+    QList<QAction *> taskActions() const override;
+
+private:
+    void editProperties();
+
+    ProgressBar *m_bar;
+    QAction *m_editAction;
+};
+
+class ProgressBarTaskMenuFactory final : public QExtensionFactory
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProgressBarTaskMenuFactory)
+
+public:
+    explicit ProgressBarTaskMenuFactory(QExtensionManager *parent = nullptr);
+    ~ProgressBarTaskMenuFactory() override;
+
+protected:
+    QObject *createExtension(QObject *object, const QString &iid, QObject *parent) const override;
+};
+
+} // namespace progressbar::designer
