@@ -714,6 +714,7 @@ private Q_SLOTS:
         QVERIFY(window->isLoading());
         QVERIFY(control<QPushButton>(u"SoSo"_s)->isEnabled());
         QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
+        QVERIFY(control<QWidget>(u"WebBrowser1"_s)->isVisible());
         QVERIFY(!control<QWidget>(u"WebBrowser2"_s)->isVisible());
         QVERIFY(!control<QWidget>(u"LiuYan"_s)->isVisible());
         QTRY_COMPARE(server->targets().size(), 1);

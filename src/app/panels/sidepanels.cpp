@@ -53,6 +53,10 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
     m_closeBoard->setObjectName(u"LiuYan"_s);
     m_closeBoard->setGeometry(fromTwips(LiuYanTwips));
 
+    // The panels may be made after the window is on screen, and a child added to a visible
+    // widget stays hidden until it is shown itself.
+    m_ad->show();
+
     // Siblings created earlier may overlap the strip's edge; later ones lie above these.
     m_ad->raise();
     m_board->raise();
