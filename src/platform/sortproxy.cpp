@@ -73,15 +73,16 @@ void SortProxy::setColumnHeader(int column, const QString &text)
     if (column >= m_headers.size())
         m_headers.resize(column + 1);
     m_headers[column] = text;
-    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+    if (column < columnCount())
+        Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void SortProxy::clearColumnHeaders()
 {
-    const qsizetype count = m_headers.size();
+    const int named = std::min(static_cast<int>(m_headers.size()), columnCount());
     m_headers.clear();
-    if (count > 0)
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, static_cast<int>(count) - 1);
+    if (named > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, named - 1);
 }
 
 QModelIndex SortProxy::index(int row, int column, const QModelIndex &parent) const
@@ -133,6 +134,9 @@ QVariant SortProxy::headerData(int section, Qt::Orientation orientation, int rol
                             : section;
         return sourceModel()->headerData(row, orientation, role);
     }
+    // A first click on a header sorts A to Z, whatever the style's habit.
+    if (role == Qt::InitialSortOrderRole)
+        return Qt::AscendingOrder;
     if (role == Qt::DisplayRole && section >= 0 && section < m_headers.size() &&
         !m_headers.at(section).isEmpty())
         return m_headers.at(section);
