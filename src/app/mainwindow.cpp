@@ -25,6 +25,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -386,8 +387,33 @@ void Main::openDownloadLink(int line)
 
 void Main::openAddress(const QString &address)
 {
-    if (catalogue::isOpenableLink(QStringView(address)))
+    switch (catalogue::linkHandling(QStringView(address))) {
+    case catalogue::LinkHandling::Refuse:
+        return;
+    case catalogue::LinkHandling::Open:
         platform::openWithDesktop(address);
+        return;
+    case catalogue::LinkHandling::AskFirst:
+        askBeforeOpening(address);
+        return;
+    }
+}
+
+void Main::askBeforeOpening(const QString &address)
+{
+    const QString scheme = catalogue::linkScheme(QStringView(address)).toString();
+    auto *question = new QMessageBox(
+        QMessageBox::Question, u"打开链接"_s,
+        u"此链接将交给系统中处理 %1: 地址的程序打开，是否继续？\n\n%2"_s.arg(scheme, address),
+        QMessageBox::Yes | QMessageBox::No, this);
+    question->setObjectName(u"askBeforeOpening"_s);
+    // The address comes from the service or a page: shown as the text it is.
+    question->setTextFormat(Qt::PlainText);
+    question->setDefaultButton(QMessageBox::No);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question->button(QMessageBox::Yes), &QAbstractButton::clicked, this,
+            [address] { platform::openWithDesktop(address); });
+    question->open();
 }
 
 } // namespace app

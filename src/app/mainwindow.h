@@ -94,8 +94,11 @@ private:
     void copySelectedTitle();
     void copySelectedLinkAddress();
     void openDownloadLink(int line);
-    // Hands `address` to the desktop when it is a download link; anything else is dropped.
+    // Hands `address` to the desktop: a download link at once, an address of any other kind
+    // the desktop may open only once the user agrees; anything else is dropped.
     void openAddress(const QString &address);
+    // Asks, without blocking, whether `address` may go to the desktop, and sends it on a yes.
+    void askBeforeOpening(const QString &address);
 
     catalogue::Endpoint endpoint() const { return {BaseUrl, ScriptPath}; }
 

@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -85,9 +86,10 @@ public Q_SLOTS:
     void open(const QUrl &url) { m_opened.append(url); }
 
 private:
-    inline static const QStringList schemes{u"http"_s,       u"https"_s,   u"ftp"_s,
-                                            u"magnet"_s,     u"thunder"_s, u"file"_s,
-                                            u"javascript"_s, u"data"_s,    u"c"_s};
+    inline static const QStringList schemes{u"http"_s,   u"https"_s,      u"ftp"_s,
+                                            u"magnet"_s, u"thunder"_s,    u"file"_s,
+                                            u"smb"_s,    u"javascript"_s, u"data"_s,
+                                            u"c"_s};
     QList<QUrl> &m_opened;
 };
 
@@ -97,6 +99,7 @@ class TestMain final : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_bin;
     std::unique_ptr<HttpFixture> server;
     std::unique_ptr<app::Main> window;
 
@@ -196,6 +199,20 @@ class TestMain final : public QObject
     }
 
 private Q_SLOTS:
+    // A stand-in for the desktop's opener that writes its arguments, one per line, to a file
+    // beside it.
+    void initTestCase()
+    {
+        QVERIFY(m_bin.isValid());
+        QFile opener(m_bin.filePath(u"xdg-open"_s));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && "
+                     "mv \"$0.tmp\" \"$0.arguments\"\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", m_bin.path().toUtf8() + ":" + qgetenv("PATH"));
+    }
+
     void init() { server = std::make_unique<HttpFixture>(); }
     void cleanup()
     {
@@ -883,6 +900,57 @@ private Q_SLOTS:
         const QString pasted(40000, u'查');
         text->setText(pasted);
         QCOMPARE(text->text(), pasted);
+    }
+
+    // A link of a kind other than the download schemes would start whatever program the desktop
+    // has for it: the window asks first, naming the scheme and showing the address as plain
+    // text, and opens it only on yes.
+    void unknownSchemesAskFirst()
+    {
+        server->setHandler([](const QByteArray &) {
+            return HttpFixture::Response::ok(
+                record(u"c"_s, u"t"_s,
+                       u"共享/*/smb://host/share/<b>x</b>.exe/**/"
+                       u"终端/*/ssh://Admin@Server.Example/x/**/"_s,
+                       1) +
+                trailer("1", 1));
+        });
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        QList<QUrl> opened;
+        LinkCatcher catcher(opened);
+        clickRow(0);
+        auto *labels = control<QListWidget>(u"List1"_s);
+        const auto chooseLink = [&](int line) {
+            QTest::mouseClick(labels->viewport(), Qt::LeftButton, {},
+                              labels->visualItemRect(labels->item(line)).center());
+            return window->findChild<QMessageBox *>(u"askBeforeOpening"_s);
+        };
+
+        QMessageBox *question = chooseLink(0);
+        QVERIFY(question);
+        QVERIFY(question->isVisible());
+        QCOMPARE(question->textFormat(), Qt::PlainText);
+        QVERIFY(question->text().contains(u"smb:"_s));
+        QVERIFY(question->text().contains(u"smb://host/share/<b>x</b>.exe"_s));
+        QVERIFY(opened.isEmpty());
+        QTest::mouseClick(question->button(QMessageBox::No), Qt::LeftButton);
+        QTRY_VERIFY(!window->findChild<QMessageBox *>(u"askBeforeOpening"_s));
+        QVERIFY2(opened.isEmpty(), qPrintable(QUrl::toStringList(opened).join(u' ')));
+
+        // The host's letter case matters to this address, so it goes to the desktop's opener
+        // as written.
+        const QString arguments = m_bin.filePath(u"xdg-open.arguments"_s);
+        QFile::remove(arguments);
+        question = chooseLink(1);
+        QVERIFY(question);
+        QVERIFY(question->text().contains(u"ssh:"_s));
+        QVERIFY(!QFile::exists(arguments));
+        QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(arguments));
+        QFile written(arguments);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("ssh://Admin@Server.Example/x\n"));
     }
 };
 
