@@ -108,17 +108,17 @@ private:
     QShortcut *m_cancelShortcut = nullptr;
     SidePanels *m_sidePanels = nullptr; // made after the first paint, or when first asked for
 
-    catalogue::RecordModel *m_records = nullptr;      // the page on show
-    platform::ListView *m_list = nullptr;             // ListView
-    QComboBox *m_field = nullptr;                     // xuanze
-    QLineEdit *m_searchText = nullptr;                // Text1
-    QPushButton *m_search = nullptr;                  // SoSo
-    QLabel *m_status = nullptr;                       // JiLu_Text
-    QPushButton *m_next = nullptr;                    // Hou
-    QPushButton *m_previous = nullptr;                // Qian
-    QListWidget *m_linkLabels = nullptr;              // List1
-    QStringListModel *m_linkAddressModel = nullptr;   // List2's lines
-    QLineEdit *m_clickedField = nullptr;              // HaunCun_Text
+    catalogue::RecordModel *m_records = nullptr;                   // the page on show
+    platform::ListView *m_list = nullptr;                          // ListView
+    QComboBox *m_field = nullptr;                                  // xuanze
+    QLineEdit *m_searchText = nullptr;                             // Text1
+    QPushButton *m_search = nullptr;                               // SoSo
+    QLabel *m_status = nullptr;                                    // JiLu_Text
+    QPushButton *m_next = nullptr;                                 // Hou
+    QPushButton *m_previous = nullptr;                             // Qian
+    QListWidget *m_linkLabels = nullptr;                           // List1
+    QStringListModel *m_linkAddressModel = nullptr;                // List2's lines
+    QLineEdit *m_clickedField = nullptr;                           // HaunCun_Text
     catalogue::DownloadFieldLines *m_downloadFieldLines = nullptr; // List3's lines
 };
 

@@ -11,8 +11,7 @@ constexpr std::array<QStringView, 4> refusedSchemes{u"file", u"javascript", u"vb
 constexpr std::array<QStringView, 6> downloadSchemes{u"http",   u"https", u"ftp",
                                                      u"magnet", u"ed2k",  u"thunder"};
 
-template <std::size_t N>
-bool isOneOf(QStringView scheme, const std::array<QStringView, N> &schemes)
+template <std::size_t N> bool isOneOf(QStringView scheme, const std::array<QStringView, N> &schemes)
 {
     return std::any_of(schemes.begin(), schemes.end(), [scheme](QStringView known) {
         return scheme.compare(known, Qt::CaseInsensitive) == 0;
@@ -40,7 +39,6 @@ QStringView linkScheme(QStringView address)
     }
     return {};
 }
-
 
 LinkHandling linkHandling(QStringView address)
 {

@@ -56,8 +56,8 @@ std::optional<ResultTrailer> readTrailer(QByteArrayView body)
 CatalogueRecord::CatalogueRecord(QStringView Category, QStringView Title, QStringView Remark,
                                  QStringView UpdateTime, QStringView DownloadField, QStringView Id)
 {
-    const std::array<QStringView, FieldCount> fields{Category,      Title,         Remark,
-                                                      UpdateTime,    DownloadField, Id};
+    const std::array<QStringView, FieldCount> fields{Category,   Title,         Remark,
+                                                     UpdateTime, DownloadField, Id};
     qsizetype size = FieldCount - 1;
     for (QStringView f : fields)
         size += f.size();

@@ -38,8 +38,7 @@ void SortProxy::setSourceModel(QAbstractItemModel *source)
             connect(source, &M::rowsAboutToBeInserted, this,
                     &SortProxy::sourceRowsAboutToBeInserted),
             connect(source, &M::rowsInserted, this, &SortProxy::sourceRowsInserted),
-            connect(source, &M::rowsAboutToBeRemoved, this,
-                    &SortProxy::sourceRowsAboutToBeRemoved),
+            connect(source, &M::rowsAboutToBeRemoved, this, &SortProxy::sourceRowsAboutToBeRemoved),
             connect(source, &M::rowsRemoved, this, &SortProxy::sourceRowsRemoved),
             connect(source, &M::columnsAboutToBeInserted, this,
                     [this](const QModelIndex &, int first, int last) {
@@ -87,8 +86,7 @@ void SortProxy::clearColumnHeaders()
 
 QModelIndex SortProxy::index(int row, int column, const QModelIndex &parent) const
 {
-    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() ||
-        column >= columnCount())
+    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
         return {};
     return createIndex(row, column);
 }

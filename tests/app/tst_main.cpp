@@ -41,8 +41,8 @@ QByteArray fields(const QStringList &values)
 // One record with six fields, as the test pages use them.
 QByteArray record(const QString &category, const QString &title, const QString &downloads, int id)
 {
-    return fields({category, title, u"备注"_s, u"2026-12-01 10:00"_s, downloads,
-                   QString::number(id)});
+    return fields(
+        {category, title, u"备注"_s, u"2026-12-01 10:00"_s, downloads, QString::number(id)});
 }
 
 QByteArray trailer(const QByteArray &total, int pages)
@@ -86,10 +86,9 @@ public Q_SLOTS:
     void open(const QUrl &url) { m_opened.append(url); }
 
 private:
-    inline static const QStringList schemes{u"http"_s,   u"https"_s,      u"ftp"_s,
-                                            u"magnet"_s, u"thunder"_s,    u"file"_s,
-                                            u"smb"_s,    u"javascript"_s, u"data"_s,
-                                            u"c"_s};
+    inline static const QStringList schemes{u"http"_s,    u"https"_s, u"ftp"_s, u"magnet"_s,
+                                            u"thunder"_s, u"file"_s,  u"smb"_s, u"javascript"_s,
+                                            u"data"_s,    u"c"_s};
     QList<QUrl> &m_opened;
 };
 
@@ -760,14 +759,25 @@ private Q_SLOTS:
     void sortingKeepsEachRowsLinks()
     {
         server->setHandler([](const QByteArray &) {
-            return HttpFixture::Response::ok(
-                fields({u"电影"_s, u"乙 第10集"_s, {}, u"2026年9月5日"_s,
-                        u"乙十/*/http://dl.example/b10/**/"_s, u"1"_s}) +
-                fields({u"电影"_s, u"甲 第2集"_s, {}, u"2026-10-01 10:00"_s,
-                        u"甲二/*/http://dl.example/a2/**/"_s, u"2"_s}) +
-                fields({u"电影"_s, u"乙 第2集"_s, {}, u"2025-12-31 23:59"_s,
-                        u"乙二/*/http://dl.example/b2/**/"_s, u"3"_s}) +
-                trailer("6", 2));
+            return HttpFixture::Response::ok(fields({u"电影"_s,
+                                                     u"乙 第10集"_s,
+                                                     {},
+                                                     u"2026年9月5日"_s,
+                                                     u"乙十/*/http://dl.example/b10/**/"_s,
+                                                     u"1"_s}) +
+                                             fields({u"电影"_s,
+                                                     u"甲 第2集"_s,
+                                                     {},
+                                                     u"2026-10-01 10:00"_s,
+                                                     u"甲二/*/http://dl.example/a2/**/"_s,
+                                                     u"2"_s}) +
+                                             fields({u"电影"_s,
+                                                     u"乙 第2集"_s,
+                                                     {},
+                                                     u"2025-12-31 23:59"_s,
+                                                     u"乙二/*/http://dl.example/b2/**/"_s,
+                                                     u"3"_s}) +
+                                             trailer("6", 2));
         });
         QVERIFY(startWith(settings()));
         QVERIFY(showActive());
@@ -908,12 +918,11 @@ private Q_SLOTS:
     void unknownSchemesAskFirst()
     {
         server->setHandler([](const QByteArray &) {
-            return HttpFixture::Response::ok(
-                record(u"c"_s, u"t"_s,
-                       u"共享/*/smb://host/share/<b>x</b>.exe/**/"
-                       u"终端/*/ssh://Admin@Server.Example/x/**/"_s,
-                       1) +
-                trailer("1", 1));
+            return HttpFixture::Response::ok(record(u"c"_s, u"t"_s,
+                                                    u"共享/*/smb://host/share/<b>x</b>.exe/**/"
+                                                    u"终端/*/ssh://Admin@Server.Example/x/**/"_s,
+                                                    1) +
+                                             trailer("1", 1));
         });
         QVERIFY(startWith(settings()));
         QVERIFY(showActive());

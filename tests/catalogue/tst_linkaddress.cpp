@@ -21,9 +21,11 @@ private Q_SLOTS:
         QTest::addColumn<LinkHandling>("handling");
 
         QTest::newRow("http") << u"http://example.com/a.zip"_s << LinkHandling::Open;
-        QTest::newRow("https, upper-case scheme") << u"HTTPS://Example.com/A.zip"_s << LinkHandling::Open;
+        QTest::newRow("https, upper-case scheme")
+            << u"HTTPS://Example.com/A.zip"_s << LinkHandling::Open;
         QTest::newRow("ftp") << u"ftp://ftp.example.org/pub/x.iso"_s << LinkHandling::Open;
-        QTest::newRow("Unicode path with a space") << u"http://example.com/电影 1.mkv"_s << LinkHandling::Open;
+        QTest::newRow("Unicode path with a space")
+            << u"http://example.com/电影 1.mkv"_s << LinkHandling::Open;
         QTest::newRow("magnet") << u"magnet:?xt=urn:btih:ABC123&dn=名字"_s << LinkHandling::Open;
         QTest::newRow("thunder, case-sensitive payload")
             << u"thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS56aXBaWg=="_s << LinkHandling::Open;

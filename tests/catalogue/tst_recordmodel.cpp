@@ -52,13 +52,16 @@ private Q_SLOTS:
                                                             "g"_s)
                                << QStringList{u"a"_s, {}, {}, {}, u"e"_s, u"f"_s};
         QTest::newRow("empty") << CatalogueRecord::fromText({}) << QStringList(6);
-        QTest::newRow("separator inside a field")
-            << CatalogueRecord(u"a\x02"
-                               "b",
-                               {}, {}, {}, u"x"_s, {})
-            << QStringList{u"a\x02"
-                           "b"_s,
-                           {}, {}, {}, u"x"_s, {}};
+        QTest::newRow("separator inside a field") << CatalogueRecord(u"a\x02"
+                                                                     "b",
+                                                                     {}, {}, {}, u"x"_s, {})
+                                                  << QStringList{u"a\x02"
+                                                                 "b"_s,
+                                                                 {},
+                                                                 {},
+                                                                 {},
+                                                                 u"x"_s,
+                                                                 {}};
     }
 
     void recordFields()
@@ -69,8 +72,8 @@ private Q_SLOTS:
                                  record.Remark().toString(),        record.UpdateTime().toString(),
                                  record.DownloadField().toString(), record.Id().toString()};
         QCOMPARE(actual, fields);
-        QCOMPARE(record, CatalogueRecord(fields[0], fields[1], fields[2], fields[3], fields[4],
-                                         fields[5]));
+        QCOMPARE(record,
+                 CatalogueRecord(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]));
     }
 
     // Update times sort as dates: the number grows with the date, whatever the padding.
@@ -117,10 +120,9 @@ private Q_SLOTS:
                      .data(RecordModel::DownloadFieldRole)
                      .toString(),
                  u"B/*/y/**/"_s);
-        QCOMPARE(model.index(1, RecordModel::CategoryColumn)
-                     .data(RecordModel::PagePositionRole)
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            model.index(1, RecordModel::CategoryColumn).data(RecordModel::PagePositionRole).toInt(),
+            1);
         // Tool tips would take a text with tags for rich text.
         QCOMPARE(title.data(Qt::ToolTipRole).toString(), u"<qt>&lt;b&gt;甲&lt;/b&gt;"_s);
 
@@ -141,8 +143,8 @@ private Q_SLOTS:
         DownloadFieldLines fields(&model);
         QAbstractItemModelTester recordTester(
             &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester lineTester(
-            &fields, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester lineTester(&fields,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
 
         model.setRecords({record(u"a"_s, {}, u"A/*/x/**/"_s), record(u"b"_s, {}, {})});
         QCOMPARE(lines(fields), (QStringList{u"A/*/x/**/"_s, QString()}));

@@ -28,7 +28,7 @@ CatalogueRecord full(const QString &category, const QString &title)
 
 QStringList fieldsOf(const CatalogueRecord &r)
 {
-    return {r.Category().toString(), r.Title().toString(),         r.Remark().toString(),
+    return {r.Category().toString(),   r.Title().toString(),         r.Remark().toString(),
             r.UpdateTime().toString(), r.DownloadField().toString(), r.Id().toString()};
 }
 
@@ -120,7 +120,7 @@ private Q_SLOTS:
                                          "c\xE7\x94\x02t\x01?TtbBa?2?1");
         QVERIFY(page);
         QCOMPARE(page->records.at(0).Category(), u"\xFEFF"
-                                               "c"_s);
+                                                 "c"_s);
         // A sequence cut short by a separator is malformed text, not a lost field.
         QVERIFY(page->records.at(1).Category().startsWith(u"c\xFFFD"_s));
         QCOMPARE(page->records.at(1).Title(), u"t"_s);

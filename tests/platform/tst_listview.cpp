@@ -130,9 +130,9 @@ private Q_SLOTS:
         ListView list;
         QAbstractItemModelTester tester(list.model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QStandardItemModel *rows = table(
-            &list, {{u"c"_s, u"banana"_s, u"0"_s}, {u"a"_s, u"Cherry"_s, u"1"_s},
-                    {u"b"_s, u"apple"_s, u"2"_s}});
+        QStandardItemModel *rows = table(&list, {{u"c"_s, u"banana"_s, u"0"_s},
+                                                 {u"a"_s, u"Cherry"_s, u"1"_s},
+                                                 {u"b"_s, u"apple"_s, u"2"_s}});
         list.setRowModel(rows);
         list.setSortLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         addColumns(list);
