@@ -1,19 +1,26 @@
 // From the bytes of a response to rows in the result list and lines of the download-field list,
 // beside the least any reader must do: decode the UTF-8 and cut it into records and fields.
-// Also prints the peak memory of showing a full page, against the body's size as UTF-16.
+// Sorting a full page by title in the list, beside sorting the same titles by their collation
+// keys. Also prints the peak memory of showing a full page, against the body's size as UTF-16.
 #include "app/resultview.h"
+#include "catalogue/recordmodel.h"
 #include "catalogue/resultpage.h"
 #include "platform/listview.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
-#include <QStringListModel>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -39,21 +46,30 @@ QByteArray makeBody(int records)
     return body.toUtf8();
 }
 
+const QLocale chinese(QLocale::Chinese, QLocale::China);
+
+// The controls a page goes into, set up as the window sets them up.
 struct Window
 {
     QWidget top;
+    catalogue::RecordModel *records = new catalogue::RecordModel(&top);
     platform::ListView *list = new platform::ListView(&top);
-    QStringListModel *fields = new QStringListModel(&top);
+    QListView *downloadFields = new QListView(&top);
     QLabel *status = new QLabel(&top);
     QPushButton *previous = new QPushButton(&top);
     QPushButton *next = new QPushButton(&top);
 
     Window()
     {
+        list->setRowModel(records);
+        list->setSortRole(catalogue::RecordModel::SortRole);
+        list->setSortLocale(chinese);
+        downloadFields->setModel(new catalogue::DownloadFieldLines(records, &top));
+        downloadFields->hide();
         list->ResetColumns();
-        const char16_t *headers[] = {u"分类", u"标题", u"备注", u"更新时间", u"下载地址", u"id"};
-        const qint16 widths[] = {105, 250, 90, 140, 0, 0};
-        for (qint16 c = 0; c < 6; ++c)
+        const char16_t *headers[] = {u"分类", u"标题", u"备注", u"更新时间", u"id"};
+        const qint16 widths[] = {105, 250, 90, 140, 0};
+        for (qint16 c = 0; c < 5; ++c)
             list->AddColumn(c, QString::fromUtf16(headers[c]), widths[c]);
         list->applyStartupSettings();
         list->setGeometry(0, 40, 585, 385);
@@ -62,10 +78,13 @@ struct Window
         QCoreApplication::processEvents();
     }
 
+    // Up to the rows being laid out in the list, as a person would next see them.
     void load(const QByteArray &body)
     {
-        const auto page = catalogue::readResultPage(body);
-        app::showResultPage({list, fields, status, previous, next}, *page, app::PageUse::Search, 1);
+        auto page = catalogue::readResultPage(body);
+        app::showResultPage({records, status, previous, next}, std::move(*page),
+                            app::PageUse::Search, 1);
+        list->doItemsLayout();
     }
 };
 
@@ -92,8 +111,46 @@ void LoadPageIntoList(benchmark::State &state)
     }
 }
 
+// The titles' collation keys, made once each, then a stable sort of the rows by them.
+void SortTitlesBaseline(benchmark::State &state)
+{
+    const auto page = catalogue::readResultPage(makeBody(static_cast<int>(state.range(0))));
+    QCollator collator(chinese);
+    collator.setNumericMode(true);
+    for (auto _ : state) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(static_cast<std::size_t>(page->records.size()));
+        for (const catalogue::CatalogueRecord &record : page->records)
+            keys.push_back(collator.sortKey(record.Title().toString()));
+        std::vector<int> order(keys.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]) < 0;
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+}
+
+// A click on the title header of a full page, up to the rows being laid out in their new order;
+// the two directions alternate, as repeated clicks do.
+void SortPageInList(benchmark::State &state)
+{
+    const QByteArray body = makeBody(static_cast<int>(state.range(0)));
+    Window window;
+    window.load(body);
+    Qt::SortOrder order = Qt::AscendingOrder;
+    for (auto _ : state) {
+        // What a click on the header does.
+        window.list->header()->setSortIndicator(catalogue::RecordModel::TitleColumn, order);
+        window.list->doItemsLayout();
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+}
+
 BENCHMARK(DecodeAndSplitBaseline)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadPageIntoList)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SortTitlesBaseline)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortPageInList)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 long statusKiB(const char *key)
 {
@@ -125,6 +182,7 @@ void reportPeakMemory()
     clear.close();
     const long idle = statusKiB("VmRSS:");
     window.load(body);
+    QCoreApplication::processEvents();
     const long peak = statusKiB("VmHWM:");
     std::printf("peak memory of a 32767-record load: %ld KiB above idle; body as UTF-16: %lld KiB; "
                 "ratio %.2f\n",

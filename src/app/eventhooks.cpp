@@ -1,5 +1,6 @@
 #include "eventhooks.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -73,6 +74,16 @@ void onEnterKey(QWidget *widget, std::function<void()> action)
             return key == Qt::Key_Return || key == Qt::Key_Enter;
         },
         true, std::move(action));
+}
+
+void addCopyCommand(QWidget *widget, const QString &caption, std::function<void()> copy)
+{
+    auto *command = new QAction(caption, widget);
+    command->setShortcut(QKeySequence::Copy);
+    command->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(command, &QAction::triggered, widget, std::move(copy));
+    widget->addAction(command);
+    widget->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void afterFirstPaint(QWidget *widget, std::function<void()> action)

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 namespace app {
@@ -12,6 +13,10 @@ void onLeftPress(QWidget *widget, std::function<void()> action);
 
 // Runs `action` instead of the widget's own handling when Enter or Return is pressed in it.
 void onEnterKey(QWidget *widget, std::function<void()> action);
+
+// Offers `copy` in `widget`'s context menu under `caption`, and on the copy key (Ctrl+C) while
+// `widget` or one of its children has the focus.
+void addCopyCommand(QWidget *widget, const QString &caption, std::function<void()> copy);
 
 // Runs `action` once, from the event loop, after `widget` has first been painted.
 void afterFirstPaint(QWidget *widget, std::function<void()> action);

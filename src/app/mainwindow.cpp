@@ -7,6 +7,7 @@
 
 #include "catalogue/downloadfield.h"
 #include "catalogue/linkaddress.h"
+#include "catalogue/recordmodel.h"
 #include "catalogue/resultpage.h"
 #include "panels/sidepanels.h"
 #include "platform/busycursor.h"
@@ -16,6 +17,7 @@
 #include "platform/web/webengine.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -23,10 +25,13 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStringListModel>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -106,14 +111,24 @@ void Main::createControls()
     client->setFixedSize(fromTwips(QRect(0, 0, ClientWidthTwips, ClientHeightTwips)).size());
     setCentralWidget(client);
 
+    m_records = new catalogue::RecordModel(this);
     m_list = place(new platform::ListView(client), u"ListView"_s, {0, 600, 8775, 5775});
+    m_list->setRowModel(m_records);
+    m_list->setSortRole(catalogue::RecordModel::SortRole);
+    // Titles are Simplified Chinese: sorted as a Chinese reader expects, whatever the desktop's
+    // own language.
+    m_list->setSortLocale(QLocale(QLocale::Chinese, QLocale::China));
     connect(m_list, &platform::ListView::RowClick, this, &Main::showDownloadLinks);
+    addCopyCommand(m_list, u"复制标题"_s, [this] { copySelectedTitle(); });
 
     m_field = place(new QComboBox(client), u"xuanze"_s, {120, 90, 1095, 300});
     m_field->addItems({u"分类"_s, u"标题"_s});
 
     m_searchText = place(new QLineEdit(client), u"Text1"_s, {1350, 50, 2085, 375});
+    // A pasted text is searched whole, however long.
+    m_searchText->setMaxLength(std::numeric_limits<int>::max());
     onLeftPress(m_searchText, [this] { m_searchText->clear(); });
+    connect(m_searchText, &QLineEdit::returnPressed, this, &Main::search);
 
     m_search = button(client, u"SoSo"_s, u"搜索"_s, {3480, 50, 855, 375});
     connect(m_search, &QPushButton::clicked, this, &Main::search);
@@ -137,6 +152,7 @@ void Main::createControls()
     connect(m_linkLabels, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { openDownloadLink(m_linkLabels->row(item)); });
     onEnterKey(m_linkLabels, [this] { openDownloadLink(m_linkLabels->currentRow()); });
+    addCopyCommand(m_linkLabels, u"复制链接地址"_s, [this] { copySelectedLinkAddress(); });
 
     m_linkAddressModel = new QStringListModel(this);
     // Hidden lists are the window's storage: List2 holds the addresses of List1's labels, List3
@@ -147,11 +163,13 @@ void Main::createControls()
 
     m_clickedField =
         place(new QLineEdit(u"Text6"_s, client), u"HaunCun_Text"_s, {1800, 6600, 1545, 285});
+    // A download field lists up to 32,767 links: it must be held whole.
+    m_clickedField->setMaxLength(std::numeric_limits<int>::max());
     m_clickedField->hide();
 
-    m_downloadFieldModel = new QStringListModel(this);
+    m_downloadFieldLines = new catalogue::DownloadFieldLines(m_records, this);
     auto *downloadFields = place(new QListView(client), u"List3"_s, {2160, 6480, 1455, 420});
-    downloadFields->setModel(m_downloadFieldModel);
+    downloadFields->setModel(m_downloadFieldLines);
     downloadFields->hide();
 
     place(new QLabel(u"下载地址"_s, client), u"Label1"_s, {3840, 6600, 975, 255});
@@ -231,8 +249,7 @@ void Main::Load()
     m_list->AddColumn(1, u"标题"_s, 250);
     m_list->AddColumn(2, u"备注"_s, 90);
     m_list->AddColumn(3, u"更新时间"_s, 140);
-    m_list->AddColumn(4, u"下载地址"_s, 0);
-    m_list->AddColumn(5, u"id"_s, 0);
+    m_list->AddColumn(4, u"id"_s, 0);
     m_list->applyStartupSettings();
 
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -270,7 +287,7 @@ void Main::finishLoad(const platform::Transfer::Result &fetched)
         Q_EMIT loadFinished(false);
         return;
     }
-    const std::optional<catalogue::ResultPage> page = catalogue::readResultPage(fetched.body);
+    std::optional<catalogue::ResultPage> page = catalogue::readResultPage(fetched.body);
     if (!page) {
         m_status->setText(malformedPageText());
         Q_EMIT loadFinished(false);
@@ -279,7 +296,7 @@ void Main::finishLoad(const platform::Transfer::Result &fetched)
     ResponseBytes = fetched.body;
     CurrentPage = load->target.page;
     SearchMode = load->target.searchMode;
-    showResultPage({m_list, m_downloadFieldModel, m_status, m_previous, m_next}, *page, load->use,
+    showResultPage({m_records, m_status, m_previous, m_next}, std::move(*page), load->use,
                    CurrentPage);
     Q_EMIT loadFinished(true);
 }
@@ -331,8 +348,7 @@ void Main::showDownloadLinks(qint16 row)
     m_linkLabels->clear();
     m_linkAddressModel->setStringList({});
 
-    const QStringList fields = m_downloadFieldModel->stringList();
-    m_clickedField->setText(row >= 0 && row < fields.size() ? fields.at(row) : QString());
+    m_clickedField->setText(m_downloadFieldLines->index(row, 0).data().toString());
 
     QStringList labels;
     QStringList addresses;
@@ -345,6 +361,22 @@ void Main::showDownloadLinks(qint16 row)
     m_linkAddressModel->setStringList(addresses);
 }
 
+void Main::copySelectedTitle()
+{
+    const int row = m_list->selectedRow();
+    if (row >= 0)
+        QGuiApplication::clipboard()->setText(m_records->records().at(row).Title().toString());
+}
+
+void Main::copySelectedLinkAddress()
+{
+    const QList<QListWidgetItem *> selected = m_linkLabels->selectedItems();
+    const QStringList addresses = m_linkAddressModel->stringList();
+    const int line = selected.isEmpty() ? -1 : m_linkLabels->row(selected.first());
+    if (line >= 0 && line < addresses.size())
+        QGuiApplication::clipboard()->setText(addresses.at(line));
+}
+
 void Main::openDownloadLink(int line)
 {
     const QStringList addresses = m_linkAddressModel->stringList();
@@ -355,8 +387,33 @@ void Main::openDownloadLink(int line)
 
 void Main::openAddress(const QString &address)
 {
-    if (catalogue::isOpenableLink(QStringView(address)))
+    switch (catalogue::linkHandling(QStringView(address))) {
+    case catalogue::LinkHandling::Refuse:
+        return;
+    case catalogue::LinkHandling::Open:
         platform::openWithDesktop(address);
+        return;
+    case catalogue::LinkHandling::AskFirst:
+        askBeforeOpening(address);
+        return;
+    }
+}
+
+void Main::askBeforeOpening(const QString &address)
+{
+    const QString scheme = catalogue::linkScheme(QStringView(address)).toString();
+    auto *question = new QMessageBox(
+        QMessageBox::Question, u"打开链接"_s,
+        u"此链接将交给系统中处理 %1: 地址的程序打开，是否继续？\n\n%2"_s.arg(scheme, address),
+        QMessageBox::Yes | QMessageBox::No, this);
+    question->setObjectName(u"askBeforeOpening"_s);
+    // The address comes from the service or a page: shown as the text it is.
+    question->setTextFormat(Qt::PlainText);
+    question->setDefaultButton(QMessageBox::No);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(question->button(QMessageBox::Yes), &QAbstractButton::clicked, this,
+            [address] { platform::openWithDesktop(address); });
+    question->open();
 }
 
 } // namespace app

@@ -19,6 +19,10 @@ class QPushButton;
 class QShortcut;
 class QStringListModel;
 
+namespace catalogue {
+class DownloadFieldLines;
+class RecordModel;
+} // namespace catalogue
 namespace platform {
 class ListView;
 } // namespace platform
@@ -85,9 +89,16 @@ private:
     void searchCategory(QStringView searchText);
     void turnPage(qint32 step, PageUse use);
     void showDownloadLinks(qint16 row);
+    // Put on the clipboard: the selected record's title, the selected link's address. Nothing
+    // is opened, and with nothing selected the clipboard keeps what it held.
+    void copySelectedTitle();
+    void copySelectedLinkAddress();
     void openDownloadLink(int line);
-    // Hands `address` to the desktop when it is a download link; anything else is dropped.
+    // Hands `address` to the desktop: a download link at once, an address of any other kind
+    // the desktop may open only once the user agrees; anything else is dropped.
     void openAddress(const QString &address);
+    // Asks, without blocking, whether `address` may go to the desktop, and sends it on a yes.
+    void askBeforeOpening(const QString &address);
 
     catalogue::Endpoint endpoint() const { return {BaseUrl, ScriptPath}; }
 
@@ -97,17 +108,18 @@ private:
     QShortcut *m_cancelShortcut = nullptr;
     SidePanels *m_sidePanels = nullptr; // made after the first paint, or when first asked for
 
-    platform::ListView *m_list = nullptr;             // ListView
-    QComboBox *m_field = nullptr;                     // xuanze
-    QLineEdit *m_searchText = nullptr;                // Text1
-    QPushButton *m_search = nullptr;                  // SoSo
-    QLabel *m_status = nullptr;                       // JiLu_Text
-    QPushButton *m_next = nullptr;                    // Hou
-    QPushButton *m_previous = nullptr;                // Qian
-    QListWidget *m_linkLabels = nullptr;              // List1
-    QStringListModel *m_linkAddressModel = nullptr;   // List2's lines
-    QLineEdit *m_clickedField = nullptr;              // HaunCun_Text
-    QStringListModel *m_downloadFieldModel = nullptr; // List3's lines
+    catalogue::RecordModel *m_records = nullptr;                   // the page on show
+    platform::ListView *m_list = nullptr;                          // ListView
+    QComboBox *m_field = nullptr;                                  // xuanze
+    QLineEdit *m_searchText = nullptr;                             // Text1
+    QPushButton *m_search = nullptr;                               // SoSo
+    QLabel *m_status = nullptr;                                    // JiLu_Text
+    QPushButton *m_next = nullptr;                                 // Hou
+    QPushButton *m_previous = nullptr;                             // Qian
+    QListWidget *m_linkLabels = nullptr;                           // List1
+    QStringListModel *m_linkAddressModel = nullptr;                // List2's lines
+    QLineEdit *m_clickedField = nullptr;                           // HaunCun_Text
+    catalogue::DownloadFieldLines *m_downloadFieldLines = nullptr; // List3's lines
 };
 
 } // namespace app

@@ -4,8 +4,7 @@
 
 namespace app {
 
-// The four ways a result page is reached. They differ in the status text and in whether the
-// hidden download-field column of the list is filled.
+// The four ways a result page is reached. They differ in the status text.
 enum class PageUse { StartUp, Search, NextPage, PreviousPage };
 
 // Where in the catalogue a page lies: its 1-based number, and whether paging from it repeats a

@@ -6,32 +6,27 @@
 
 class QLabel;
 class QPushButton;
-class QStringListModel;
 
 namespace catalogue {
+class RecordModel;
 struct ResultPage;
-}
-namespace platform {
-class ListView;
-}
+} // namespace catalogue
 
 namespace app {
 
-// The controls a result page is shown in.
+// The controls a result page is shown in. The result list and the download-field list both
+// show `records`.
 struct ResultControls
 {
-    platform::ListView *list = nullptr;
-    QStringListModel *downloadFields = nullptr; // one line per row, in row order
+    catalogue::RecordModel *records = nullptr;
     QLabel *status = nullptr;
     QPushButton *previous = nullptr;
     QPushButton *next = nullptr;
 };
 
-// Replaces the rows and their download-field lines with `page`, writes the status for `use` and
-// enables the paging buttons for `currentPage`. Every row gets a download-field line, empty when
-// its record has none, so line i always belongs to row i. The start-up page leaves the hidden
-// download-field column empty, the other uses fill it.
-void showResultPage(const ResultControls &controls, const catalogue::ResultPage &page, PageUse use,
+// Replaces the records on show with those of `page`, in the service's order, writes the status
+// for `use` and enables the paging buttons for `currentPage`.
+void showResultPage(const ResultControls &controls, catalogue::ResultPage page, PageUse use,
                     qint32 currentPage);
 
 } // namespace app

@@ -8,14 +8,25 @@ namespace catalogue {
 namespace {
 
 constexpr std::array<QStringView, 4> refusedSchemes{u"file", u"javascript", u"vbscript", u"data"};
+constexpr std::array<QStringView, 6> downloadSchemes{u"http",   u"https", u"ftp",
+                                                     u"magnet", u"ed2k",  u"thunder"};
+
+template <std::size_t N> bool isOneOf(QStringView scheme, const std::array<QStringView, N> &schemes)
+{
+    return std::any_of(schemes.begin(), schemes.end(), [scheme](QStringView known) {
+        return scheme.compare(known, Qt::CaseInsensitive) == 0;
+    });
+}
 
 bool isAsciiLetter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+} // namespace
+
 // scheme = ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ), ended by ":". Null when there is none.
-QStringView schemeOf(QStringView address)
+QStringView linkScheme(QStringView address)
 {
     if (address.isEmpty() || !isAsciiLetter(address.front()))
         return {};
@@ -29,17 +40,17 @@ QStringView schemeOf(QStringView address)
     return {};
 }
 
-} // namespace
+LinkHandling linkHandling(QStringView address)
+{
+    const QStringView scheme = linkScheme(address);
+    if (scheme.size() < 2 || address.size() == scheme.size() + 1 || isOneOf(scheme, refusedSchemes))
+        return LinkHandling::Refuse;
+    return isOneOf(scheme, downloadSchemes) ? LinkHandling::Open : LinkHandling::AskFirst;
+}
 
 bool isOpenableLink(QStringView address)
 {
-    const QStringView scheme = schemeOf(address);
-    if (scheme.size() < 2 || address.size() == scheme.size() + 1)
-        return false;
-    return std::none_of(refusedSchemes.begin(), refusedSchemes.end(),
-                        [scheme](QStringView refused) {
-                            return scheme.compare(refused, Qt::CaseInsensitive) == 0;
-                        });
+    return linkHandling(address) != LinkHandling::Refuse;
 }
 
 bool isOpenableUrl(const QUrl &url)

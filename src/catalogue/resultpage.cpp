@@ -9,20 +9,19 @@ namespace catalogue {
 
 namespace {
 
-CatalogueRecord readRecord(QByteArrayView bytes)
+constexpr QChar FieldSeparatorChar = QLatin1Char(FieldSeparator);
+
+// The record's bytes up to its sixth separator: later fields are never shown, so they are never
+// decoded either.
+QByteArrayView firstSixFields(QByteArrayView record)
 {
-    CatalogueRecord record;
-    const std::array<QString *, 6> fields{&record.Category,   &record.Title,         &record.Remark,
-                                          &record.UpdateTime, &record.DownloadField, &record.Id};
-    qsizetype start = 0;
-    for (QString *field : fields) {
-        const qsizetype end = bytes.indexOf(FieldSeparator, start);
-        *field = Utf8ToUnicode(bytes.sliced(start, (end < 0 ? bytes.size() : end) - start));
-        if (end < 0)
-            break;
-        start = end + 1;
+    qsizetype at = -1;
+    for (int separators = 0; separators < CatalogueRecord::FieldCount; ++separators) {
+        at = record.indexOf(FieldSeparator, at + 1);
+        if (at < 0)
+            return record;
     }
-    return record;
+    return record.first(at);
 }
 
 // The trailer is the text between the first marker and the next one (or the end); its pieces
@@ -54,11 +53,65 @@ std::optional<ResultTrailer> readTrailer(QByteArrayView body)
 
 } // namespace
 
+CatalogueRecord::CatalogueRecord(QStringView Category, QStringView Title, QStringView Remark,
+                                 QStringView UpdateTime, QStringView DownloadField, QStringView Id)
+{
+    const std::array<QStringView, FieldCount> fields{Category,   Title,         Remark,
+                                                     UpdateTime, DownloadField, Id};
+    qsizetype size = FieldCount - 1;
+    for (QStringView f : fields)
+        size += f.size();
+    m_text.reserve(size);
+    for (int i = 0; i < FieldCount; ++i) {
+        m_text += fields[i];
+        if (i + 1 < FieldCount) {
+            m_separators[i] = static_cast<qint32>(m_text.size());
+            m_text += FieldSeparatorChar;
+        }
+    }
+}
+
+CatalogueRecord CatalogueRecord::fromText(QString text)
+{
+    CatalogueRecord record;
+    qsizetype at = -1;
+    for (int i = 0; i < FieldCount; ++i) {
+        const qsizetype next = at < text.size() ? text.indexOf(FieldSeparatorChar, at + 1) : -1;
+        if (i + 1 == FieldCount) {
+            if (next >= 0)
+                text.truncate(next);
+            break;
+        }
+        at = next < 0 ? text.size() : next;
+        record.m_separators[i] = static_cast<qint32>(at);
+    }
+    record.m_text = std::move(text);
+    return record;
+}
+
+QStringView CatalogueRecord::field(Field which) const
+{
+    const int i = static_cast<int>(which);
+    const qsizetype start = i == 0 ? 0 : m_separators[i - 1] + 1;
+    const qsizetype end = i + 1 == FieldCount ? m_text.size() : m_separators[i];
+    return start < end ? QStringView(m_text).sliced(start, end - start) : QStringView();
+}
+
+bool operator==(const CatalogueRecord &a, const CatalogueRecord &b)
+{
+    for (int i = 0; i < CatalogueRecord::FieldCount; ++i) {
+        const auto which = static_cast<CatalogueRecord::Field>(i);
+        if (a.field(which) != b.field(which))
+            return false;
+    }
+    return true;
+}
+
 QString Utf8ToUnicode(QByteArrayView bytes)
 {
     // Decoded into scratch space first: UTF-16 may need as many units as there are bytes, but
-    // Chinese text needs a third of that, and a page keeps its fields as long as it is shown.
-    // Fields are short, so the scratch space is nearly always on the stack.
+    // Chinese text needs a third of that, and a page keeps its records as long as it is shown.
+    // Records are short, so the scratch space is nearly always on the stack.
     QVarLengthArray<QChar, 2048> scratch;
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                        QStringConverter::Flag::ConvertInitialBom);
@@ -82,7 +135,8 @@ std::optional<ResultPage> readResultPage(QByteArrayView body)
         if (end > start) {
             if (page.records.size() == MaxRecordsPerPage)
                 break;
-            page.records.append(readRecord(body.sliced(start, end - start)));
+            page.records.append(CatalogueRecord::fromText(
+                Utf8ToUnicode(firstSixFields(body.sliced(start, end - start)))));
         }
         start = end + 1;
     }

@@ -1,114 +1,17 @@
 #include "listview.h"
 
+#include "sortproxy.h"
+
 #include <QHeaderView>
 #include <QPainter>
 
-#include <limits>
-
-using namespace Qt::StringLiterals;
-
 namespace platform {
-
-int ListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-int ListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
-}
-
-QVariant ListModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) ||
-        (role != Qt::DisplayRole && role != Qt::ToolTipRole))
-        return {};
-    const QStringList &row = m_rows.at(index.row());
-    const QString text = index.column() < row.size() ? row.at(index.column()) : QString();
-    if (role == Qt::DisplayRole || text.isEmpty())
-        return text;
-    // Tool tips guess whether a text is rich text; cell texts are plain, always shown as written.
-    return QString(u"<qt>"_s + text.toHtmlEscaped());
-}
-
-QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= m_headers.size())
-        return {};
-    return m_headers.at(section);
-}
-
-void ListModel::resetColumns()
-{
-    beginResetModel();
-    m_headers.clear();
-    m_rows.clear();
-    endResetModel();
-}
-
-void ListModel::insertColumn(int index, const QString &header)
-{
-    const int at = std::clamp(index, 0, static_cast<int>(m_headers.size()));
-    beginInsertColumns({}, at, at);
-    m_headers.insert(at, header);
-    for (QStringList &row : m_rows) {
-        if (at <= row.size())
-            row.insert(at, QString());
-    }
-    endInsertColumns();
-}
-
-void ListModel::clearRows()
-{
-    if (m_rows.isEmpty())
-        return;
-    beginRemoveRows({}, 0, static_cast<int>(m_rows.size()) - 1);
-    m_rows.clear();
-    endRemoveRows();
-}
-
-void ListModel::appendRow(const QString &firstCell)
-{
-    const int row = static_cast<int>(m_rows.size());
-    beginInsertRows({}, row, row);
-    QStringList cells(m_headers.size());
-    if (!cells.isEmpty())
-        cells.first() = firstCell;
-    else
-        cells.append(firstCell);
-    m_rows.append(std::move(cells));
-    endInsertRows();
-}
-
-void ListModel::appendRows(QList<QStringList> rows)
-{
-    if (rows.isEmpty())
-        return;
-    const int first = static_cast<int>(m_rows.size());
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    m_rows.append(std::move(rows));
-    endInsertRows();
-}
-
-void ListModel::setCellText(int row, int column, const QString &text)
-{
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_headers.size())
-        return;
-    QStringList &cells = m_rows[row];
-    if (column >= cells.size())
-        cells.resize(column + 1);
-    cells[column] = text;
-    const QModelIndex cell = index(row, column);
-    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
-}
 
 ListView::ListView(QWidget *parent)
     : QTreeView(parent)
-    , m_model(new ListModel(this))
+    , m_shown(new SortProxy(this))
 {
-    setModel(m_model);
+    setModel(m_shown);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -117,52 +20,84 @@ ListView::ListView(QWidget *parent)
     setTextElideMode(Qt::ElideRight);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
+    // No column is sorted until the user clicks one, and a new set of rows comes in its own order.
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+    connect(m_shown, &QAbstractItemModel::modelReset, this,
+            [this] { header()->setSortIndicator(-1, Qt::AscendingOrder); });
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
-            Q_EMIT RowClick(static_cast<qint16>(index.row()));
+        const QModelIndex row = m_shown->mapToSource(index);
+        if (row.isValid())
+            Q_EMIT RowClick(static_cast<qint16>(row.row()));
     });
+}
+
+void ListView::setRowModel(QAbstractItemModel *rows)
+{
+    m_shown->setSourceModel(rows);
+}
+
+QAbstractItemModel *ListView::rowModel() const
+{
+    return m_shown->sourceModel();
+}
+
+void ListView::setSortRole(int role)
+{
+    m_shown->setSortRole(role);
+}
+
+void ListView::setSortLocale(const QLocale &locale)
+{
+    m_shown->setSortLocale(locale);
 }
 
 void ListView::ResetColumns()
 {
-    m_model->resetColumns();
+    m_shown->clearColumnHeaders();
+    for (int column = 0; column < m_shown->columnCount(); ++column)
+        setColumnHidden(column, false);
 }
 
 void ListView::AddColumn(qint16 index, const QString &header, qint16 widthPixels, qint32)
 {
-    m_model->insertColumn(index, header);
-    const int column = std::clamp(static_cast<int>(index), 0, m_model->columnCount() - 1);
-    setColumnHidden(column, widthPixels <= 0);
+    m_shown->setColumnHeader(index, header);
+    setColumnHidden(index, widthPixels <= 0);
     if (widthPixels > 0)
-        setColumnWidth(column, widthPixels);
+        setColumnWidth(index, widthPixels);
 }
 
 void ListView::ClearRows()
 {
-    m_model->clearRows();
+    if (QAbstractItemModel *rows = rowModel(); rows && rows->rowCount() > 0)
+        rows->removeRows(0, rows->rowCount());
 }
 
 qint16 ListView::RowCount() const
 {
-    return static_cast<qint16>(m_model->rowCount());
+    return static_cast<qint16>(m_shown->rowCount());
 }
 
 void ListView::AddRow(qint16, const QString &firstCell, qint16, qint16)
 {
-    m_model->appendRow(firstCell);
+    QAbstractItemModel *rows = rowModel();
+    if (!rows)
+        return;
+    const int row = rows->rowCount();
+    if (rows->insertRows(row, 1))
+        rows->setData(rows->index(row, 0), firstCell);
 }
 
 void ListView::SetCellText(qint16 row, qint16 column, const QString &text, qint16)
 {
-    m_model->setCellText(row, column, text);
+    if (QAbstractItemModel *rows = rowModel())
+        rows->setData(rows->index(row, column), text);
 }
 
-void ListView::AppendRows(QList<QStringList> rows)
+int ListView::selectedRow() const
 {
-    const qsizetype room = std::numeric_limits<qint16>::max() - m_model->rowCount();
-    if (rows.size() > room)
-        rows.resize(std::max<qsizetype>(room, 0));
-    m_model->appendRows(std::move(rows));
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : m_shown->mapToSource(selected.first()).row();
 }
 
 void ListView::setFullRowSelect(bool on)
@@ -194,8 +129,7 @@ void ListView::setBackgroundColour(QColor colour)
 //   0x68030011 = true      grid lines between cells
 //   0x68030012 = true      column headers shown
 //   0x68030010 = true      alternating row shading for readability
-//   0x6803000F = false     no sorting by header click (rows stay in the service's order,
-//                          which row indexes rely on)
+//   0x6803000F = false     cells cannot be edited in place
 //   0x6803001A = 16777215  background colour: white
 void ListView::applyStartupSettings()
 {
@@ -204,7 +138,7 @@ void ListView::applyStartupSettings()
     setGridLines(true);
     setHeaderVisible(true);
     setAlternatingRowColors(true);
-    setSortingEnabled(false);
+    setEditTriggers(NoEditTriggers);
     setBackgroundColour(QColor(255, 255, 255));
     stretchWidestColumn();
 }
@@ -215,7 +149,7 @@ void ListView::applyStartupSettings()
 void ListView::stretchWidestColumn()
 {
     int widest = -1;
-    for (int column = 0; column < m_model->columnCount(); ++column) {
+    for (int column = 0; column < m_shown->columnCount(); ++column) {
         if (!isColumnHidden(column) && (widest < 0 || columnWidth(column) > columnWidth(widest)))
             widest = column;
     }
@@ -234,7 +168,7 @@ void ListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
     painter->setPen(lineColour);
     const QRect rect = option.rect;
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    for (int column = 0; column < m_model->columnCount(); ++column) {
+    for (int column = 0; column < m_shown->columnCount(); ++column) {
         if (isColumnHidden(column))
             continue;
         const int right = columnViewportPosition(column) + columnWidth(column) - 1;

@@ -1,45 +1,21 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QColor>
-#include <QList>
 #include <QTreeView>
+
+class QAbstractItemModel;
 
 namespace platform {
 
-// The rows and columns behind ListView: plain text cells, rows only ever appended at the end.
-class ListModel final : public QAbstractTableModel
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ListModel)
-
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    void resetColumns();
-    // Inserts a column at `index` (clamped to the current column count).
-    void insertColumn(int index, const QString &header);
-    void clearRows();
-    // Appends a row whose first cell holds `firstCell`; the other cells start empty.
-    void appendRow(const QString &firstCell);
-    // Appends many rows with one notice to the views; each row holds its cells from column 0.
-    void appendRows(QList<QStringList> rows);
-    // Out-of-range rows or columns are ignored: the list never fails on a bad index.
-    void setCellText(int row, int column, const QString &text);
-
-private:
-    QStringList m_headers;
-    QList<QStringList> m_rows;
-};
+class SortProxy;
 
 // A report-style list: visible headers, text per cell, rows added at the end and a row-click
-// notice carrying the row's index. Row indexes are 16-bit and count from 0 in the order rows
-// were added.
+// notice carrying the row's index. The rows live in a flat table model the owner sets
+// (setRowModel); the list's operations work on it through the standard item-model interface.
+// Row indexes are 16-bit and count from 0 in the order rows were added, which is the row
+// model's own order: a click on a header sorts what is shown by that column (again to reverse),
+// but indexes, RowClick and selectedRow() stay those of the row model. When the row model is
+// reset or cleared, rows are shown in its order again.
 class ListView final : public QTreeView
 {
     Q_OBJECT
@@ -48,17 +24,29 @@ class ListView final : public QTreeView
 public:
     explicit ListView(QWidget *parent = nullptr);
 
+    // The table whose rows are shown, not owned. Its cells' display texts are shown; columns
+    // sort by `sortRole` (a number sorts by value, a text locale-aware by `sortLocale`).
+    void setRowModel(QAbstractItemModel *rows);
+    QAbstractItemModel *rowModel() const;
+    void setSortRole(int role);
+    void setSortLocale(const QLocale &locale);
+
+    // Names no columns and shows them all: the columns themselves are the row model's.
     void ResetColumns();
-    // A width of 0 hides the column. `reserved` is accepted for call compatibility and unused.
+    // Names the row model's column `index` and sizes it; a width of 0 hides it. `reserved` is
+    // accepted for call compatibility and unused.
     void AddColumn(qint16 index, const QString &header, qint16 widthPixels, qint32 reserved = 0);
     void ClearRows();
     qint16 RowCount() const;
-    // `index` must be the current RowCount(); the row is always appended at the end.
+    // `index` must be the current RowCount(); the row is always appended at the end. Does
+    // nothing when the row model takes no more rows.
     void AddRow(qint16 index, const QString &firstCell, qint16 reserved1 = 0, qint16 reserved2 = 0);
+    // `row` is the index the row was added under, whatever the order shown. Out-of-range rows
+    // or columns are ignored: the list never fails on a bad index.
     void SetCellText(qint16 row, qint16 column, const QString &text, qint16 reserved = 0);
-    // Appends whole rows at once, cells from column 0, up to the 16-bit row limit. A page of
-    // thousands of rows costs one view update instead of one per cell.
-    void AppendRows(QList<QStringList> rows);
+
+    // The row model's index of the selected row, -1 when none is selected.
+    int selectedRow() const;
 
     // Look and behaviour switches; applyStartupSettings() documents which values the window uses.
     void setFullRowSelect(bool on);
@@ -78,7 +66,7 @@ protected:
 private:
     void stretchWidestColumn();
 
-    ListModel *m_model = nullptr;
+    SortProxy *m_shown = nullptr;
     bool m_gridLines = false;
 };
 

@@ -4,16 +4,19 @@
 #include "support/httpfixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -29,14 +32,17 @@ Q_DECLARE_METATYPE(HttpFixture::Response)
 
 namespace {
 
-// One record in the wire format: six fields joined by U+0002, ended by U+0001.
+// One record in the wire format from its fields as given.
+QByteArray fields(const QStringList &values)
+{
+    return (values.join(QChar(2)) + QChar(1)).toUtf8();
+}
+
+// One record with six fields, as the test pages use them.
 QByteArray record(const QString &category, const QString &title, const QString &downloads, int id)
 {
-    return (QStringList{category, title, u"备注"_s, u"2026-12-01 10:00"_s, downloads,
-                        QString::number(id)}
-                .join(QChar(2)) +
-            QChar(1))
-        .toUtf8();
+    return fields(
+        {category, title, u"备注"_s, u"2026-12-01 10:00"_s, downloads, QString::number(id)});
 }
 
 QByteArray trailer(const QByteArray &total, int pages)
@@ -80,9 +86,9 @@ public Q_SLOTS:
     void open(const QUrl &url) { m_opened.append(url); }
 
 private:
-    inline static const QStringList schemes{u"http"_s,       u"https"_s,   u"ftp"_s,
-                                            u"magnet"_s,     u"thunder"_s, u"file"_s,
-                                            u"javascript"_s, u"data"_s,    u"c"_s};
+    inline static const QStringList schemes{u"http"_s,    u"https"_s, u"ftp"_s, u"magnet"_s,
+                                            u"thunder"_s, u"file"_s,  u"smb"_s, u"javascript"_s,
+                                            u"data"_s,    u"c"_s};
     QList<QUrl> &m_opened;
 };
 
@@ -92,6 +98,7 @@ class TestMain final : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_bin;
     std::unique_ptr<HttpFixture> server;
     std::unique_ptr<app::Main> window;
 
@@ -145,7 +152,15 @@ class TestMain final : public QObject
     QAbstractItemModel *rows() const { return control<platform::ListView>(u"ListView"_s)->model(); }
     QStringList downloadFieldLines() const
     {
-        return qobject_cast<QStringListModel *>(control<QListView>(u"List3"_s)->model())
+        const QAbstractItemModel *lines = control<QListView>(u"List3"_s)->model();
+        QStringList texts;
+        for (int line = 0; line < lines->rowCount(); ++line)
+            texts.append(lines->index(line, 0).data().toString());
+        return texts;
+    }
+    QStringList linkAddresses() const
+    {
+        return qobject_cast<QStringListModel *>(control<QListView>(u"List2"_s)->model())
             ->stringList();
     }
     QString cell(int row, int column) const { return rows()->index(row, column).data().toString(); }
@@ -183,6 +198,20 @@ class TestMain final : public QObject
     }
 
 private Q_SLOTS:
+    // A stand-in for the desktop's opener that writes its arguments, one per line, to a file
+    // beside it.
+    void initTestCase()
+    {
+        QVERIFY(m_bin.isValid());
+        QFile opener(m_bin.filePath(u"xdg-open"_s));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && "
+                     "mv \"$0.tmp\" \"$0.arguments\"\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", m_bin.path().toUtf8() + ":" + qgetenv("PATH"));
+    }
+
     void init() { server = std::make_unique<HttpFixture>(); }
     void cleanup()
     {
@@ -209,22 +238,21 @@ private Q_SLOTS:
         QVERIFY(control<QLineEdit>(u"Text1"_s)->text().isEmpty());
         QVERIFY(control<QPushButton>(u"SoSo"_s)->isEnabled());
 
-        const QStringList headers{u"分类"_s,     u"标题"_s,     u"备注"_s,
-                                  u"更新时间"_s, u"下载地址"_s, u"id"_s};
+        // The download field is no column: each row's field is kept in List3 alone.
+        const QStringList headers{u"分类"_s, u"标题"_s, u"备注"_s, u"更新时间"_s, u"id"_s};
         auto *list = control<platform::ListView>(u"ListView"_s);
-        QCOMPARE(rows()->columnCount(), 6);
-        for (int c = 0; c < 6; ++c)
+        QCOMPARE(rows()->columnCount(), 5);
+        for (int c = 0; c < 5; ++c)
             QCOMPARE(rows()->headerData(c, Qt::Horizontal).toString(), headers[c]);
         QCOMPARE(list->columnWidth(0), 105);
         QCOMPARE(list->columnWidth(3), 140);
-        QVERIFY(list->isColumnHidden(4) && list->isColumnHidden(5));
+        QVERIFY(list->isColumnHidden(4));
+        QCOMPARE(list->header()->sortIndicatorSection(), -1);
 
         QCOMPARE(status(), u"Qelvo共有 4 个资源"_s);
         QCOMPARE(rows()->rowCount(), 2);
         QCOMPARE(cell(1, 1), u"p1  b"_s);
-        QCOMPARE(cell(1, 5), u"2"_s);
-        // The start page leaves the hidden download column empty; the fields are kept per row.
-        QVERIFY(cell(0, 4).isEmpty());
+        QCOMPARE(cell(1, 4), u"2"_s);
         QCOMPARE(downloadFieldLines(),
                  (QStringList{
                      u"高清/*/http://dl.example/a/**/"_s,
@@ -330,19 +358,17 @@ private Q_SLOTS:
         QCOMPARE(window->CurrentPage, 2);
     }
 
-    // Each use writes its own status, and every use but start-up fills the download column.
+    // Each use writes its own status.
     void usesDiffer()
     {
         QVERIFY(start(3));
         control<QLineEdit>(u"Text1"_s)->setText(u"动作"_s);
         QVERIFY(clickAndWait(u"SoSo"_s));
         QCOMPARE(status(), u"搜索到 6 结果"_s);
-        QCOMPARE(cell(0, 4), u"高清/*/http://dl.example/a/**/"_s);
         QCOMPARE(cell(0, 1), u"p1 动作 a"_s);
         QVERIFY(clickAndWait(u"Hou"_s));
         QCOMPARE(status(), u"当前共有 6 个资源"_s);
-        QCOMPARE(cell(0, 4), u"高清/*/http://dl.example/a/**/"_s);
-        QCOMPARE(downloadFieldLines().size(), 2);
+        QCOMPARE(downloadFieldLines().first(), u"高清/*/http://dl.example/a/**/"_s);
         QVERIFY(clickAndWait(u"Qian"_s));
         QCOMPARE(status(), u"当前共有 6 个资源"_s);
         QCOMPARE(window->CurrentPage, 1);
@@ -434,15 +460,18 @@ private Q_SLOTS:
     }
 
     // Paging a search repeats it with the text in the box at paging time, in the chosen field;
-    // a new search starts again at page 1.
+    // a new search starts again at page 1. Enter in the box searches as 搜索 does.
     void searchPaging()
     {
         QVERIFY(start(3));
         auto *text = control<QLineEdit>(u"Text1"_s);
         control<QComboBox>(u"xuanze"_s)->setCurrentIndex(1);
         text->setText(u"  C++ 50%  "_s);
-        QTest::keyClick(text, Qt::Key_Return); // Enter does not search
-        QCOMPARE(server->targets().size(), 1);
+        QVERIFY(andWait([&] { QTest::keyClick(text, Qt::Key_Return); }));
+        QCOMPARE(server->targets().size(), 2);
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1&q=C%2B%2B%2050%25&t=1"));
+        QVERIFY(window->SearchMode);
+        QCOMPARE(status(), u"搜索到 6 结果"_s);
         QVERIFY(clickAndWait(u"SoSo"_s));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1&q=C%2B%2B%2050%25&t=1"));
         QVERIFY(clickAndWait(u"Hou"_s));
@@ -492,10 +521,7 @@ private Q_SLOTS:
 
         auto *list = control<platform::ListView>(u"ListView"_s);
         auto *labels = control<QListWidget>(u"List1"_s);
-        const auto addresses = [&] {
-            return qobject_cast<QStringListModel *>(control<QListView>(u"List2"_s)->model())
-                ->stringList();
-        };
+        const auto addresses = [&] { return linkAddresses(); };
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(rows()->index(1, 1)).center());
         QCOMPARE(labels->count(), 2);
@@ -726,6 +752,215 @@ private Q_SLOTS:
         QVERIFY(clickAndWait(u"SoSo"_s));
         QCOMPARE(cell(0, 1), u"p1 z a"_s);
         QTRY_COMPARE(server->abandonedRequests(), 1);
+    }
+
+    // A click on a column header sorts the page by that column, again to reverse it; each row
+    // keeps its own links whatever the order shown; dates sort as dates; the next page arrives
+    // in the service's order.
+    void sortingKeepsEachRowsLinks()
+    {
+        server->setHandler([](const QByteArray &) {
+            return HttpFixture::Response::ok(fields({u"电影"_s,
+                                                     u"乙 第10集"_s,
+                                                     {},
+                                                     u"2026年9月5日"_s,
+                                                     u"乙十/*/http://dl.example/b10/**/"_s,
+                                                     u"1"_s}) +
+                                             fields({u"电影"_s,
+                                                     u"甲 第2集"_s,
+                                                     {},
+                                                     u"2026-10-01 10:00"_s,
+                                                     u"甲二/*/http://dl.example/a2/**/"_s,
+                                                     u"2"_s}) +
+                                             fields({u"电影"_s,
+                                                     u"乙 第2集"_s,
+                                                     {},
+                                                     u"2025-12-31 23:59"_s,
+                                                     u"乙二/*/http://dl.example/b2/**/"_s,
+                                                     u"3"_s}) +
+                                             trailer("6", 2));
+        });
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        auto *list = control<platform::ListView>(u"ListView"_s);
+        QHeaderView *header = list->header();
+        const auto clickHeader = [&](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              {header->sectionViewportPosition(column) + 10, header->height() / 2});
+        };
+        const auto shownTitles = [&] {
+            QStringList titles;
+            for (int row = 0; row < rows()->rowCount(); ++row)
+                titles.append(cell(row, 1));
+            return titles;
+        };
+
+        // By pinyin (甲 jia before 乙 yi), episode numbers as numbers.
+        clickHeader(1);
+        QCOMPARE(header->sortIndicatorSection(), 1);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(shownTitles(), (QStringList{u"甲 第2集"_s, u"乙 第2集"_s, u"乙 第10集"_s}));
+        clickRow(0);
+        QCOMPARE(linkLabels(), QStringList{u"甲二"_s});
+        QCOMPARE(linkAddresses(), QStringList{u"http://dl.example/a2"_s});
+        QCOMPARE(control<QLineEdit>(u"HaunCun_Text"_s)->text(), downloadFieldLines().at(1));
+
+        clickHeader(1);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(shownTitles(), (QStringList{u"乙 第10集"_s, u"乙 第2集"_s, u"甲 第2集"_s}));
+        clickRow(0);
+        QCOMPARE(linkLabels(), QStringList{u"乙十"_s});
+
+        clickHeader(3);
+        QCOMPARE(shownTitles(), (QStringList{u"乙 第2集"_s, u"乙 第10集"_s, u"甲 第2集"_s}));
+        clickRow(2);
+        QCOMPARE(linkAddresses(), QStringList{u"http://dl.example/a2"_s});
+
+        // List3 stays in the service's order throughout.
+        QCOMPARE(downloadFieldLines().first(), u"乙十/*/http://dl.example/b10/**/"_s);
+        QVERIFY(clickAndWait(u"Hou"_s));
+        QCOMPARE(header->sortIndicatorSection(), -1);
+        QCOMPARE(shownTitles(), (QStringList{u"乙 第10集"_s, u"甲 第2集"_s, u"乙 第2集"_s}));
+        clickRow(1);
+        QCOMPARE(linkLabels(), QStringList{u"甲二"_s});
+    }
+
+    // Ctrl+C or the context menu copies the selected record's title in the result list and the
+    // selected link's address in List1. Copying opens nothing, and with nothing selected the
+    // clipboard keeps what it held.
+    void copyTitleAndLinkAddress()
+    {
+        QVERIFY(start(1));
+        QVERIFY(showActive());
+        QList<QUrl> opened;
+        LinkCatcher catcher(opened);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(u"before"_s);
+        auto *list = control<platform::ListView>(u"ListView"_s);
+        auto *labels = control<QListWidget>(u"List1"_s);
+        const auto command = [](QWidget *widget, const QString &caption) {
+            QAction *found = nullptr;
+            for (QAction *action : widget->actions()) {
+                if (action->text() == caption)
+                    found = action;
+            }
+            return found;
+        };
+        QAction *copyTitle = command(list, u"复制标题"_s);
+        QAction *copyAddress = command(labels, u"复制链接地址"_s);
+        QVERIFY(copyTitle && copyAddress);
+        QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(labels->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), u"before"_s);
+        // Clicked on its category, the row still gives its title.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(rows()->index(1, 0)).center());
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), u"p1  b"_s);
+
+        // Sorted, the selected row is still the record copied.
+        QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {},
+                          {list->header()->sectionViewportPosition(1) + 10, 5});
+        QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {},
+                          {list->header()->sectionViewportPosition(1) + 10, 5});
+        QCOMPARE(cell(0, 1), u"p1  b"_s);
+        clipboard->setText(u"before"_s);
+        copyTitle->trigger();
+        QCOMPARE(clipboard->text(), u"p1  b"_s);
+
+        labels->setFocus();
+        QTest::keyClick(labels, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), u"p1  b"_s);
+        QTest::keyClick(labels, Qt::Key_Down);
+        QTest::keyClick(labels, Qt::Key_Down);
+        QCOMPARE(labels->currentRow(), 1);
+        QTest::keyClick(labels, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), u"magnet:?xt=urn:btih:abc"_s);
+        QTest::keyClick(labels, Qt::Key_Up);
+        copyAddress->trigger();
+        QCOMPARE(clipboard->text(), u"ftp://dl.example/b.zip"_s);
+        QVERIFY2(opened.isEmpty(), qPrintable(QUrl::toStringList(opened).join(u' ')));
+    }
+
+    // A download field is held whole, however long: every one of its links is listed. A long
+    // pasted search text is kept whole too.
+    void longTexts()
+    {
+        QString field;
+        for (int i = 0; i < 5000; ++i) {
+            const QString padding(i < 2780 ? 14 : 13, u'x');
+            field += u"%1/*/http://e/%2"_s.arg(i, 4, 10, QChar(u'0')).arg(i, 5, 10, QChar(u'0')) +
+                     padding + u"/**/"_s;
+        }
+        QCOMPARE(field.size(), 192780);
+        server->setHandler([&field](const QByteArray &) {
+            return HttpFixture::Response::ok(record(u"c"_s, u"t"_s, field, 1) + trailer("1", 1));
+        });
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        clickRow(0);
+        QCOMPARE(control<QLineEdit>(u"HaunCun_Text"_s)->text(), field);
+        QCOMPARE(linkLabels().size(), 5000);
+        QCOMPARE(linkLabels().last(), u"4999"_s);
+        QCOMPARE(linkAddresses().last(), u"http://e/04999"_s + QString(13, u'x'));
+
+        auto *text = control<QLineEdit>(u"Text1"_s);
+        const QString pasted(40000, u'查');
+        text->setText(pasted);
+        QCOMPARE(text->text(), pasted);
+    }
+
+    // A link of a kind other than the download schemes would start whatever program the desktop
+    // has for it: the window asks first, naming the scheme and showing the address as plain
+    // text, and opens it only on yes.
+    void unknownSchemesAskFirst()
+    {
+        server->setHandler([](const QByteArray &) {
+            return HttpFixture::Response::ok(record(u"c"_s, u"t"_s,
+                                                    u"共享/*/smb://host/share/<b>x</b>.exe/**/"
+                                                    u"终端/*/ssh://Admin@Server.Example/x/**/"_s,
+                                                    1) +
+                                             trailer("1", 1));
+        });
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        QList<QUrl> opened;
+        LinkCatcher catcher(opened);
+        clickRow(0);
+        auto *labels = control<QListWidget>(u"List1"_s);
+        const auto chooseLink = [&](int line) {
+            QTest::mouseClick(labels->viewport(), Qt::LeftButton, {},
+                              labels->visualItemRect(labels->item(line)).center());
+            return window->findChild<QMessageBox *>(u"askBeforeOpening"_s);
+        };
+
+        QMessageBox *question = chooseLink(0);
+        QVERIFY(question);
+        QVERIFY(question->isVisible());
+        QCOMPARE(question->textFormat(), Qt::PlainText);
+        QVERIFY(question->text().contains(u"smb:"_s));
+        QVERIFY(question->text().contains(u"smb://host/share/<b>x</b>.exe"_s));
+        QVERIFY(opened.isEmpty());
+        QTest::mouseClick(question->button(QMessageBox::No), Qt::LeftButton);
+        QTRY_VERIFY(!window->findChild<QMessageBox *>(u"askBeforeOpening"_s));
+        QVERIFY2(opened.isEmpty(), qPrintable(QUrl::toStringList(opened).join(u' ')));
+
+        // The host's letter case matters to this address, so it goes to the desktop's opener
+        // as written.
+        const QString arguments = m_bin.filePath(u"xdg-open.arguments"_s);
+        QFile::remove(arguments);
+        question = chooseLink(1);
+        QVERIFY(question);
+        QVERIFY(question->text().contains(u"ssh:"_s));
+        QVERIFY(!QFile::exists(arguments));
+        QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(arguments));
+        QFile written(arguments);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("ssh://Admin@Server.Example/x\n"));
     }
 };
 

@@ -28,7 +28,8 @@ CatalogueRecord full(const QString &category, const QString &title)
 
 QStringList fieldsOf(const CatalogueRecord &r)
 {
-    return {r.Category, r.Title, r.Remark, r.UpdateTime, r.DownloadField, r.Id};
+    return {r.Category().toString(),   r.Title().toString(),         r.Remark().toString(),
+            r.UpdateTime().toString(), r.DownloadField().toString(), r.Id().toString()};
 }
 
 } // namespace
@@ -97,7 +98,7 @@ private Q_SLOTS:
         const auto page = readResultPage(body.toUtf8());
         QVERIFY(page);
         QCOMPARE(page->records.size(), MaxRecordsPerPage);
-        QCOMPARE(page->records.last().Title, QString::number(MaxRecordsPerPage - 1));
+        QCOMPARE(page->records.last().Title(), QString::number(MaxRecordsPerPage - 1));
     }
 
     void decodesUtf8()
@@ -118,11 +119,11 @@ private Q_SLOTS:
                                          "c\x02t\x01"
                                          "c\xE7\x94\x02t\x01?TtbBa?2?1");
         QVERIFY(page);
-        QCOMPARE(page->records.at(0).Category, u"\xFEFF"
-                                               "c"_s);
+        QCOMPARE(page->records.at(0).Category(), u"\xFEFF"
+                                                 "c"_s);
         // A sequence cut short by a separator is malformed text, not a lost field.
-        QVERIFY(page->records.at(1).Category.startsWith(u"c\xFFFD"_s));
-        QCOMPARE(page->records.at(1).Title, u"t"_s);
+        QVERIFY(page->records.at(1).Category().startsWith(u"c\xFFFD"_s));
+        QCOMPARE(page->records.at(1).Title(), u"t"_s);
     }
 
     void pageButtonRule_data()

@@ -4,10 +4,44 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using platform::ListView;
+
+namespace {
+
+// Cells hold their text; a cell may carry a number under SortValue, which it sorts by instead.
+constexpr int SortValue = Qt::UserRole + 7;
+
+QStandardItemModel *table(QObject *parent, const QList<QStringList> &rows, int columns = 3)
+{
+    auto *model = new QStandardItemModel(0, columns, parent);
+    for (const QStringList &cells : rows) {
+        QList<QStandardItem *> items;
+        for (const QString &text : cells)
+            items.append(new QStandardItem(text));
+        model->appendRow(items);
+    }
+    return model;
+}
+
+QStringList shownColumn(const ListView &list, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+        texts.append(list.model()->index(row, column).data().toString());
+    return texts;
+}
+
+void clickRow(ListView &list, int shownRow)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(list.model()->index(shownRow, 1)).center());
+}
+
+} // namespace
 
 class TestListView final : public QObject
 {
@@ -28,6 +62,7 @@ private Q_SLOTS:
         ListView list;
         QAbstractItemModelTester tester(list.model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        list.setRowModel(table(&list, {}));
         addColumns(list);
         QCOMPARE(list.model()->columnCount(), 3);
         QCOMPARE(list.model()->headerData(1, Qt::Horizontal).toString(), u"标题"_s);
@@ -43,9 +78,13 @@ private Q_SLOTS:
         QVERIFY(!list.isHeaderHidden());
         QCOMPARE(list.selectionBehavior(), QAbstractItemView::SelectRows);
 
-        // Resetting leaves exactly the columns added afterwards.
+        // Resetting names no column; adding them again gives the same list.
+        list.ResetColumns();
+        QVERIFY(!list.isColumnHidden(2));
+        QCOMPARE(list.model()->headerData(1, Qt::Horizontal).toString(), u"2"_s);
         addColumns(list);
-        QCOMPARE(list.model()->columnCount(), 3);
+        QCOMPARE(list.model()->headerData(0, Qt::Horizontal).toString(), u"分类"_s);
+        QVERIFY(list.isColumnHidden(2));
     }
 
     // Rows appear in the order added and a click reports the index the row was added under.
@@ -54,6 +93,7 @@ private Q_SLOTS:
         ListView list;
         QAbstractItemModelTester tester(list.model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        list.setRowModel(table(&list, {}));
         addColumns(list);
         list.resize(400, 300);
         list.show();
@@ -72,13 +112,141 @@ private Q_SLOTS:
         QCOMPARE(list.model()->index(2, 1).data().toString(), u"t2"_s);
 
         QSignalSpy clicks(&list, &ListView::RowClick);
-        const QRect third = list.visualRect(list.model()->index(2, 1));
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, third.center());
+        clickRow(list, 2);
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.first().first().value<qint16>(), qint16(2));
+        QCOMPARE(list.selectedRow(), 2);
 
         list.ClearRows();
         QCOMPARE(list.RowCount(), 0);
+        QCOMPARE(list.selectedRow(), -1);
+    }
+
+    // A click on a header sorts by that column, a second click reverses it, and the indicator
+    // shows which. Rows keep the index they were added under: RowClick, selectedRow() and
+    // SetCellText all speak of the row as added. A new set of rows comes in its own order.
+    void headerClickSortsAndRowsKeepTheirIndex()
+    {
+        ListView list;
+        QAbstractItemModelTester tester(list.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStandardItemModel *rows = table(&list, {{u"c"_s, u"banana"_s, u"0"_s},
+                                                 {u"a"_s, u"Cherry"_s, u"1"_s},
+                                                 {u"b"_s, u"apple"_s, u"2"_s}});
+        list.setRowModel(rows);
+        list.setSortLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        addColumns(list);
+        list.resize(400, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QHeaderView *header = list.header();
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(header->sortIndicatorSection(), -1);
+
+        const QPoint titleHeader(header->sectionViewportPosition(1) + 20, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleHeader);
+        QCOMPARE(header->sortIndicatorSection(), 1);
+        QCOMPARE(shownColumn(list, 1), (QStringList{u"apple"_s, u"banana"_s, u"Cherry"_s}));
+        const Qt::SortOrder first = header->sortIndicatorOrder();
+        QCOMPARE(first, Qt::AscendingOrder);
+
+        QSignalSpy clicks(&list, &ListView::RowClick);
+        clickRow(list, 0); // "apple", added third
+        QCOMPARE(clicks.takeFirst().first().value<qint16>(), qint16(2));
+        QCOMPARE(list.selectedRow(), 2);
+        list.SetCellText(2, 1, u"avocado"_s);
+        QCOMPARE(list.model()->index(0, 1).data().toString(), u"avocado"_s);
+
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleHeader);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(shownColumn(list, 1), (QStringList{u"Cherry"_s, u"banana"_s, u"avocado"_s}));
+        // The selection follows its row to where it is now shown.
+        QCOMPARE(list.selectedRow(), 2);
+        clickRow(list, 0);
+        QCOMPARE(clicks.takeFirst().first().value<qint16>(), qint16(1));
+
+        // Rows added while sorted come at the end.
+        list.AddRow(list.RowCount(), u"d"_s);
+        list.SetCellText(3, 1, u"aardvark"_s);
+        QCOMPARE(shownColumn(list, 1).last(), u"aardvark"_s);
+
+        // Cleared, or replaced as a whole, the rows come in the order added, unsorted.
+        list.ClearRows();
+        QCOMPARE(header->sortIndicatorSection(), -1);
+        rows->appendRow({new QStandardItem(u"x"_s), new QStandardItem(u"b"_s)});
+        rows->appendRow({new QStandardItem(u"y"_s), new QStandardItem(u"a"_s)});
+        QCOMPARE(shownColumn(list, 1), (QStringList{u"b"_s, u"a"_s}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleHeader);
+        QCOMPARE(shownColumn(list, 1), (QStringList{u"a"_s, u"b"_s}));
+        QStandardItemModel *other = table(&list, {{u"p"_s, u"z"_s}, {u"q"_s, u"m"_s}});
+        list.setRowModel(other);
+        QCOMPARE(header->sortIndicatorSection(), -1);
+        QCOMPARE(shownColumn(list, 1), (QStringList{u"z"_s, u"m"_s}));
+    }
+
+    // Texts sort by the locale's collation with digits read as numbers, numbers by value and
+    // before texts; equal keys keep the order the rows were added in, in both directions.
+    void sortOrder_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<qint64>>("numbers"); // -1: sorts by its text
+        QTest::addColumn<QList<int>>("ascending");  // rows as added, in the order shown
+        QTest::addColumn<QList<int>>("descending");
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        QTest::newRow("case does not split the alphabet")
+            << english << QStringList{u"banana"_s, u"Apple"_s, u"cherry"_s}
+            << QList<qint64>{-1, -1, -1} << QList<int>{1, 0, 2} << QList<int>{2, 0, 1};
+        QTest::newRow("digits as numbers")
+            << english << QStringList{u"第10集"_s, u"第2集"_s, u"第1集"_s}
+            << QList<qint64>{-1, -1, -1} << QList<int>{2, 1, 0} << QList<int>{0, 1, 2};
+        // 中 U+4E2D, 爸 U+7238, 阿 U+963F: pinyin zhong, ba, a.
+        QTest::newRow("Chinese by pinyin, not code point")
+            << chinese << QStringList{u"中"_s, u"爸"_s, u"阿"_s} << QList<qint64>{-1, -1, -1}
+            << QList<int>{2, 1, 0} << QList<int>{0, 1, 2};
+        QTest::newRow("numbers by value, before texts")
+            << english << QStringList{u"x"_s, u"9"_s, u"a"_s, u"10"_s}
+            << QList<qint64>{-1, 9, -1, 10} << QList<int>{1, 3, 2, 0} << QList<int>{0, 2, 3, 1};
+        QTest::newRow("ties keep the order added")
+            << english << QStringList{u"b"_s, u"a"_s, u"b"_s, u"a"_s}
+            << QList<qint64>{-1, -1, -1, -1} << QList<int>{1, 3, 0, 2} << QList<int>{0, 2, 1, 3};
+    }
+
+    void sortOrder()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<qint64>, numbers);
+        QFETCH(QList<int>, ascending);
+        QFETCH(QList<int>, descending);
+
+        ListView list;
+        QAbstractItemModelTester tester(list.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto *rows = new QStandardItemModel(0, 2, &list);
+        for (int i = 0; i < texts.size(); ++i) {
+            auto *cell = new QStandardItem(texts.at(i));
+            cell->setData(numbers.at(i) < 0 ? QVariant(texts.at(i)) : QVariant(numbers.at(i)),
+                          SortValue);
+            rows->appendRow({new QStandardItem(QString::number(i)), cell});
+        }
+        list.setRowModel(rows);
+        list.setSortRole(SortValue);
+        list.setSortLocale(locale);
+
+        const auto shownRows = [&] {
+            QList<int> order;
+            for (const QString &text : shownColumn(list, 0))
+                order.append(text.toInt());
+            return order;
+        };
+        list.header()->setSortIndicator(1, Qt::AscendingOrder);
+        QCOMPARE(shownRows(), ascending);
+        list.header()->setSortIndicator(1, Qt::DescendingOrder);
+        QCOMPARE(shownRows(), descending);
+        list.header()->setSortIndicator(-1, Qt::AscendingOrder);
+        QCOMPARE(shownRows(), (QList<int>{0, 1, 2, 3}).first(texts.size()));
     }
 };
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "resultpage.h"
+
+#include <QAbstractTableModel>
+#include <QIdentityProxyModel>
+#include <QList>
+
+namespace catalogue {
+
+// The records of the page on show, in the order the service sent them, as a table for the
+// result list: one row per record; the columns are the fields a person reads (the download
+// field is not a column, it is reached through DownloadFieldRole). Rows are only ever in page
+// order; sorting is the view's business, and a row's number is its position in the page.
+class RecordModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RecordModel)
+
+public:
+    enum Column { CategoryColumn, TitleColumn, RemarkColumn, UpdateTimeColumn, IdColumn };
+    static constexpr int ColumnCount = IdColumn + 1;
+
+    enum Role {
+        // The record's download field, whatever the column (QString).
+        DownloadFieldRole = Qt::UserRole + 1,
+        // The record's 0-based position in the page as the service sent it (int).
+        PagePositionRole,
+        // What the column sorts by: the update time as a number of the form yyyyMMddhhmmss
+        // (qlonglong) when it reads as a date, the cell's text otherwise.
+        SortRole,
+    };
+    Q_ENUM(Role)
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Replaces every row with `records`, in their order: one reset for the whole page.
+    void setRecords(QList<CatalogueRecord> records);
+    const QList<CatalogueRecord> &records() const { return m_records; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    // Editing a cell replaces that field of the record; inserted rows start as empty records.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+
+private:
+    QList<CatalogueRecord> m_records;
+};
+
+// The download field of each record of `records`, one line per record in page order: line i
+// belongs to the record at position i. It reads the records themselves, so no field is held
+// twice.
+class DownloadFieldLines final : public QIdentityProxyModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DownloadFieldLines)
+
+public:
+    explicit DownloadFieldLines(RecordModel *records, QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role) const override;
+};
+
+// The update time "yyyy-M-d[ h:m[:s]]" (any non-digits between the numbers) as the number
+// yyyyMMddhhmmss, which orders as the dates do; nothing when the text is not such a date.
+std::optional<qint64> updateTimeSortValue(QStringView text);
+
+} // namespace catalogue

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QAbstractProxyModel>
+#include <QCollator>
+#include <QList>
+#include <QStringList>
+
+namespace platform {
+
+// Shows a flat table's rows in the order of one column, or in the source's own order. The order
+// is a snapshot: it is taken when sort() is called and kept until the next sort() or until the
+// source is reset or loses rows, which brings back the source's order (a new page arrives as it
+// was sent). Rows appended to the source while sorted appear at the end.
+//
+// Sorting asks each row's cell once for sortRole(): a number sorts by value and before any text,
+// a text by the collator (locale-aware, digits as numbers). Sort keys are computed once per
+// sort(), never per comparison; equal keys keep the source's order in either direction.
+//
+// Also holds the column headers the list was given, which take the place of the source's.
+class SortProxy final : public QAbstractProxyModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SortProxy)
+
+public:
+    explicit SortProxy(QObject *parent = nullptr);
+    ~SortProxy() override;
+
+    void setSourceModel(QAbstractItemModel *source) override;
+
+    // The role sort() reads; Qt::DisplayRole unless set.
+    void setSortRole(int role);
+    void setSortLocale(const QLocale &locale);
+    // The sorted column, -1 while rows are in the source's order.
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    // An empty header text leaves the source's header for that column.
+    void setColumnHeader(int column, const QString &text);
+    void clearColumnHeaders();
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // A column out of range (-1 included) restores the source's order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    void setOrder(QList<int> order);
+    void forgetOrder();
+    void beginSourceReset();
+    void endSourceReset();
+    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                           const QList<int> &roles);
+    void sourceRowsAboutToBeInserted(const QModelIndex &parent, int first, int last);
+    void sourceRowsInserted(const QModelIndex &parent, int first, int last);
+    void sourceRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
+    void sourceRowsRemoved(const QModelIndex &parent);
+    bool isSorted() const { return !m_sourceRowOf.isEmpty(); }
+
+    QCollator m_collator;
+    int m_sortRole = Qt::DisplayRole;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    // Proxy row -> source row and back; both empty while rows are in the source's order.
+    QList<int> m_sourceRowOf;
+    QList<int> m_proxyRowOf;
+    // Set between a source change's begin and end signals when it is shown as a reset (rows
+    // removed, or inserted anywhere but at the end, while sorted; moves; layout changes).
+    bool m_resetting = false;
+    QStringList m_headers;
+    QList<QMetaObject::Connection> m_sourceConnections;
+};
+
+} // namespace platform

@@ -1,0 +1,181 @@
+#include "catalogue/recordmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace catalogue;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+CatalogueRecord record(const QString &title, const QString &time, const QString &downloads)
+{
+    return {u"电影"_s, title, u"备注"_s, time, downloads, u"7"_s};
+}
+
+QStringList lines(const QAbstractItemModel &model)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts.append(model.index(row, 0).data().toString());
+    return texts;
+}
+
+} // namespace
+
+class TestRecordModel final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A record keeps six fields however it was made: read from a body's text, where missing
+    // fields are empty and fields past the sixth are dropped, or from six texts, which may hold
+    // the separator themselves.
+    void recordFields_data()
+    {
+        QTest::addColumn<CatalogueRecord>("record");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("six") << CatalogueRecord::fromText(u"a\x02"
+                                                          "b\x02"
+                                                          "c\x02"
+                                                          "d\x02"
+                                                          "e\x02"
+                                                          "f"_s)
+                             << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s};
+        QTest::newRow("two") << CatalogueRecord::fromText(u"a\x02"
+                                                          "b"_s)
+                             << QStringList{u"a"_s, u"b"_s, {}, {}, {}, {}};
+        QTest::newRow("seven") << CatalogueRecord::fromText(u"a\x02\x02\x02\x02"
+                                                            "e\x02"
+                                                            "f\x02"
+                                                            "g"_s)
+                               << QStringList{u"a"_s, {}, {}, {}, u"e"_s, u"f"_s};
+        QTest::newRow("empty") << CatalogueRecord::fromText({}) << QStringList(6);
+        QTest::newRow("separator inside a field") << CatalogueRecord(u"a\x02"
+                                                                     "b",
+                                                                     {}, {}, {}, u"x"_s, {})
+                                                  << QStringList{u"a\x02"
+                                                                 "b"_s,
+                                                                 {},
+                                                                 {},
+                                                                 {},
+                                                                 u"x"_s,
+                                                                 {}};
+    }
+
+    void recordFields()
+    {
+        QFETCH(CatalogueRecord, record);
+        QFETCH(QStringList, fields);
+        const QStringList actual{record.Category().toString(),      record.Title().toString(),
+                                 record.Remark().toString(),        record.UpdateTime().toString(),
+                                 record.DownloadField().toString(), record.Id().toString()};
+        QCOMPARE(actual, fields);
+        QCOMPARE(record,
+                 CatalogueRecord(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]));
+    }
+
+    // Update times sort as dates: the number grows with the date, whatever the padding.
+    void updateTimeSortValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("value"); // -1: not a date
+        QTest::newRow("minutes") << u"2026-12-01 10:00"_s << Q_INT64_C(20261201100000);
+        QTest::newRow("seconds") << u"2024-01-01 00:00:05"_s << Q_INT64_C(20240101000005);
+        QTest::newRow("unpadded") << u"2026-1-5"_s << Q_INT64_C(20260105000000);
+        QTest::newRow("slashes") << u"2026/12/1 9:5"_s << Q_INT64_C(20261201090500);
+        QTest::newRow("Chinese") << u"2026年12月1日"_s << Q_INT64_C(20261201000000);
+        QTest::newRow("empty") << QString() << Q_INT64_C(-1);
+        QTest::newRow("words") << u"昨天"_s << Q_INT64_C(-1);
+        QTest::newRow("no day") << u"2026-12"_s << Q_INT64_C(-1);
+        QTest::newRow("month 13") << u"2026-13-01"_s << Q_INT64_C(-1);
+        QTest::newRow("day 0") << u"2026-12-00"_s << Q_INT64_C(-1);
+        QTest::newRow("five-digit year") << u"12026-01-01"_s << Q_INT64_C(-1);
+        QTest::newRow("hour 24") << u"2026-12-01 24:00"_s << Q_INT64_C(-1);
+    }
+
+    void updateTimeSortValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, value);
+        const std::optional<qint64> actual = catalogue::updateTimeSortValue(text);
+        QCOMPARE(actual.value_or(-1), value);
+    }
+
+    // The result list's table: the fields a person reads as columns, the download field and
+    // the page position as roles, sort values as dates for the update time and texts elsewhere.
+    void cells()
+    {
+        RecordModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRecords({record(u"<b>甲</b>"_s, u"2026-1-5"_s, u"A/*/x/**/"_s),
+                          record(u"乙"_s, u"不详"_s, u"B/*/y/**/"_s)});
+        QCOMPARE(model.columnCount(), RecordModel::ColumnCount);
+        const QModelIndex title = model.index(0, RecordModel::TitleColumn);
+        QCOMPARE(title.data().toString(), u"<b>甲</b>"_s);
+        QCOMPARE(model.index(1, RecordModel::IdColumn).data().toString(), u"7"_s);
+        QCOMPARE(model.index(1, RecordModel::TitleColumn)
+                     .data(RecordModel::DownloadFieldRole)
+                     .toString(),
+                 u"B/*/y/**/"_s);
+        QCOMPARE(
+            model.index(1, RecordModel::CategoryColumn).data(RecordModel::PagePositionRole).toInt(),
+            1);
+        // Tool tips would take a text with tags for rich text.
+        QCOMPARE(title.data(Qt::ToolTipRole).toString(), u"<qt>&lt;b&gt;甲&lt;/b&gt;"_s);
+
+        const QVariant date =
+            model.index(0, RecordModel::UpdateTimeColumn).data(RecordModel::SortRole);
+        QCOMPARE(date.typeId(), QMetaType::LongLong);
+        QCOMPARE(date.toLongLong(), Q_INT64_C(20260105000000));
+        QCOMPARE(model.index(1, RecordModel::UpdateTimeColumn).data(RecordModel::SortRole),
+                 QVariant(u"不详"_s));
+        QCOMPARE(title.data(RecordModel::SortRole), QVariant(u"<b>甲</b>"_s));
+    }
+
+    // The download-field list reads the records themselves: line i is the field of the record
+    // at position i, through every change to the records.
+    void downloadFieldLinesFollowTheRecords()
+    {
+        RecordModel model;
+        DownloadFieldLines fields(&model);
+        QAbstractItemModelTester recordTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester lineTester(&fields,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        model.setRecords({record(u"a"_s, {}, u"A/*/x/**/"_s), record(u"b"_s, {}, {})});
+        QCOMPARE(lines(fields), (QStringList{u"A/*/x/**/"_s, QString()}));
+
+        // Edited through the list's own operations: rows appended, cells set, rows removed.
+        QVERIFY(model.insertRows(2, 1));
+        QVERIFY(model.setData(model.index(2, RecordModel::TitleColumn), u"c"_s));
+        QCOMPARE(model.index(2, RecordModel::TitleColumn).data().toString(), u"c"_s);
+        QCOMPARE(model.records().at(2).Title(), u"c"_s);
+        QCOMPARE(lines(fields).size(), 3);
+        QVERIFY(!model.insertRows(5, 1));
+        QVERIFY(!model.setData(model.index(9, 0), u"x"_s));
+        QVERIFY(model.removeRows(0, 3));
+        QCOMPARE(fields.rowCount(), 0);
+
+        QSignalSpy resets(&fields, &QAbstractItemModel::modelReset);
+        model.setRecords({record(u"d"_s, {}, u"D/*/z/**/"_s)});
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(lines(fields), QStringList{u"D/*/z/**/"_s});
+    }
+
+    // A page never holds more rows than the list can index.
+    void rowLimit()
+    {
+        RecordModel model;
+        model.setRecords(QList<CatalogueRecord>(MaxRecordsPerPage - 1));
+        QVERIFY(model.insertRows(model.rowCount(), 1));
+        QVERIFY(!model.insertRows(model.rowCount(), 1));
+        QCOMPARE(model.rowCount(), MaxRecordsPerPage);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRecordModel)
+#include "tst_recordmodel.moc"
