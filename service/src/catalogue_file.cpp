@@ -1,15 +1,15 @@
 #include "catalogue_file.h"
 
+#include "record_rules.h"
 #include "sqlite.h"
 #include "text.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace service {
@@ -17,12 +17,17 @@ namespace service {
 namespace {
 
 constexpr const char *schema = R"sql(
+-- Raised by every write, so that a running service sees that it must read the categories
+-- again.
+CREATE TABLE catalogue_state(version INTEGER NOT NULL);
+INSERT INTO catalogue_state(version) VALUES(1);
 CREATE TABLE categories(
     id INTEGER PRIMARY KEY,
-    text TEXT NOT NULL UNIQUE);
--- Records under their place in the serving order: rank 1 is the newest (latest update time,
--- then highest id). Every index below refers to records by rank, so each one yields its
--- matches already in serving order, and a page is a range of ranks.
+    text TEXT NOT NULL UNIQUE,
+    record_count INTEGER NOT NULL DEFAULT 0);
+-- Records under their place in the serving order (servingRank): ascending ranks go from the
+-- newest record to the oldest. Every index below refers to records by rank, so each one
+-- yields its matches already in serving order.
 CREATE TABLE records(
     rank INTEGER PRIMARY KEY,
     id INTEGER NOT NULL UNIQUE,
@@ -50,32 +55,123 @@ CREATE INDEX records_by_category ON records(category_id, rank);
 ANALYZE;
 )sql";
 
-// Code points of `utf8` as byte ranges.
-std::vector<std::string_view> codePoints(std::string_view utf8)
+// The statements that add and remove one record with its index entries; shared by the
+// full write and by imports, so both store a record the same way.
+class RecordWriter final
 {
-    std::vector<std::string_view> points;
-    std::size_t start = 0;
-    for (std::size_t i = 1; i <= utf8.size(); ++i) {
-        if (i == utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0U) != 0x80U) {
-            points.push_back(utf8.substr(start, i - start));
-            start = i;
-        }
+public:
+    explicit RecordWriter(sqlite3 *db)
+        : m_db(db)
+        , m_findCategory(sqlite::prepare(db, "SELECT id FROM categories WHERE text = ?1"))
+        , m_addCategory(sqlite::prepare(db, "INSERT INTO categories(text) VALUES(?1)"))
+        , m_countCategory(sqlite::prepare(
+              db, "UPDATE categories SET record_count = record_count + ?2 WHERE id = ?1"))
+        , m_addRecord(sqlite::prepare(
+              db, "INSERT INTO records(rank, id, category_id, title, remark, updated, downloads) "
+                  "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"))
+        , m_findRecord(
+              sqlite::prepare(db, "SELECT rank, category_id, title FROM records WHERE id = ?1"))
+        , m_removeRecord(sqlite::prepare(db, "DELETE FROM records WHERE rank = ?1"))
+        , m_addTrigrams(
+              sqlite::prepare(db, "INSERT INTO title_trigrams(rowid, title) VALUES(?1, ?2)"))
+        , m_removeTrigrams(sqlite::prepare(
+              db, "INSERT INTO title_trigrams(title_trigrams, rowid, title) "
+                  "VALUES('delete', ?1, ?2)"))
+        , m_addGram(sqlite::prepare(db, "INSERT INTO title_grams(gram, rank) VALUES(?1, ?2)"))
+        , m_removeGram(
+              sqlite::prepare(db, "DELETE FROM title_grams WHERE gram = ?1 AND rank = ?2"))
+    {
     }
-    return points;
-}
 
-// `folded`: a title with ASCII letters lowered.
-std::set<std::string> titleGrams(std::string_view folded)
-{
-    const std::vector<std::string_view> points = codePoints(folded);
-    std::set<std::string> grams;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        grams.emplace(points[i]);
-        if (i + 1 < points.size())
-            grams.emplace(std::string(points[i]) + std::string(points[i + 1]));
+    // `record` has passed recordFault.
+    void add(const CatalogueRecord &record)
+    {
+        const std::int64_t rank = servingRank(record.updateTime, record.id);
+        const std::int64_t category = categoryId(record.category);
+        run(m_addRecord.get(), rank, record.id, category, record.title, record.remark,
+            record.updateTime, record.downloadField);
+        const std::string folded = asciiLower(record.title);
+        run(m_addTrigrams.get(), rank, folded);
+        for (const std::string &gram : titleGrams(folded))
+            run(m_addGram.get(), gram, rank);
+        m_counts[category] += 1;
     }
-    return grams;
-}
+
+    // False when there is no record with `id`.
+    bool remove(std::int64_t id)
+    {
+        sqlite3_stmt *find = m_findRecord.get();
+        sqlite::bind(find, 1, id);
+        const bool found = sqlite::step(find);
+        const std::int64_t rank = found ? sqlite3_column_int64(find, 0) : 0;
+        const std::int64_t category = found ? sqlite3_column_int64(find, 1) : 0;
+        const std::string folded = found ? asciiLower(sqlite::columnText(find, 2)) : std::string();
+        sqlite::reset(find);
+        if (!found)
+            return false;
+        // A contentless index forgets an entry only when given the text it was made from.
+        run(m_removeTrigrams.get(), rank, folded);
+        for (const std::string &gram : titleGrams(folded))
+            run(m_removeGram.get(), gram, rank);
+        run(m_removeRecord.get(), rank);
+        m_counts[category] -= 1;
+        return true;
+    }
+
+    // Writes the category counts and raises the catalogue's version.
+    void finish()
+    {
+        for (const auto &[category, change] : m_counts)
+            run(m_countCategory.get(), category, change);
+        m_counts.clear();
+        sqlite::exec(m_db, "UPDATE catalogue_state SET version = version + 1");
+    }
+
+private:
+    std::int64_t categoryId(const std::string &text)
+    {
+        sqlite3_stmt *find = m_findCategory.get();
+        sqlite::bind(find, 1, text);
+        const bool found = sqlite::step(find);
+        const std::int64_t id = found ? sqlite3_column_int64(find, 0) : 0;
+        sqlite::reset(find);
+        if (found)
+            return id;
+        run(m_addCategory.get(), text);
+        return sqlite3_last_insert_rowid(m_db);
+    }
+
+    static void bindAll(sqlite3_stmt *, int) {}
+    template<typename First, typename... Rest>
+    static void bindAll(sqlite3_stmt *statement, int index, const First &first, const Rest &...rest)
+    {
+        if constexpr (std::is_integral_v<First>)
+            sqlite::bind(statement, index, static_cast<std::int64_t>(first));
+        else
+            sqlite::bind(statement, index, std::string_view(first));
+        bindAll(statement, index + 1, rest...);
+    }
+    template<typename... Values>
+    static void run(sqlite3_stmt *statement, const Values &...values)
+    {
+        bindAll(statement, 1, values...);
+        sqlite::step(statement);
+        sqlite::reset(statement);
+    }
+
+    sqlite3 *m_db;
+    sqlite::Statement m_findCategory;
+    sqlite::Statement m_addCategory;
+    sqlite::Statement m_countCategory;
+    sqlite::Statement m_addRecord;
+    sqlite::Statement m_findRecord;
+    sqlite::Statement m_removeRecord;
+    sqlite::Statement m_addTrigrams;
+    sqlite::Statement m_removeTrigrams;
+    sqlite::Statement m_addGram;
+    sqlite::Statement m_removeGram;
+    std::map<std::int64_t, std::int64_t> m_counts;
+};
 
 void build(const std::string &path, std::span<const CatalogueRecord> records)
 {
@@ -86,65 +182,11 @@ void build(const std::string &path, std::span<const CatalogueRecord> records)
     sqlite::exec(db.get(), "BEGIN");
     sqlite::exec(db.get(), schema);
 
-    const sqlite::Statement addCategory =
-        sqlite::prepare(db.get(), "INSERT INTO categories(id, text) VALUES(?1, ?2)");
-    const sqlite::Statement addRecord = sqlite::prepare(
-        db.get(), "INSERT INTO records(rank, id, category_id, title, remark, updated, downloads) "
-                  "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-    const sqlite::Statement addTrigrams =
-        sqlite::prepare(db.get(), "INSERT INTO title_trigrams(rowid, title) VALUES(?1, ?2)");
-    const sqlite::Statement addGram =
-        sqlite::prepare(db.get(), "INSERT INTO title_grams(gram, rank) VALUES(?1, ?2)");
-
-    std::vector<const CatalogueRecord *> order;
-    order.reserve(records.size());
-    for (const CatalogueRecord &record : records)
-        order.push_back(&record);
-    std::sort(order.begin(), order.end(), [](const CatalogueRecord *a, const CatalogueRecord *b) {
-        return a->updateTime != b->updateTime ? a->updateTime > b->updateTime : a->id > b->id;
-    });
-
-    std::map<std::string, std::int64_t, std::less<>> categoryIds;
-    std::int64_t rank = 0;
-    for (const CatalogueRecord *record : order) {
-        ++rank;
-        for (const std::string *text : {&record->category, &record->title, &record->remark,
-                                        &record->updateTime, &record->downloadField}) {
-            if (text->find('\0') != std::string::npos)
-                throw std::runtime_error("record " + std::to_string(record->id)
-                                         + " holds a NUL character");
-        }
-        auto category = categoryIds.find(record->category);
-        if (category == categoryIds.end()) {
-            const auto id = static_cast<std::int64_t>(categoryIds.size()) + 1;
-            category = categoryIds.emplace(record->category, id).first;
-            sqlite::bind(addCategory.get(), 1, id);
-            sqlite::bind(addCategory.get(), 2, record->category);
-            sqlite::step(addCategory.get());
-            sqlite::reset(addCategory.get());
-        }
-        sqlite::bind(addRecord.get(), 1, rank);
-        sqlite::bind(addRecord.get(), 2, record->id);
-        sqlite::bind(addRecord.get(), 3, category->second);
-        sqlite::bind(addRecord.get(), 4, record->title);
-        sqlite::bind(addRecord.get(), 5, record->remark);
-        sqlite::bind(addRecord.get(), 6, record->updateTime);
-        sqlite::bind(addRecord.get(), 7, record->downloadField);
-        sqlite::step(addRecord.get());
-        sqlite::reset(addRecord.get());
-
-        const std::string folded = asciiLower(record->title);
-        sqlite::bind(addTrigrams.get(), 1, rank);
-        sqlite::bind(addTrigrams.get(), 2, folded);
-        sqlite::step(addTrigrams.get());
-        sqlite::reset(addTrigrams.get());
-        for (const std::string &gram : titleGrams(folded)) {
-            sqlite::bind(addGram.get(), 1, gram);
-            sqlite::bind(addGram.get(), 2, rank);
-            sqlite::step(addGram.get());
-            sqlite::reset(addGram.get());
-        }
-    }
+    // In serving order, so that the rows go in at the end of each table's tree.
+    RecordWriter writer(db.get());
+    for (const CatalogueRecord *record : inServingOrder(records))
+        writer.add(*record);
+    writer.finish();
 
     sqlite::exec(db.get(), indexes);
     sqlite::exec(db.get(),
@@ -152,10 +194,47 @@ void build(const std::string &path, std::span<const CatalogueRecord> records)
     sqlite::exec(db.get(), "COMMIT");
 }
 
+// A read-write connection to an existing catalogue, inside a write transaction that is
+// rolled back unless commit() is reached.
+class WriteTransaction final
+{
+public:
+    explicit WriteTransaction(const std::string &path)
+        : m_db(sqlite::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX))
+    {
+        sqlite3_busy_timeout(m_db.get(), 10000);
+        const sqlite::Statement version = sqlite::prepare(m_db.get(), "PRAGMA user_version");
+        const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
+        if (format != catalogueFormatVersion)
+            throw sqlite::Error(path + " is not a catalogue of format "
+                                + std::to_string(catalogueFormatVersion));
+        sqlite::exec(m_db.get(), "BEGIN IMMEDIATE");
+    }
+    ~WriteTransaction()
+    {
+        if (!m_committed)
+            sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    sqlite3 *db() const { return m_db.get(); }
+    void commit()
+    {
+        sqlite::exec(m_db.get(), "COMMIT");
+        m_committed = true;
+    }
+
+private:
+    sqlite::Database m_db;
+    bool m_committed = false;
+};
+
 } // namespace
 
 void writeCatalogue(const std::string &path, std::span<const CatalogueRecord> records)
 {
+    checkRecords(records);
     const std::string partial = path + ".partial";
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
@@ -171,6 +250,39 @@ void writeCatalogue(const std::string &path, std::span<const CatalogueRecord> re
         std::filesystem::remove(partial, ignored);
         throw std::runtime_error("cannot move the catalogue to " + path + ": " + error.message());
     }
+}
+
+std::int64_t addToCatalogue(const std::string &path, std::span<const CatalogueRecord> records)
+{
+    WriteTransaction transaction(path);
+    const sqlite::Statement highest =
+        sqlite::prepare(transaction.db(), "SELECT coalesce(max(id), 0) FROM records");
+    const std::int64_t firstId =
+        (sqlite::step(highest.get()) ? sqlite3_column_int64(highest.get(), 0) : 0) + 1;
+
+    std::vector<CatalogueRecord> numbered(records.begin(), records.end());
+    for (std::size_t i = 0; i < numbered.size(); ++i)
+        numbered[i].id = firstId + static_cast<std::int64_t>(i);
+    checkRecords(numbered);
+
+    RecordWriter writer(transaction.db());
+    for (const CatalogueRecord &record : numbered)
+        writer.add(record);
+    writer.finish();
+    transaction.commit();
+    return firstId;
+}
+
+std::int64_t removeFromCatalogue(const std::string &path, std::span<const std::int64_t> ids)
+{
+    WriteTransaction transaction(path);
+    RecordWriter writer(transaction.db());
+    std::int64_t removed = 0;
+    for (const std::int64_t id : std::set<std::int64_t>(ids.begin(), ids.end()))
+        removed += writer.remove(id) ? 1 : 0;
+    writer.finish();
+    transaction.commit();
+    return removed;
 }
 
 } // namespace service

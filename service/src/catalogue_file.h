@@ -2,18 +2,29 @@
 
 #include "record.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 
 namespace service {
 
 // Format version kept in the database's user_version; the service refuses other values.
-inline constexpr int catalogueFormatVersion = 2;
+inline constexpr int catalogueFormatVersion = 3;
 
 // Writes `records` as a complete catalogue database at `path`, replacing any file there.
 // The database is built beside it and renamed into place, so a service that has the old
-// file open keeps reading the old catalogue. Record ids must be unique and texts free of
-// NUL characters; otherwise nothing is written. Throws sqlite::Error or std::runtime_error.
+// file open keeps reading the old catalogue. Every record must pass recordFault and ids must
+// be unique; otherwise nothing is written. Throws StoreError or std::runtime_error.
 void writeCatalogue(const std::string &path, std::span<const CatalogueRecord> records);
+
+// Adds `records` to the catalogue at `path` in one transaction, giving them the ids after
+// the highest id in use, in order (their own ids are ignored). Returns the first new id.
+// Every record must pass recordFault once it has its id; otherwise nothing is stored.
+// Throws StoreError or std::runtime_error.
+std::int64_t addToCatalogue(const std::string &path, std::span<const CatalogueRecord> records);
+
+// Removes the records with these ids from the catalogue at `path` in one transaction; ids
+// that are not in it are skipped. Returns how many records were removed. Throws StoreError.
+std::int64_t removeFromCatalogue(const std::string &path, std::span<const std::int64_t> ids);
 
 } // namespace service

@@ -4,7 +4,7 @@
 #include "catalogue_store.h"
 #include "demo_pages.h"
 #include "query.h"
-#include "sqlite.h"
+#include "store_error.h"
 #include "text.h"
 
 #include <httplib.h>
@@ -134,7 +134,7 @@ void CatalogueServer::answerCatalogue(const httplib::Request &request,
         const ResultPage page = m_store.search(parse.query, m_settings.pageSize);
         response.status = 200;
         response.set_content(responseBody(page.records, page.total, page.pageCount), plainText);
-    } catch (const sqlite::Error &error) {
+    } catch (const StoreError &error) {
         response.status = 503;
         response.set_content("catalogue unavailable\n", plainText);
         if (m_settings.log)

@@ -2,12 +2,12 @@
 
 #include "query.h"
 #include "record.h"
+#include "store_error.h"
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace service {
@@ -21,50 +21,32 @@ struct ResultPage
     std::int64_t pageCount = 0;
 };
 
-// Read-only access to a catalogue database written by writeCatalogue. Safe to use from many
-// threads at once: each search borrows a connection with its own prepared statements.
-//
-// The category list and the record counts are read once when the store opens: a catalogue
-// written later is seen only by a new store (restart the service after regenerating).
+// Read access to a catalogue, whichever database holds it. Safe to use from many threads at
+// once. Changes written to the catalogue while it is open (imports, deletions) show in the
+// answers within a second.
 //
 // Matching: an empty text matches every record. Otherwise a record matches when the chosen
 // field contains the text, ASCII letters compared without regard to case and every other
 // character exactly. Results are ordered newest first (update time, then id, descending).
-class CatalogueStore final
+// Every kind of store answers the same query over the same records with the same page.
+class CatalogueStore
 {
 public:
-    // Throws sqlite::Error when the file cannot be opened or is not a catalogue of the
-    // current format.
-    explicit CatalogueStore(const std::string &path);
-    ~CatalogueStore();
-    CatalogueStore(const CatalogueStore &) = delete;
-    CatalogueStore &operator=(const CatalogueStore &) = delete;
+    virtual ~CatalogueStore() = default;
 
-    // `pageSize` >= 1. Throws sqlite::Error when the database fails while reading.
-    ResultPage search(const SearchQuery &query, std::int64_t pageSize) const;
+    // `pageSize` >= 1. Throws StoreError when the database fails while reading.
+    virtual ResultPage search(const SearchQuery &query, std::int64_t pageSize) const = 0;
 
-    std::int64_t recordCount() const { return m_recordCount; }
-
-private:
-    struct Category
-    {
-        std::int64_t id = 0;
-        std::string text;
-        std::string folded;
-        std::int64_t count = 0;
-    };
-    struct Connection;
-    class Lease;
-
-    std::unique_ptr<Connection> openConnection() const;
-
-    std::string m_path;
-    std::vector<Category> m_categories;
-    std::unordered_map<std::int64_t, std::string> m_categoryTexts;
-    std::int64_t m_recordCount = 0;
-
-    mutable std::mutex m_idleMutex;
-    mutable std::vector<std::unique_ptr<Connection>> m_idle;
+    // Records in the catalogue as last seen. Throws StoreError.
+    virtual std::int64_t recordCount() const = 0;
 };
+
+// True when `database` names a PostgreSQL database ("postgresql://..." or "postgres://...",
+// a libpq connection URI) rather than an SQLite file.
+bool isPostgresAddress(std::string_view database);
+
+// Opens the catalogue at `database`: a PostgreSQL connection URI or an SQLite file path.
+// Throws StoreError when it cannot be opened or holds no catalogue of the current format.
+std::unique_ptr<CatalogueStore> openCatalogueStore(const std::string &database);
 
 } // namespace service

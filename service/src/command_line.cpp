@@ -6,13 +6,17 @@
 namespace service {
 
 CommandLine readCommandLine(std::span<const std::string_view> arguments,
-                            std::span<const std::string_view> names)
+                            std::span<const std::string_view> names, std::size_t maxPositional)
 {
     CommandLine line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             line.help = true;
+            continue;
+        }
+        if (!argument.starts_with("--") && line.positional.size() < maxPositional) {
+            line.positional.emplace_back(argument);
             continue;
         }
         if (!argument.starts_with("--")) {

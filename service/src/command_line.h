@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace service {
 
@@ -13,15 +14,19 @@ namespace service {
 struct CommandLine
 {
     std::map<std::string, std::string, std::less<>> values;
+    // Arguments that are not options, in order.
+    std::vector<std::string> positional;
     bool help = false;
     // Why the arguments could not be read; empty when they could.
     std::string error;
 };
 
 // `arguments` excludes the program name; `names` lists the options that take a value
-// (without the leading "--"). A later repetition of an option replaces the earlier value.
+// (without the leading "--"); up to `maxPositional` other arguments are accepted. A later
+// repetition of an option replaces the earlier value.
 CommandLine readCommandLine(std::span<const std::string_view> arguments,
-                            std::span<const std::string_view> names);
+                            std::span<const std::string_view> names,
+                            std::size_t maxPositional = 0);
 
 // A decimal integer in [minimum, maximum], nothing else.
 std::optional<std::int64_t> integerIn(std::string_view text, std::int64_t minimum,

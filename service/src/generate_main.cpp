@@ -1,6 +1,6 @@
 // qelvo-catalogue-generate: writes the deterministic sample catalogue into a database file.
 
-#include "catalogue_file.h"
+#include "catalogue_writes.h"
 #include "command_line.h"
 #include "sample_catalogue.h"
 
@@ -14,14 +14,15 @@
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: qelvo-catalogue-generate --database PATH [--records N] [--seed S]\n"
+    "Usage: qelvo-catalogue-generate --database DB [--records N] [--seed S]\n"
     "\n"
-    "Writes the sample catalogue to PATH, replacing any file there. The same N and S\n"
+    "Writes the sample catalogue to DB, replacing any catalogue there. The same N and S\n"
     "always give the same catalogue. Every category of the client's menus gets records\n"
     "when N is at least 79.\n"
     "\n"
     "Options:\n"
-    "  --database PATH    database file to write (required)\n"
+    "  --database DB      SQLite file to write, or a PostgreSQL connection URI\n"
+    "                     (postgresql://...; the password from PGPASSFILE or ~/.pgpass)\n"
     "  --records N        number of records, 1 to 10000000 (default 5000)\n"
     "  --seed S           seed of the generator, 0 to 2^63-1 (default 1)\n"
     "  --help             show this text\n";
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
     try {
         const auto catalogue = service::sampleCatalogue(static_cast<std::size_t>(*records),
                                                         static_cast<std::uint64_t>(*seed));
-        service::writeCatalogue(database, catalogue);
+        service::replaceCatalogue(database, catalogue);
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "qelvo-catalogue-generate: %s\n", failure.what());
         return 1;

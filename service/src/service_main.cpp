@@ -3,7 +3,6 @@
 #include "catalogue_server.h"
 #include "catalogue_store.h"
 #include "command_line.h"
-#include "sqlite.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -11,6 +10,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,9 +18,9 @@
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: qelvo-catalogue-service --database PATH [options]\n"
+    "Usage: qelvo-catalogue-service --database DB [options]\n"
     "\n"
-    "Serves the catalogue in PATH (written by qelvo-catalogue-generate) at\n"
+    "Serves the catalogue in DB (written by qelvo-catalogue-generate) at\n"
     "http://HOST:PORT/qelvo/admin_upload.php, with demo pages at / and\n"
     "/gg/mini/domain1123.asp. Logs one line per request to stderr; stops on\n"
     "SIGINT or SIGTERM.\n"
@@ -28,7 +28,9 @@ constexpr std::string_view usage =
     "Options:\n"
     "  --host HOST        address to listen on (default 127.0.0.1)\n"
     "  --port PORT        port to listen on, 0 for any free port (default 8790)\n"
-    "  --database PATH    catalogue database file (required)\n"
+    "  --database DB      SQLite catalogue file, or a PostgreSQL connection URI\n"
+    "                     (postgresql://...; the password from PGPASSFILE or\n"
+    "                     ~/.pgpass) (required)\n"
     "  --page-size N      records per page, 1 to 1000 (default 20)\n"
     "  --help             show this text\n";
 
@@ -95,7 +97,9 @@ int main(int argc, char **argv)
     }
 
     try {
-        const service::CatalogueStore store(database);
+        const std::unique_ptr<service::CatalogueStore> opened =
+            service::openCatalogueStore(database);
+        const service::CatalogueStore &store = *opened;
         service::ServerSettings settings;
         settings.pageSize = *pageSize;
         settings.log = writeLine;
@@ -122,7 +126,7 @@ int main(int argc, char **argv)
             return fail("serving failed");
         writeLine("qelvo-catalogue-service: stopped");
         return 0;
-    } catch (const service::sqlite::Error &error) {
+    } catch (const service::StoreError &error) {
         return fail(error.what());
     }
 }

@@ -1,20 +1,21 @@
 #pragma once
 
+#include "store_error.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace service::sqlite {
 
 // Any failure of the database layer; the message names the step and SQLite's own reason.
-class Error final : public std::runtime_error
+class Error final : public StoreError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using StoreError::StoreError;
 };
 
 struct DatabaseCloser

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace service {
 
@@ -109,6 +110,37 @@ std::string asciiLower(std::string_view text)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
+    return out;
+}
+
+std::set<std::string> titleGrams(std::string_view utf8)
+{
+    std::vector<std::string_view> points;
+    std::size_t start = 0;
+    for (std::size_t i = 1; i <= utf8.size(); ++i) {
+        if (i == utf8.size() || !isContinuation(static_cast<unsigned char>(utf8[i]))) {
+            points.push_back(utf8.substr(start, i - start));
+            start = i;
+        }
+    }
+    std::set<std::string> grams;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        grams.emplace(points[i]);
+        if (i + 1 < points.size())
+            grams.emplace(std::string(points[i]) + std::string(points[i + 1]));
+    }
+    return grams;
+}
+
+std::string containsPattern(std::string_view text)
+{
+    std::string out = "%";
+    for (const char c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            out.push_back('\\');
+        out.push_back(c);
+    }
+    out.push_back('%');
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,14 @@ std::size_t codePointCount(std::string_view utf8);
 
 // ASCII letters lowered; every other byte unchanged, so UTF-8 stays valid.
 std::string asciiLower(std::string_view text);
+
+// The distinct single characters and pairs of neighbouring characters of valid UTF-8 text:
+// what the short-title index holds for each title.
+std::set<std::string> titleGrams(std::string_view utf8);
+
+// `text` as a LIKE pattern that matches any text containing it: "%", "_" and the escape
+// character "\\" escaped, "%" on both sides.
+std::string containsPattern(std::string_view text);
 
 // `text` as an FTS5 string literal (one phrase), double quotes doubled.
 std::string ftsPhrase(std::string_view text);

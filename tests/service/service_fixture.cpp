@@ -16,7 +16,7 @@ RunningService::RunningService(const std::vector<service::CatalogueRecord> &reco
     const std::string path = m_directory.filePath(QStringLiteral("catalogue.sqlite")).toStdString();
     try {
         service::writeCatalogue(path, records);
-        m_store = std::make_unique<service::CatalogueStore>(path);
+        m_store = service::openCatalogueStore(path);
     } catch (const std::exception &failure) {
         m_error = failure.what();
         return;

@@ -1,0 +1,131 @@
+#include "import_file.h"
+
+#include "command_line.h"
+#include "record_rules.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <limits>
+#include <string_view>
+
+namespace service {
+
+namespace {
+
+bool isBlank(std::string_view line)
+{
+    return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// Reads `in` line by line, hands each non-blank line to `read`, and stops at the first
+// line that `read` finds fault with.
+template<typename Item, typename Reader>
+LinesRead<Item> readLines(std::istream &in, Reader read)
+{
+    LinesRead<Item> result;
+    std::string line;
+    std::size_t number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (isBlank(line))
+            continue;
+        std::string fault;
+        Item item = read(line, fault);
+        if (!fault.empty()) {
+            result.items.clear();
+            result.error = "line " + std::to_string(number) + ": " + fault;
+            return result;
+        }
+        result.items.push_back(std::move(item));
+    }
+    if (in.bad())
+        result.error = "line " + std::to_string(number + 1) + ": cannot be read";
+    return result;
+}
+
+CatalogueRecord readRecord(const std::string &line, std::string &fault)
+{
+    CatalogueRecord record;
+    nlohmann::json object;
+    try {
+        object = nlohmann::json::parse(line);
+    } catch (const nlohmann::json::parse_error &error) {
+        fault = "not JSON (" + std::string(error.what()) + ")";
+        return record;
+    }
+    if (!object.is_object()) {
+        fault = "not a JSON object";
+        return record;
+    }
+    struct Member
+    {
+        std::string_view name;
+        std::string CatalogueRecord::*field;
+        bool required;
+    };
+    static constexpr std::array<Member, 5> members = {{
+        {"category", &CatalogueRecord::category, true},
+        {"title", &CatalogueRecord::title, true},
+        {"remark", &CatalogueRecord::remark, false},
+        {"updateTime", &CatalogueRecord::updateTime, true},
+        {"downloadField", &CatalogueRecord::downloadField, false},
+    }};
+    for (const auto &[key, value] : object.items()) {
+        const Member *member = nullptr;
+        for (const Member &candidate : members) {
+            if (candidate.name == key)
+                member = &candidate;
+        }
+        if (!member) {
+            fault = "unknown member \"" + key + "\"";
+            return record;
+        }
+        if (!value.is_string()) {
+            fault = "\"" + key + "\" is not a string";
+            return record;
+        }
+        record.*(member->field) = value.get<std::string>();
+    }
+    for (const Member &member : members) {
+        if (member.required && !object.contains(member.name)) {
+            fault = "\"" + std::string(member.name) + "\" is missing";
+            return record;
+        }
+    }
+    // The catalogue gives the id; any valid one shows whether the rest can be stored.
+    CatalogueRecord probe = record;
+    probe.id = minRecordId;
+    fault = recordFault(probe);
+    return record;
+}
+
+std::int64_t readId(const std::string &line, std::string &fault)
+{
+    std::string_view text(line);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    const auto id = integerIn(text, std::numeric_limits<std::int64_t>::min(),
+                              std::numeric_limits<std::int64_t>::max());
+    if (!id)
+        fault = "not a record id";
+    return id.value_or(0);
+}
+
+} // namespace
+
+LinesRead<CatalogueRecord> readRecordLines(std::istream &in)
+{
+    return readLines<CatalogueRecord>(in, readRecord);
+}
+
+LinesRead<std::int64_t> readIdLines(std::istream &in)
+{
+    return readLines<std::int64_t>(in, readId);
+}
+
+} // namespace service

@@ -1,0 +1,97 @@
+// qelvo-catalogue-import: adds records to a catalogue, or removes them, in one transaction
+// per file, while services keep serving it.
+
+#include "catalogue_writes.h"
+#include "command_line.h"
+#include "import_file.h"
+
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: qelvo-catalogue-import --database DB FILE\n"
+    "       qelvo-catalogue-import --database DB --delete-ids FILE\n"
+    "\n"
+    "Adds the records of FILE to the catalogue DB, or removes the records whose ids\n"
+    "FILE lists. A file is one transaction: when a line is faulty, it is reported with\n"
+    "its number and nothing of the file is stored. Running services show the change\n"
+    "within a second.\n"
+    "\n"
+    "FILE for adding holds JSON Lines, one record a line:\n"
+    "  {\"category\": \"电影-动作\", \"title\": \"...\", \"remark\": \"...\",\n"
+    "   \"updateTime\": \"2024-07-01 08:00:00\", \"downloadField\": \"label/*/address/**/\"}\n"
+    "remark and downloadField may be left out; the catalogue gives the ids.\n"
+    "FILE for removing holds one record id a line.\n"
+    "\n"
+    "Options:\n"
+    "  --database DB        SQLite catalogue file, or a PostgreSQL connection URI\n"
+    "                       (postgresql://...; the password from PGPASSFILE or ~/.pgpass)\n"
+    "  --delete-ids FILE    remove the records with the ids listed in FILE\n"
+    "  --help               show this text\n";
+
+int usageError(const std::string &message)
+{
+    std::fprintf(stderr, "qelvo-catalogue-import: %s\n\n%s", message.c_str(), usage.data());
+    return 2;
+}
+
+int fail(const std::string &file, const std::string &message)
+{
+    std::fprintf(stderr, "qelvo-catalogue-import: %s: %s; nothing was stored\n", file.c_str(),
+                 message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    constexpr std::array<std::string_view, 2> names = {"database", "delete-ids"};
+    const service::CommandLine line = service::readCommandLine(arguments, names, 1);
+    if (line.help) {
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        return 0;
+    }
+    if (!line.error.empty())
+        return usageError(line.error);
+    const auto database = line.values.find("database");
+    const auto deleteIds = line.values.find("delete-ids");
+    if (database == line.values.end() || database->second.empty())
+        return usageError("--database is required");
+    const bool removing = deleteIds != line.values.end();
+    if (removing == !line.positional.empty())
+        return usageError("give either one FILE of records or --delete-ids FILE");
+    const std::string file = removing ? deleteIds->second : line.positional.front();
+
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return fail(file, "cannot be opened");
+    try {
+        if (removing) {
+            const auto read = service::readIdLines(in);
+            if (!read.ok())
+                return fail(file, read.error);
+            const std::int64_t removed = service::removeRecords(database->second, read.items);
+            std::printf("qelvo-catalogue-import: removed %lld of %zu listed records\n",
+                        static_cast<long long>(removed), read.items.size());
+        } else {
+            const auto read = service::readRecordLines(in);
+            if (!read.ok())
+                return fail(file, read.error);
+            const std::int64_t first = service::addRecords(database->second, read.items);
+            const auto count = static_cast<long long>(read.items.size());
+            std::printf("qelvo-catalogue-import: added %lld records, ids %lld to %lld\n", count,
+                        static_cast<long long>(first), static_cast<long long>(first + count - 1));
+        }
+    } catch (const std::exception &failure) {
+        return fail(file, failure.what());
+    }
+    return 0;
+}

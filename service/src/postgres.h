@@ -1,0 +1,76 @@
+#pragma once
+
+#include "store_error.h"
+
+#include <libpq-fe.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace service::postgres {
+
+// Any failure talking to PostgreSQL; the message names the step and the server's reason.
+class Error final : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
+struct ConnectionCloser
+{
+    void operator()(PGconn *connection) const { PQfinish(connection); }
+};
+struct ResultClearer
+{
+    void operator()(PGresult *result) const { PQclear(result); }
+};
+using Connection = std::unique_ptr<PGconn, ConnectionCloser>;
+using Result = std::unique_ptr<PGresult, ResultClearer>;
+
+// Connects to a libpq connection URI. The URI must not carry a password: libpq reads it
+// from PGPASSFILE or ~/.pgpass, so it never stands on a command line or in a log. Texts go
+// both ways as UTF-8. Throws Error.
+Connection connect(const std::string &uri);
+
+// Runs statements without parameters; throws Error unless they succeed.
+void exec(PGconn *connection, const std::string &sql);
+
+// Runs one statement with text parameters (none may hold a NUL) and returns its rows.
+// Throws Error unless it succeeds.
+Result query(PGconn *connection, const std::string &sql,
+             std::initializer_list<std::string_view> parameters = {});
+
+// Prepares `sql` under `name` on this connection; throws Error.
+void prepare(PGconn *connection, const char *name, const std::string &sql);
+
+// Runs the statement prepared under `name`; throws Error unless it succeeds.
+Result run(PGconn *connection, const char *name, std::initializer_list<std::string_view> parameters);
+
+// Field of a result row as text, or as a 64-bit integer.
+std::string text(const PGresult *result, int row, int column);
+std::int64_t integer(const PGresult *result, int row, int column);
+
+// Sends rows in COPY's text format: each row's columns joined by tabs, ended by a line feed.
+class CopyIn final
+{
+public:
+    // Starts "COPY <target> FROM STDIN".
+    CopyIn(PGconn *connection, const std::string &target);
+    void field(std::string_view value);
+    void field(std::int64_t value);
+    void endRow();
+    // Sends what is left and ends the copy; throws Error when the server refused a row.
+    void finish();
+
+private:
+    void flush();
+
+    PGconn *m_connection;
+    std::string m_buffer;
+    bool m_rowStarted = false;
+};
+
+} // namespace service::postgres

@@ -1,0 +1,277 @@
+#include "postgres_catalogue.h"
+
+#include "postgres.h"
+#include "record_rules.h"
+#include "text.h"
+
+#include <map>
+#include <vector>
+
+namespace service {
+
+namespace {
+
+// Tables without their keys and indexes, which are built once the rows are in. Ranks are
+// places in the serving order (servingRank); grams compare byte by byte.
+constexpr const char *tables = R"sql(
+CREATE SCHEMA catalogue_next;
+CREATE TABLE catalogue_next.state(format integer NOT NULL, version bigint NOT NULL);
+CREATE TABLE catalogue_next.categories(
+    id bigint NOT NULL,
+    text text NOT NULL,
+    record_count bigint NOT NULL);
+CREATE TABLE catalogue_next.records(
+    rank bigint NOT NULL,
+    id bigint NOT NULL,
+    category_id bigint NOT NULL,
+    title text NOT NULL,
+    remark text NOT NULL,
+    updated text NOT NULL,
+    downloads text NOT NULL,
+    title_folded text NOT NULL);
+CREATE TABLE catalogue_next.title_grams(
+    gram text COLLATE "C" NOT NULL,
+    rank bigint NOT NULL);
+)sql";
+
+// Title search for three or more characters goes through the trigram index on the titles
+// with ASCII letters lowered; one or two characters through the grams, as in the SQLite
+// file; category pages through the category index.
+constexpr const char *indexes = R"sql(
+ALTER TABLE catalogue_next.categories ADD PRIMARY KEY (id), ADD UNIQUE (text);
+ALTER TABLE catalogue_next.records ADD PRIMARY KEY (rank), ADD UNIQUE (id),
+    ADD FOREIGN KEY (category_id) REFERENCES catalogue_next.categories(id);
+ALTER TABLE catalogue_next.title_grams ADD PRIMARY KEY (gram, rank);
+CREATE INDEX records_by_category ON catalogue_next.records(category_id, rank);
+CREATE INDEX records_by_title ON catalogue_next.records USING gin (title_folded gin_trgm_ops);
+)sql";
+
+std::string arrayLiteral(std::span<const std::int64_t> ids)
+{
+    std::string out = "{";
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += std::to_string(ids[i]);
+    }
+    return out + "}";
+}
+
+// A transaction that is rolled back unless commit() is reached.
+class Transaction final
+{
+public:
+    explicit Transaction(const std::string &uri)
+        : m_connection(postgres::connect(uri))
+    {
+        postgres::exec(db(), "BEGIN");
+    }
+    ~Transaction()
+    {
+        if (!m_committed)
+            PQclear(PQexec(db(), "ROLLBACK"));
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    PGconn *db() const { return m_connection.get(); }
+    void commit()
+    {
+        postgres::exec(db(), "COMMIT");
+        m_committed = true;
+    }
+
+private:
+    postgres::Connection m_connection;
+    bool m_committed = false;
+};
+
+// Copies `records` with their title grams into the tables of `schema`; `categoryIds` holds
+// the id of every record's category.
+void copyRecords(PGconn *db, const std::string &schema, std::span<const CatalogueRecord> records,
+                 const std::map<std::string, std::int64_t, std::less<>> &categoryIds)
+{
+    {
+        postgres::CopyIn copy(db, schema + ".records");
+        for (const CatalogueRecord &record : records) {
+            copy.field(servingRank(record.updateTime, record.id));
+            copy.field(record.id);
+            copy.field(categoryIds.find(record.category)->second);
+            copy.field(std::string_view(record.title));
+            copy.field(std::string_view(record.remark));
+            copy.field(std::string_view(record.updateTime));
+            copy.field(std::string_view(record.downloadField));
+            copy.field(std::string_view(asciiLower(record.title)));
+            copy.endRow();
+        }
+        copy.finish();
+    }
+    postgres::CopyIn copy(db, schema + ".title_grams");
+    for (const CatalogueRecord &record : records) {
+        const std::int64_t rank = servingRank(record.updateTime, record.id);
+        for (const std::string &gram : titleGrams(asciiLower(record.title))) {
+            copy.field(std::string_view(gram));
+            copy.field(rank);
+            copy.endRow();
+        }
+    }
+    copy.finish();
+}
+
+std::map<std::string, std::int64_t, std::less<>> countByCategory(
+    std::span<const CatalogueRecord> records)
+{
+    std::map<std::string, std::int64_t, std::less<>> counts;
+    for (const CatalogueRecord &record : records)
+        counts[record.category] += 1;
+    return counts;
+}
+
+} // namespace
+
+void checkPostgresFormat(PGconn *connection)
+{
+    const postgres::Result found = postgres::query(
+        connection, "SELECT to_regclass('catalogue.state') IS NOT NULL");
+    if (postgres::text(found.get(), 0, 0) != "t")
+        throw postgres::Error("the database holds no catalogue; write one with qelvo-catalogue-generate");
+    const postgres::Result format = postgres::query(connection, "SELECT format FROM catalogue.state");
+    if (PQntuples(format.get()) != 1
+        || postgres::integer(format.get(), 0, 0) != postgresFormatVersion) {
+        throw postgres::Error("the database holds no catalogue of format "
+                              + std::to_string(postgresFormatVersion)
+                              + "; write it again with qelvo-catalogue-generate");
+    }
+}
+
+void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRecord> records)
+{
+    checkRecords(records);
+    // In serving order, so that the rows lie on disk in the order pages read them.
+    std::vector<CatalogueRecord> sorted;
+    sorted.reserve(records.size());
+    for (const CatalogueRecord *record : inServingOrder(records))
+        sorted.push_back(*record);
+
+    Transaction transaction(uri);
+    PGconn *db = transaction.db();
+    postgres::exec(db, "CREATE EXTENSION IF NOT EXISTS pg_trgm");
+    postgres::exec(db, "DROP SCHEMA IF EXISTS catalogue_next CASCADE");
+    postgres::exec(db, tables);
+
+    // Category ids in order of first appearance in the serving order.
+    std::map<std::string, std::int64_t, std::less<>> categoryIds;
+    std::vector<std::string> categoryTexts;
+    for (const CatalogueRecord &record : sorted) {
+        if (categoryIds.emplace(record.category, categoryIds.size() + 1).second)
+            categoryTexts.push_back(record.category);
+    }
+    const auto counts = countByCategory(sorted);
+    {
+        postgres::CopyIn copy(db, "catalogue_next.categories");
+        for (std::size_t i = 0; i < categoryTexts.size(); ++i) {
+            copy.field(static_cast<std::int64_t>(i + 1));
+            copy.field(std::string_view(categoryTexts[i]));
+            copy.field(counts.find(categoryTexts[i])->second);
+            copy.endRow();
+        }
+        copy.finish();
+    }
+    copyRecords(db, "catalogue_next", sorted, categoryIds);
+    postgres::exec(db, indexes);
+
+    // The new version follows the old one, so that a running service reads the new
+    // categories.
+    const postgres::Result old = postgres::query(
+        db, "SELECT CASE WHEN to_regclass('catalogue.state') IS NULL THEN 0 "
+            "ELSE (SELECT max(version) FROM catalogue.state) END");
+    const std::string version = std::to_string(postgres::integer(old.get(), 0, 0) + 1);
+    postgres::query(db, "INSERT INTO catalogue_next.state(format, version) VALUES($1, $2)",
+                    {std::to_string(postgresFormatVersion), version});
+    postgres::exec(db, "DROP SCHEMA IF EXISTS catalogue CASCADE");
+    postgres::exec(db, "ALTER SCHEMA catalogue_next RENAME TO catalogue");
+    transaction.commit();
+    // Index-only scans need the visibility map; the planner needs the statistics.
+    postgres::exec(db, "VACUUM (ANALYZE) catalogue.records");
+    postgres::exec(db, "VACUUM (ANALYZE) catalogue.title_grams");
+    postgres::exec(db, "VACUUM (ANALYZE) catalogue.categories");
+}
+
+std::int64_t addToPostgresCatalogue(const std::string &uri, std::span<const CatalogueRecord> records)
+{
+    Transaction transaction(uri);
+    PGconn *db = transaction.db();
+    checkPostgresFormat(db);
+    // One writer at a time: the next one waits here until this one has committed.
+    postgres::exec(db, "SELECT version FROM catalogue.state FOR UPDATE");
+    const postgres::Result highest =
+        postgres::query(db, "SELECT coalesce(max(id), 0) FROM catalogue.records");
+    const std::int64_t firstId = postgres::integer(highest.get(), 0, 0) + 1;
+
+    std::vector<CatalogueRecord> numbered(records.begin(), records.end());
+    for (std::size_t i = 0; i < numbered.size(); ++i)
+        numbered[i].id = firstId + static_cast<std::int64_t>(i);
+    checkRecords(numbered);
+
+    std::map<std::string, std::int64_t, std::less<>> categoryIds;
+    for (const auto &[text, count] : countByCategory(numbered)) {
+        postgres::query(db,
+                        "INSERT INTO catalogue.categories(id, text, record_count) "
+                        "SELECT coalesce(max(id), 0) + 1, $1, 0 FROM catalogue.categories "
+                        "ON CONFLICT (text) DO NOTHING",
+                        {text});
+        const postgres::Result id = postgres::query(
+            db,
+            "UPDATE catalogue.categories SET record_count = record_count + $2 WHERE text = $1 "
+            "RETURNING id",
+            {text, std::to_string(count)});
+        categoryIds.emplace(text, postgres::integer(id.get(), 0, 0));
+    }
+    copyRecords(db, "catalogue", numbered, categoryIds);
+    postgres::exec(db, "UPDATE catalogue.state SET version = version + 1");
+    transaction.commit();
+    return firstId;
+}
+
+std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const std::int64_t> ids)
+{
+    Transaction transaction(uri);
+    PGconn *db = transaction.db();
+    checkPostgresFormat(db);
+    postgres::exec(db, "SELECT version FROM catalogue.state FOR UPDATE");
+    const postgres::Result removed = postgres::query(
+        db,
+        "DELETE FROM catalogue.records WHERE id = ANY($1::bigint[]) "
+        "RETURNING rank, category_id, title_folded",
+        {arrayLiteral(ids)});
+
+    postgres::exec(db, "CREATE TEMPORARY TABLE removed_grams(gram text COLLATE \"C\", rank bigint) "
+                       "ON COMMIT DROP");
+    std::map<std::int64_t, std::int64_t> counts;
+    {
+        postgres::CopyIn copy(db, "removed_grams");
+        for (int row = 0; row < PQntuples(removed.get()); ++row) {
+            const std::int64_t rank = postgres::integer(removed.get(), row, 0);
+            counts[postgres::integer(removed.get(), row, 1)] += 1;
+            for (const std::string &gram : titleGrams(postgres::text(removed.get(), row, 2))) {
+                copy.field(std::string_view(gram));
+                copy.field(rank);
+                copy.endRow();
+            }
+        }
+        copy.finish();
+    }
+    postgres::exec(db, "DELETE FROM catalogue.title_grams g USING removed_grams r "
+                       "WHERE g.gram = r.gram AND g.rank = r.rank");
+    for (const auto &[category, count] : counts) {
+        postgres::query(db,
+                        "UPDATE catalogue.categories SET record_count = record_count - $2 "
+                        "WHERE id = $1",
+                        {std::to_string(category), std::to_string(count)});
+    }
+    postgres::exec(db, "UPDATE catalogue.state SET version = version + 1");
+    transaction.commit();
+    return PQntuples(removed.get());
+}
+
+} // namespace service

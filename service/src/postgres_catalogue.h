@@ -1,0 +1,34 @@
+#pragma once
+
+#include "record.h"
+
+#include <libpq-fe.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace service {
+
+// Format of the catalogue schema in PostgreSQL, kept in catalogue.state; the service refuses
+// other values.
+inline constexpr int postgresFormatVersion = 1;
+
+// Throws StoreError unless the database behind `connection` holds a catalogue of the current
+// format.
+void checkPostgresFormat(PGconn *connection);
+
+// The PostgreSQL counterparts of writeCatalogue, addToCatalogue and removeFromCatalogue, with
+// the same contracts; `uri` is a libpq connection URI without a password.
+//
+// The whole catalogue is written into a schema of its own and swapped in at the end of one
+// transaction, so that a running service answers from the old catalogue until the new one
+// is complete, and then from the new one. The database needs the pg_trgm extension
+// (created when missing, which takes a role allowed to create it).
+void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRecord> records);
+std::int64_t addToPostgresCatalogue(const std::string &uri,
+                                    std::span<const CatalogueRecord> records);
+std::int64_t removeFromPostgresCatalogue(const std::string &uri,
+                                         std::span<const std::int64_t> ids);
+
+} // namespace service

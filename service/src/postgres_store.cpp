@@ -1,0 +1,210 @@
+#include "postgres_store.h"
+
+#include "postgres.h"
+#include "postgres_catalogue.h"
+#include "text.h"
+
+namespace service {
+
+namespace {
+
+// The category text comes with the record, so that a page always names the category its
+// records are filed under, even before the category list has been read again.
+constexpr std::string_view columns =
+    "SELECT r.id, c.text, r.title, r.remark, r.updated, r.downloads FROM catalogue.records r "
+    "JOIN catalogue.categories c ON c.id = r.category_id ";
+
+struct Prepared
+{
+    const char *name;
+    std::string_view sql;
+    std::string_view tail;
+};
+
+// Records are stored under their rank in the serving order; the rank index, the category
+// index and the short-title index all list them by rank, so a page is read in order.
+constexpr Prepared statements[] = {
+    {"version", "SELECT version FROM catalogue.state", ""},
+    {"categories", "SELECT id, text, record_count FROM catalogue.categories ORDER BY id", ""},
+    {"all_page", columns, "ORDER BY r.rank LIMIT $1 OFFSET $2"},
+    {"category_page", columns,
+     "WHERE r.category_id = ANY($1::bigint[]) ORDER BY r.rank LIMIT $2 OFFSET $3"},
+    // Through the trigram index: the server takes the pattern's trigrams and checks every
+    // candidate against the pattern itself.
+    {"trigram_count", "SELECT count(*) FROM catalogue.records WHERE title_folded LIKE $1", ""},
+    {"trigram_page", columns, "WHERE r.title_folded LIKE $1 ORDER BY r.rank LIMIT $2 OFFSET $3"},
+    {"gram_count", "SELECT count(*) FROM catalogue.title_grams WHERE gram = $1", ""},
+    {"gram_page", columns,
+     "WHERE r.rank IN (SELECT rank FROM catalogue.title_grams WHERE gram = $1 "
+     "ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+};
+
+std::string arrayLiteral(const std::vector<std::int64_t> &ids)
+{
+    std::string out = "{";
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += std::to_string(ids[i]);
+    }
+    return out + "}";
+}
+
+} // namespace
+
+struct PostgresStore::Connection
+{
+    postgres::Connection db;
+};
+
+// Borrows an idle connection, opens one while the pool is below its size, or waits for one
+// to come back. A connection that broke is not given back.
+class PostgresStore::Lease final
+{
+public:
+    explicit Lease(const PostgresStore &store)
+        : m_store(store)
+    {
+        std::unique_lock lock(store.m_poolMutex);
+        store.m_returned.wait(lock, [&store] {
+            return !store.m_idle.empty() || store.m_open < maxConnections;
+        });
+        if (!store.m_idle.empty()) {
+            m_connection = std::move(store.m_idle.back());
+            store.m_idle.pop_back();
+            return;
+        }
+        ++store.m_open;
+        lock.unlock();
+        try {
+            m_connection = store.openConnection();
+        } catch (...) {
+            lock.lock();
+            --store.m_open;
+            store.m_returned.notify_one();
+            throw;
+        }
+    }
+    ~Lease()
+    {
+        const std::lock_guard lock(m_store.m_poolMutex);
+        if (PQstatus(m_connection->db.get()) == CONNECTION_OK)
+            m_store.m_idle.push_back(std::move(m_connection));
+        else
+            --m_store.m_open;
+        m_store.m_returned.notify_one();
+    }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+
+    PGconn *db() const { return m_connection->db.get(); }
+    Connection &operator*() const { return *m_connection; }
+
+private:
+    const PostgresStore &m_store;
+    std::unique_ptr<Connection> m_connection;
+};
+
+PostgresStore::PostgresStore(std::string uri)
+    : m_uri(std::move(uri))
+{
+    const Lease lease(*this);
+    categories(*lease);
+}
+
+PostgresStore::~PostgresStore() = default;
+
+std::unique_ptr<PostgresStore::Connection> PostgresStore::openConnection() const
+{
+    auto connection = std::make_unique<Connection>();
+    connection->db = postgres::connect(m_uri);
+    PGconn *db = connection->db.get();
+    checkPostgresFormat(db);
+    for (const Prepared &statement : statements)
+        postgres::prepare(db, statement.name, std::string(statement.sql) + std::string(statement.tail));
+    return connection;
+}
+
+std::shared_ptr<const CategoryIndex> PostgresStore::categories(Connection &connection) const
+{
+    PGconn *db = connection.db.get();
+    const auto readVersion = [db] {
+        const postgres::Result result = postgres::run(db, "version", {});
+        return PQntuples(result.get()) > 0 ? postgres::integer(result.get(), 0, 0) : 0;
+    };
+    const auto load = [db] {
+        const postgres::Result result = postgres::run(db, "categories", {});
+        std::vector<CategoryCount> categories;
+        for (int row = 0; row < PQntuples(result.get()); ++row) {
+            categories.push_back({postgres::integer(result.get(), row, 0),
+                                  postgres::text(result.get(), row, 1),
+                                  postgres::integer(result.get(), row, 2)});
+        }
+        return CategoryIndex(std::move(categories));
+    };
+    return m_snapshot.current(readVersion, load);
+}
+
+std::int64_t PostgresStore::recordCount() const
+{
+    const Lease lease(*this);
+    return categories(*lease)->recordCount();
+}
+
+ResultPage PostgresStore::search(const SearchQuery &query, std::int64_t pageSize) const
+{
+    const Lease lease(*this);
+    PGconn *db = lease.db();
+    const SearchPlan plan = planSearch(query, *categories(*lease));
+
+    std::string filter;
+    ResultPage result;
+    if (plan.kind == SearchPlan::Kind::TitleTrigram) {
+        filter = containsPattern(plan.foldedTitle);
+        result.total = postgres::integer(postgres::run(db, "trigram_count", {filter}).get(), 0, 0);
+    } else if (plan.kind == SearchPlan::Kind::TitleGram) {
+        filter = plan.foldedTitle;
+        result.total = postgres::integer(postgres::run(db, "gram_count", {filter}).get(), 0, 0);
+    } else {
+        result.total = plan.total.value_or(0);
+    }
+    result.pageCount = pageCountOf(result.total, pageSize);
+    const std::optional<std::int64_t> offset = pageOffset(query.page, result.pageCount, pageSize);
+    if (plan.kind == SearchPlan::Kind::Nothing || !offset)
+        return result;
+
+    const std::string limit = std::to_string(pageSize);
+    const std::string skip = std::to_string(*offset);
+    postgres::Result rows;
+    switch (plan.kind) {
+    case SearchPlan::Kind::All:
+        rows = postgres::run(db, "all_page", {limit, skip});
+        break;
+    case SearchPlan::Kind::Category:
+        rows = postgres::run(db, "category_page", {arrayLiteral(plan.categoryIds), limit, skip});
+        break;
+    case SearchPlan::Kind::TitleTrigram:
+        rows = postgres::run(db, "trigram_page", {filter, limit, skip});
+        break;
+    case SearchPlan::Kind::TitleGram:
+    case SearchPlan::Kind::Nothing:
+        rows = postgres::run(db, "gram_page", {filter, limit, skip});
+        break;
+    }
+
+    const int count = PQntuples(rows.get());
+    result.records.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        CatalogueRecord record;
+        record.id = postgres::integer(rows.get(), row, 0);
+        record.category = postgres::text(rows.get(), row, 1);
+        record.title = postgres::text(rows.get(), row, 2);
+        record.remark = postgres::text(rows.get(), row, 3);
+        record.updateTime = postgres::text(rows.get(), row, 4);
+        record.downloadField = postgres::text(rows.get(), row, 5);
+        result.records.push_back(std::move(record));
+    }
+    return result;
+}
+
+} // namespace service

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "query.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace service {
+
+// A catalogue category with the number of records filed under it.
+struct CategoryCount
+{
+    std::int64_t id = 0;
+    std::string text;
+    std::int64_t recordCount = 0;
+};
+
+// The categories of one version of a catalogue, for answering category searches and the
+// whole catalogue's count without asking the database. Immutable once built, so requests
+// on many threads share one.
+class CategoryIndex final
+{
+public:
+    explicit CategoryIndex(std::vector<CategoryCount> categories);
+
+    std::int64_t recordCount() const { return m_recordCount; }
+
+    struct Match
+    {
+        std::vector<std::int64_t> ids;
+        std::int64_t recordCount = 0;
+        // Every category with records matched: the result is the whole catalogue.
+        bool everything = false;
+    };
+    // The categories whose text contains `text`, ASCII letters compared without regard to
+    // case.
+    Match match(std::string_view text) const;
+
+private:
+    struct Entry
+    {
+        CategoryCount category;
+        std::string folded;
+    };
+    std::vector<Entry> m_entries;
+    std::int64_t m_recordCount = 0;
+};
+
+// How a store answers one query. Both stores follow the same plan, so that they answer
+// every request alike.
+struct SearchPlan
+{
+    enum class Kind { All, Category, TitleTrigram, TitleGram, Nothing };
+    Kind kind = Kind::All;
+    // Category: the matching category ids.
+    std::vector<std::int64_t> categoryIds;
+    // TitleTrigram, TitleGram: the search text with ASCII letters lowered, as the title
+    // indexes hold the titles.
+    std::string foldedTitle;
+    // Known from the categories alone (All, Category, Nothing); the title kinds count in the
+    // database.
+    std::optional<std::int64_t> total;
+};
+
+SearchPlan planSearch(const SearchQuery &query, const CategoryIndex &categories);
+
+// ceil(total / pageSize); 0 for an empty result. `pageSize` >= 1.
+std::int64_t pageCountOf(std::int64_t total, std::int64_t pageSize);
+
+// The offset of `page`'s first record, or nothing when the page lies outside 1..pageCount.
+std::optional<std::int64_t> pageOffset(std::int64_t page, std::int64_t pageCount,
+                                       std::int64_t pageSize);
+
+} // namespace service

@@ -1,0 +1,260 @@
+#include "sqlite_store.h"
+
+#include "catalogue_file.h"
+#include "sqlite.h"
+#include "text.h"
+
+#include <string_view>
+
+namespace service {
+
+namespace {
+
+// The category text comes with the record, so that a page always names the category its
+// records are filed under, even before the category list has been read again.
+constexpr std::string_view columns =
+    "SELECT r.id, c.text, r.title, r.remark, r.updated, r.downloads "
+    "FROM records r JOIN categories c ON c.id = r.category_id ";
+
+// Every index lists records by rank, the serving order: a page never needs a sort.
+constexpr std::string_view allPageSql = "ORDER BY r.rank LIMIT ?1 OFFSET ?2";
+constexpr std::string_view categoryPageSql =
+    "WHERE r.category_id IN (SELECT value FROM json_each(?1)) ORDER BY r.rank LIMIT ?2 OFFSET ?3";
+constexpr std::string_view trigramCountSql =
+    "SELECT count(*) FROM title_trigrams WHERE title_trigrams MATCH ?1";
+constexpr std::string_view trigramPageSql =
+    "WHERE r.rank IN (SELECT rowid FROM title_trigrams WHERE title_trigrams MATCH ?1 "
+    "ORDER BY rowid LIMIT ?2 OFFSET ?3) ORDER BY r.rank";
+constexpr std::string_view gramCountSql = "SELECT count(*) FROM title_grams WHERE gram = ?1";
+constexpr std::string_view gramPageSql =
+    "WHERE r.rank IN (SELECT rank FROM title_grams WHERE gram = ?1 "
+    "ORDER BY rank LIMIT ?2 OFFSET ?3) ORDER BY r.rank";
+constexpr std::string_view versionSql = "SELECT version FROM catalogue_state";
+constexpr std::string_view categoriesSql =
+    "SELECT id, text, record_count FROM categories ORDER BY id";
+
+std::string concat(std::initializer_list<std::string_view> parts)
+{
+    std::string out;
+    for (const std::string_view part : parts)
+        out += part;
+    return out;
+}
+
+// Resets a statement when the search leaves its scope, so that no read transaction is held
+// between requests, also when reading failed.
+class StatementUse final
+{
+public:
+    explicit StatementUse(sqlite3_stmt *statement)
+        : m_statement(statement)
+    {
+    }
+    ~StatementUse() { sqlite::reset(m_statement); }
+    StatementUse(const StatementUse &) = delete;
+    StatementUse &operator=(const StatementUse &) = delete;
+
+private:
+    sqlite3_stmt *m_statement;
+};
+
+std::int64_t countRows(sqlite3_stmt *statement, std::string_view filter)
+{
+    const StatementUse use(statement);
+    sqlite::bind(statement, 1, filter);
+    if (!sqlite::step(statement))
+        return 0;
+    return sqlite3_column_int64(statement, 0);
+}
+
+std::string jsonArray(const std::vector<std::int64_t> &ids)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += std::to_string(ids[i]);
+    }
+    return out + "]";
+}
+
+} // namespace
+
+struct SqliteStore::Connection
+{
+    sqlite::Database db;
+    sqlite::Statement version;
+    sqlite::Statement categories;
+    sqlite::Statement allPage;
+    sqlite::Statement categoryPage;
+    sqlite::Statement trigramCount;
+    sqlite::Statement trigramPage;
+    sqlite::Statement gramCount;
+    sqlite::Statement gramPage;
+};
+
+// Borrows an idle connection, or opens one when all are in use; gives it back afterwards.
+class SqliteStore::Lease final
+{
+public:
+    explicit Lease(const SqliteStore &store)
+        : m_store(store)
+    {
+        {
+            const std::lock_guard lock(store.m_idleMutex);
+            if (!store.m_idle.empty()) {
+                m_connection = std::move(store.m_idle.back());
+                store.m_idle.pop_back();
+            }
+        }
+        if (!m_connection)
+            m_connection = store.openConnection();
+    }
+    ~Lease()
+    {
+        const std::lock_guard lock(m_store.m_idleMutex);
+        m_store.m_idle.push_back(std::move(m_connection));
+    }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+
+    Connection &operator*() const { return *m_connection; }
+
+private:
+    const SqliteStore &m_store;
+    std::unique_ptr<Connection> m_connection;
+};
+
+SqliteStore::SqliteStore(const std::string &path)
+    : m_path(path)
+{
+    std::unique_ptr<Connection> connection = openConnection();
+    categories(*connection);
+    m_idle.push_back(std::move(connection));
+}
+
+SqliteStore::~SqliteStore() = default;
+
+std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
+{
+    auto connection = std::make_unique<Connection>();
+    connection->db = sqlite::open(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    sqlite3 *db = connection->db.get();
+    {
+        const sqlite::Statement version = sqlite::prepare(db, "PRAGMA user_version");
+        const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
+        if (format != catalogueFormatVersion) {
+            throw sqlite::Error(m_path + " is not a catalogue of format "
+                                + std::to_string(catalogueFormatVersion)
+                                + "; write it again with qelvo-catalogue-generate");
+        }
+    }
+    // Reads go straight to the mapped file, shared by all connections, so each connection's
+    // own page cache can stay small however many connections the workers open. While an
+    // import commits, a reader waits for it rather than failing.
+    sqlite::exec(db, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-512");
+    sqlite3_busy_timeout(db, 5000);
+
+    connection->version = sqlite::prepare(db, versionSql);
+    connection->categories = sqlite::prepare(db, categoriesSql);
+    connection->allPage = sqlite::prepare(db, concat({columns, allPageSql}));
+    connection->categoryPage = sqlite::prepare(db, concat({columns, categoryPageSql}));
+    connection->trigramCount = sqlite::prepare(db, trigramCountSql);
+    connection->trigramPage = sqlite::prepare(db, concat({columns, trigramPageSql}));
+    connection->gramCount = sqlite::prepare(db, gramCountSql);
+    connection->gramPage = sqlite::prepare(db, concat({columns, gramPageSql}));
+    return connection;
+}
+
+std::shared_ptr<const CategoryIndex> SqliteStore::categories(Connection &connection) const
+{
+    const auto readVersion = [&connection] {
+        sqlite3_stmt *statement = connection.version.get();
+        const StatementUse use(statement);
+        return sqlite::step(statement) ? sqlite3_column_int64(statement, 0) : std::int64_t{0};
+    };
+    const auto load = [&connection] {
+        sqlite3_stmt *statement = connection.categories.get();
+        const StatementUse use(statement);
+        std::vector<CategoryCount> categories;
+        while (sqlite::step(statement)) {
+            categories.push_back({sqlite3_column_int64(statement, 0),
+                                  sqlite::columnText(statement, 1),
+                                  sqlite3_column_int64(statement, 2)});
+        }
+        return CategoryIndex(std::move(categories));
+    };
+    return m_snapshot.current(readVersion, load);
+}
+
+std::int64_t SqliteStore::recordCount() const
+{
+    Lease lease(*this);
+    return categories(*lease)->recordCount();
+}
+
+ResultPage SqliteStore::search(const SearchQuery &query, std::int64_t pageSize) const
+{
+    Lease lease(*this);
+    Connection &connection = *lease;
+    const std::shared_ptr<const CategoryIndex> index = categories(connection);
+    const SearchPlan plan = planSearch(query, *index);
+
+    std::string filter;
+    ResultPage result;
+    if (plan.kind == SearchPlan::Kind::TitleTrigram) {
+        filter = ftsPhrase(plan.foldedTitle);
+        result.total = countRows(connection.trigramCount.get(), filter);
+    } else if (plan.kind == SearchPlan::Kind::TitleGram) {
+        filter = plan.foldedTitle;
+        result.total = countRows(connection.gramCount.get(), filter);
+    } else {
+        result.total = plan.total.value_or(0);
+    }
+    result.pageCount = pageCountOf(result.total, pageSize);
+    const std::optional<std::int64_t> offset = pageOffset(query.page, result.pageCount, pageSize);
+    if (plan.kind == SearchPlan::Kind::Nothing || !offset)
+        return result;
+
+    sqlite3_stmt *statement = nullptr;
+    switch (plan.kind) {
+    case SearchPlan::Kind::All:
+        statement = connection.allPage.get();
+        break;
+    case SearchPlan::Kind::Category:
+        statement = connection.categoryPage.get();
+        filter = jsonArray(plan.categoryIds);
+        break;
+    case SearchPlan::Kind::TitleTrigram:
+        statement = connection.trigramPage.get();
+        break;
+    case SearchPlan::Kind::TitleGram:
+    case SearchPlan::Kind::Nothing:
+        statement = connection.gramPage.get();
+        break;
+    }
+    const StatementUse use(statement);
+    if (plan.kind == SearchPlan::Kind::All) {
+        sqlite::bind(statement, 1, pageSize);
+        sqlite::bind(statement, 2, *offset);
+    } else {
+        sqlite::bind(statement, 1, filter);
+        sqlite::bind(statement, 2, pageSize);
+        sqlite::bind(statement, 3, *offset);
+    }
+
+    result.records.reserve(static_cast<std::size_t>(pageSize));
+    while (sqlite::step(statement)) {
+        CatalogueRecord record;
+        record.id = sqlite3_column_int64(statement, 0);
+        record.category = sqlite::columnText(statement, 1);
+        record.title = sqlite::columnText(statement, 2);
+        record.remark = sqlite::columnText(statement, 3);
+        record.updateTime = sqlite::columnText(statement, 4);
+        record.downloadField = sqlite::columnText(statement, 5);
+        result.records.push_back(std::move(record));
+    }
+    return result;
+}
+
+} // namespace service

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "catalogue_store.h"
+#include "category_snapshot.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace service {
+
+// A catalogue in an SQLite file written by writeCatalogue, read through read-only
+// connections. Each search borrows a connection with its own prepared statements; the pool
+// grows to the number of requests served at once, which the server's workers bound.
+class SqliteStore final : public CatalogueStore
+{
+public:
+    // Throws StoreError when the file cannot be opened or is not a catalogue of the current
+    // format.
+    explicit SqliteStore(const std::string &path);
+    ~SqliteStore() override;
+    SqliteStore(const SqliteStore &) = delete;
+    SqliteStore &operator=(const SqliteStore &) = delete;
+
+    ResultPage search(const SearchQuery &query, std::int64_t pageSize) const override;
+    std::int64_t recordCount() const override;
+
+private:
+    struct Connection;
+    class Lease;
+
+    std::unique_ptr<Connection> openConnection() const;
+    std::shared_ptr<const CategoryIndex> categories(Connection &connection) const;
+
+    std::string m_path;
+    mutable CategorySnapshot m_snapshot;
+    mutable std::mutex m_idleMutex;
+    mutable std::vector<std::unique_ptr<Connection>> m_idle;
+};
+
+} // namespace service
