@@ -75,6 +75,8 @@ Connection connect(const std::string &uri)
     Connection connection(PQconnectdbParams(keywords, values, 1));
     if (!connection || PQstatus(connection.get()) != CONNECTION_OK)
         throw Error("cannot connect to PostgreSQL: " + serverReason(connection.get()));
+    // Notices ("schema does not exist, skipping") are no concern of the programs' users.
+    PQsetNoticeProcessor(connection.get(), [](void *, const char *) {}, nullptr);
     const char *encoding = PQparameterStatus(connection.get(), "server_encoding");
     if (!encoding || std::string_view(encoding) != "UTF8") {
         throw Error("the PostgreSQL database must use the UTF8 encoding, not "

@@ -118,6 +118,13 @@ void copyRecords(PGconn *db, const std::string &schema, std::span<const Catalogu
     copy.finish();
 }
 
+bool hasCatalogue(PGconn *db)
+{
+    const postgres::Result found =
+        postgres::query(db, "SELECT to_regclass('catalogue.state') IS NOT NULL");
+    return postgres::text(found.get(), 0, 0) == "t";
+}
+
 std::map<std::string, std::int64_t, std::less<>> countByCategory(
     std::span<const CatalogueRecord> records)
 {
@@ -131,9 +138,7 @@ std::map<std::string, std::int64_t, std::less<>> countByCategory(
 
 void checkPostgresFormat(PGconn *connection)
 {
-    const postgres::Result found = postgres::query(
-        connection, "SELECT to_regclass('catalogue.state') IS NOT NULL");
-    if (postgres::text(found.get(), 0, 0) != "t")
+    if (!hasCatalogue(connection))
         throw postgres::Error("the database holds no catalogue; write one with qelvo-catalogue-generate");
     const postgres::Result format = postgres::query(connection, "SELECT format FROM catalogue.state");
     if (PQntuples(format.get()) != 1
@@ -182,10 +187,13 @@ void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRec
 
     // The new version follows the old one, so that a running service reads the new
     // categories.
-    const postgres::Result old = postgres::query(
-        db, "SELECT CASE WHEN to_regclass('catalogue.state') IS NULL THEN 0 "
-            "ELSE (SELECT max(version) FROM catalogue.state) END");
-    const std::string version = std::to_string(postgres::integer(old.get(), 0, 0) + 1);
+    std::int64_t oldVersion = 0;
+    if (hasCatalogue(db)) {
+        const postgres::Result old =
+            postgres::query(db, "SELECT coalesce(max(version), 0) FROM catalogue.state");
+        oldVersion = postgres::integer(old.get(), 0, 0);
+    }
+    const std::string version = std::to_string(oldVersion + 1);
     postgres::query(db, "INSERT INTO catalogue_next.state(format, version) VALUES($1, $2)",
                     {std::to_string(postgresFormatVersion), version});
     postgres::exec(db, "DROP SCHEMA IF EXISTS catalogue CASCADE");

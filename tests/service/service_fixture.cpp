@@ -1,6 +1,7 @@
 #include "service_fixture.h"
 
 #include "catalogue_file.h"
+#include "postgres.h"
 
 #include <httplib.h>
 
@@ -16,7 +17,22 @@ RunningService::RunningService(const std::vector<service::CatalogueRecord> &reco
     const std::string path = m_directory.filePath(QStringLiteral("catalogue.sqlite")).toStdString();
     try {
         service::writeCatalogue(path, records);
-        m_store = service::openCatalogueStore(path);
+    } catch (const std::exception &failure) {
+        m_error = failure.what();
+        return;
+    }
+    start(path, pageSize);
+}
+
+RunningService::RunningService(const std::string &database, std::int64_t pageSize)
+{
+    start(database, pageSize);
+}
+
+void RunningService::start(const std::string &database, std::int64_t pageSize)
+{
+    try {
+        m_store = service::openCatalogueStore(database);
     } catch (const std::exception &failure) {
         m_error = failure.what();
         return;
@@ -118,6 +134,33 @@ std::string percentEncode(std::string_view text)
 std::string catalogueTarget(std::string_view rawQuery)
 {
     return std::string(service::scriptPath) + "?" + std::string(rawQuery);
+}
+
+std::string testPostgresHost()
+{
+    return qEnvironmentVariable("QELVO_TEST_POSTGRES_HOST").toStdString();
+}
+
+std::string freshPostgresDatabase(const std::string &name, std::string &error)
+{
+    const std::string host = testPostgresHost();
+    if (host.empty()) {
+        error = "QELVO_TEST_POSTGRES_HOST is not set: run the test through CTest, which starts "
+                "the server";
+        return {};
+    }
+    const auto uri = [&host](const std::string &database) {
+        return "postgresql:///" + database + "?host=" + host + "&user=qelvo";
+    };
+    try {
+        const service::postgres::Connection admin = service::postgres::connect(uri("postgres"));
+        service::postgres::exec(admin.get(), "DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+        service::postgres::exec(admin.get(), "CREATE DATABASE " + name);
+    } catch (const std::exception &failure) {
+        error = failure.what();
+        return {};
+    }
+    return uri(name);
 }
 
 } // namespace servicetest

@@ -21,6 +21,8 @@ class RunningService final
 public:
     explicit RunningService(const std::vector<service::CatalogueRecord> &records,
                             std::int64_t pageSize = 20);
+    // Serves the catalogue already at `database` (an SQLite path or a PostgreSQL URI).
+    explicit RunningService(const std::string &database, std::int64_t pageSize = 20);
     ~RunningService();
     RunningService(const RunningService &) = delete;
     RunningService &operator=(const RunningService &) = delete;
@@ -32,6 +34,8 @@ public:
     const service::CatalogueStore *store() const { return m_store.get(); }
 
 private:
+    void start(const std::string &database, std::int64_t pageSize);
+
     QTemporaryDir m_directory;
     std::unique_ptr<service::CatalogueStore> m_store;
     std::unique_ptr<service::CatalogueServer> m_server;
@@ -67,5 +71,13 @@ std::string percentEncode(std::string_view text);
 
 // The target of a catalogue request with the given raw query.
 std::string catalogueTarget(std::string_view rawQuery);
+
+// The Unix socket folder of the tests' PostgreSQL server (postgres_server.sh), from the
+// environment variable QELVO_TEST_POSTGRES_HOST that CTest sets; empty when there is none.
+std::string testPostgresHost();
+
+// A new, empty database `name` on the tests' PostgreSQL server (an older one of that name is
+// dropped first); returns its connection URI, or empty with the reason in `error`.
+std::string freshPostgresDatabase(const std::string &name, std::string &error);
 
 } // namespace servicetest

@@ -1,0 +1,267 @@
+// qelvo-catalogue-import as an operator runs it: a file of records or of ids is one
+// transaction; a faulty line is named by its number and nothing of the file is stored.
+
+#include "catalogue_store.h"
+#include "catalogue_writes.h"
+#include "record_rules.h"
+#include "sample_catalogue.h"
+#include "service_fixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace servicetest;
+using namespace Qt::StringLiterals;
+using service::CatalogueRecord;
+
+namespace {
+
+const QString importProgram = QStringLiteral(QELVO_IMPORT_PROGRAM);
+
+const QByteArray goodLine =
+    R"({"category": "电影-动作", "title": "新片 国语中字", "remark": "蓝光", "updateTime": "2024-08-01 12:00:00", "downloadField": "HTTP/*/http://example.com/a/**/"})";
+const QByteArray shortLine = R"({"category": "源码", "title": "最少的字段", "updateTime": "2024-08-02 00:00:00"})";
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestImportProgram final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void importsAFile_data();
+    void importsAFile();
+    void faultyLineStoresNothing_data();
+    void faultyLineStoresNothing();
+    void deletesById_data();
+    void deletesById();
+    void refusesAPasswordInTheAddress();
+    void servingOrder_data();
+    void servingOrder();
+
+private:
+    // A 50-record catalogue in the chosen store, fresh for each call.
+    std::string catalogue(bool postgres);
+    QString writeFile(const QByteArray &content);
+    Run import(const QStringList &arguments);
+
+    QTemporaryDir m_directory;
+    int m_files = 0;
+};
+
+void TestImportProgram::initTestCase()
+{
+    QVERIFY(m_directory.isValid());
+}
+
+std::string TestImportProgram::catalogue(bool postgres)
+{
+    std::string error;
+    const std::string database =
+        postgres ? freshPostgresDatabase("imports", error)
+                 : m_directory.filePath(u"catalogue-%1.sqlite"_s.arg(++m_files)).toStdString();
+    if (database.empty()) {
+        QTest::qFail(error.c_str(), __FILE__, __LINE__);
+        return {};
+    }
+    service::replaceCatalogue(database, service::sampleCatalogue(50, 9));
+    return database;
+}
+
+QString TestImportProgram::writeFile(const QByteArray &content)
+{
+    const QString path = m_directory.filePath(u"input-%1.txt"_s.arg(++m_files));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+Run TestImportProgram::import(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(importProgram, arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void TestImportProgram::importsAFile_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("PostgreSQL") << true;
+}
+
+void TestImportProgram::importsAFile()
+{
+    QFETCH(bool, postgres);
+    const std::string database = catalogue(postgres);
+    QVERIFY(!database.empty());
+    // Blank lines are skipped and Windows line ends accepted.
+    const QString file = writeFile(goodLine + "\r\n\r\n" + shortLine + "\n");
+    const Run run = import({u"--database"_s, QString::fromStdString(database), file});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out.trimmed(), u"qelvo-catalogue-import: added 2 records, ids 100051 to 100052"_s);
+
+    const auto store = service::openCatalogueStore(database);
+    QCOMPARE(store->recordCount(), std::int64_t{52});
+    service::SearchQuery query;
+    query.text = "最少的字段";
+    query.field = service::SearchField::Title;
+    const service::ResultPage page = store->search(query, 20);
+    QCOMPARE(page.records.size(), std::size_t{1});
+    QCOMPARE(page.records.front().id, std::int64_t{100052});
+    QCOMPARE(page.records.front().remark, std::string());
+    QCOMPARE(page.records.front().category, std::string("源码"));
+}
+
+void TestImportProgram::faultyLineStoresNothing_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    const QByteArray two = goodLine + "\n" + shortLine + "\n";
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        const char16_t *expected;
+    } cases[] = {
+        {"not JSON", two + "{\"category\": \n", u"line 3: not JSON"},
+        {"not an object", two + "[\"a\"]\n", u"line 3: not a JSON object"},
+        {"title missing", R"({"category": "源码", "updateTime": "2024-08-02 00:00:00"})" "\n",
+         u"line 1: \"title\" is missing"},
+        {"unknown member", two + R"({"category": "源码", "title": "x", "updateTime": "2024-08-02 00:00:00", "id": "7"})",
+         u"line 3: unknown member \"id\""},
+        {"number for a text", two + "\n" + R"({"category": "源码", "title": 5, "updateTime": "2024-08-02 00:00:00"})",
+         u"line 4: \"title\" is not a string"},
+        {"no such date", two + R"({"category": "源码", "title": "x", "updateTime": "2024-02-30 00:00:00"})",
+         u"line 3: the update time"},
+        {"date only", two + R"({"category": "源码", "title": "x", "updateTime": "2024-02-03"})",
+         u"line 3: the update time"},
+        {"NUL in a text", two + R"({"category": "源码", "title": "a\u0000b", "updateTime": "2024-08-02 00:00:00"})",
+         u"line 3: a text holds a NUL"},
+        {"empty category", R"({"category": "", "title": "x", "updateTime": "2024-08-02 00:00:00"})",
+         u"line 1: the category is empty"},
+        {"invalid UTF-8", two + "{\"category\": \"\xC0\xAF\", \"title\": \"x\", \"updateTime\": \"2024-08-02 00:00:00\"}\n",
+         u"line 3: not JSON"},
+    };
+    for (const bool postgres : {false, true}) {
+        for (const auto &c : cases) {
+            const std::string name = std::string(postgres ? "PostgreSQL, " : "SQLite, ") + c.name;
+            QTest::newRow(name.c_str()) << postgres << c.content << QString::fromUtf16(c.expected);
+        }
+    }
+}
+
+void TestImportProgram::faultyLineStoresNothing()
+{
+    QFETCH(bool, postgres);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    const std::string database = catalogue(postgres);
+    QVERIFY(!database.empty());
+    const QString file = writeFile(content);
+    const Run run = import({u"--database"_s, QString::fromStdString(database), file});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    QVERIFY2(run.err.contains(u"nothing was stored"_s), qPrintable(run.err));
+    QCOMPARE(service::openCatalogueStore(database)->recordCount(), std::int64_t{50});
+}
+
+void TestImportProgram::deletesById_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("PostgreSQL") << true;
+}
+
+void TestImportProgram::deletesById()
+{
+    QFETCH(bool, postgres);
+    const std::string database = catalogue(postgres);
+    QVERIFY(!database.empty());
+    const QString db = QString::fromStdString(database);
+
+    const Run faulty = import({u"--database"_s, db, u"--delete-ids"_s, writeFile("100001\nabc\n")});
+    QCOMPARE(faulty.exitCode, 1);
+    QVERIFY2(faulty.err.contains(u"line 2: not a record id"_s), qPrintable(faulty.err));
+    QCOMPARE(service::openCatalogueStore(database)->recordCount(), std::int64_t{50});
+
+    // Ids not in the catalogue, and an id listed twice, are no fault.
+    const Run run = import({u"--database"_s, db, u"--delete-ids"_s,
+                            writeFile(" 100001 \n\n100002\n100002\n999\n")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out.trimmed(), u"qelvo-catalogue-import: removed 2 of 4 listed records"_s);
+    const auto store = service::openCatalogueStore(database);
+    QCOMPARE(store->recordCount(), std::int64_t{48});
+    // The removed titles are gone from the title indexes too.
+    service::SearchQuery query;
+    query.field = service::SearchField::Title;
+    std::int64_t found = 0;
+    for (const CatalogueRecord &record : service::sampleCatalogue(2, 9)) {
+        query.text = record.title;
+        for (const CatalogueRecord &hit : store->search(query, 1000).records)
+            found += hit.id == record.id ? 1 : 0;
+    }
+    QCOMPARE(found, std::int64_t{0});
+}
+
+void TestImportProgram::refusesAPasswordInTheAddress()
+{
+    const QString address = u"postgresql://qelvo:s3cret-word@localhost/catalogue"_s;
+    const Run run = import({u"--database"_s, address, writeFile(goodLine)});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(u"PGPASSFILE"_s), qPrintable(run.err));
+    QVERIFY(!run.err.contains(u"s3cret"_s));
+    QVERIFY(!run.out.contains(u"s3cret"_s));
+}
+
+void TestImportProgram::servingOrder_data()
+{
+    QTest::addColumn<QString>("newer");
+    QTest::addColumn<qint64>("newerId");
+    QTest::addColumn<QString>("older");
+    QTest::addColumn<qint64>("olderId");
+    QTest::newRow("later second") << u"2024-01-01 00:00:01"_s << 1LL << u"2024-01-01 00:00:00"_s
+                                  << 2LL;
+    QTest::newRow("same time, higher id") << u"2024-01-01 00:00:00"_s << 9LL
+                                          << u"2024-01-01 00:00:00"_s << 8LL;
+    QTest::newRow("leap day") << u"2024-03-01 00:00:00"_s << 1LL << u"2024-02-29 23:59:59"_s
+                              << 2LL;
+    QTest::newRow("widest range") << u"2099-12-31 23:59:59"_s << qint64(service::minRecordId)
+                                  << u"1970-01-01 00:00:00"_s << qint64(service::maxRecordId);
+    QTest::newRow("highest ids") << u"1970-01-01 00:00:00"_s << qint64(service::maxRecordId)
+                                 << u"1970-01-01 00:00:00"_s << qint64(service::maxRecordId - 1);
+}
+
+// Ranks ascend from the newest record to the oldest, the order pages are served in.
+void TestImportProgram::servingOrder()
+{
+    QFETCH(QString, newer);
+    QFETCH(qint64, newerId);
+    QFETCH(QString, older);
+    QFETCH(qint64, olderId);
+    const std::int64_t first = service::servingRank(newer.toStdString(), newerId);
+    const std::int64_t second = service::servingRank(older.toStdString(), olderId);
+    QVERIFY(first >= 0);
+    QVERIFY(first < second);
+}
+
+QTEST_GUILESS_MAIN(TestImportProgram)
+#include "tst_importprogram.moc"

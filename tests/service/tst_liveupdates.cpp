@@ -1,0 +1,178 @@
+// A catalogue changes while services answer from it: imported and removed records, and the
+// new totals and page counts, show within a second without a restart, in both stores; two
+// services over one PostgreSQL database answer alike whichever way the change came in.
+
+#include "catalogue_writes.h"
+#include "sample_catalogue.h"
+#include "service_fixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace servicetest;
+using service::CatalogueRecord;
+
+namespace {
+
+constexpr std::int64_t pageSize = 10;
+// Changes must show within this time.
+constexpr int showWithinMs = 1000;
+
+CatalogueRecord newRecord(const char8_t *category, const char8_t *title, std::string updateTime)
+{
+    CatalogueRecord r;
+    r.category = reinterpret_cast<const char *>(category);
+    r.title = reinterpret_cast<const char *>(title);
+    r.remark = "新到";
+    r.updateTime = std::move(updateTime);
+    r.downloadField = "HTTP下载/*/http://example.com/new/**/";
+    return r;
+}
+
+std::string trailerOf(int port, const std::string &query)
+{
+    const Body body = readBody(get(port, catalogueTarget(query)).body);
+    return body.total + "?" + body.pageCount;
+}
+
+std::string firstTitle(int port, const std::string &query)
+{
+    const Body body = readBody(get(port, catalogueTarget(query)).body);
+    return body.records.empty() ? std::string() : body.records.front().at(1);
+}
+
+std::string encoded(const char8_t *text)
+{
+    return percentEncode(reinterpret_cast<const char *>(text));
+}
+
+} // namespace
+
+class TestLiveUpdates final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void changesShowWithoutRestart_data();
+    void changesShowWithoutRestart();
+    void twoInstancesAnswerAlike();
+    void newCatalogueReplacesTheOldOne();
+
+private:
+    // A catalogue of 50 sample records in the chosen store; empty with a failure on error.
+    std::string catalogue(bool postgres, const std::string &name);
+
+    QTemporaryDir m_directory;
+};
+
+std::string TestLiveUpdates::catalogue(bool postgres, const std::string &name)
+{
+    std::string error;
+    const std::string database =
+        postgres ? freshPostgresDatabase(name, error)
+                 : m_directory.filePath(QString::fromStdString(name + ".sqlite")).toStdString();
+    if (database.empty()) {
+        QTest::qFail(error.c_str(), __FILE__, __LINE__);
+        return {};
+    }
+    service::replaceCatalogue(database, service::sampleCatalogue(50, 3));
+    return database;
+}
+
+void TestLiveUpdates::changesShowWithoutRestart_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("PostgreSQL") << true;
+}
+
+void TestLiveUpdates::changesShowWithoutRestart()
+{
+    QFETCH(bool, postgres);
+    QVERIFY(m_directory.isValid());
+    const std::string database = catalogue(postgres, "live_updates");
+    QVERIFY(!database.empty());
+    RunningService running(database, pageSize);
+    QVERIFY2(running.isReady(), running.error().c_str());
+    const int port = running.port();
+    const std::string newCategory = "page=1&q=" + encoded(u8"有声小说-新品") + "&t=0";
+    const std::string newTitle = "page=1&q=" + encoded(u8"全新上架") + "&t=1";
+    QCOMPARE(trailerOf(port, "page=1"), std::string("50?5"));
+    QCOMPARE(trailerOf(port, newCategory), std::string("0?0"));
+
+    // Newer than every sample record, so it heads the start page; in a category of its own.
+    const std::vector<CatalogueRecord> added = {
+        newRecord(u8"有声小说-新品", u8"全新上架 第一部", "2025-01-02 03:04:05"),
+        newRecord(u8"有声小说-新品", u8"全新上架 第二部", "2025-01-01 00:00:00"),
+        newRecord(u8"电影-动作", u8"旧片重温", "2001-01-01 00:00:00"),
+    };
+    const std::int64_t firstId = service::addRecords(database, added);
+    QCOMPARE(firstId, std::int64_t{100051});
+    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, "page=1"), std::string("53?6"), showWithinMs);
+    QCOMPARE(firstTitle(port, "page=1"), added[0].title);
+    QCOMPARE(trailerOf(port, newCategory), std::string("2?1"));
+    QCOMPARE(trailerOf(port, newTitle), std::string("2?1"));
+    // The oldest record closes the last page, which only it fills.
+    const Body lastPage = readBody(get(port, catalogueTarget("page=6")).body);
+    QCOMPARE(lastPage.records.size(), std::size_t{3});
+    QCOMPARE(lastPage.records.back().at(1), added[2].title);
+    QCOMPARE(lastPage.records.back().at(5), std::to_string(firstId + 2));
+
+    const std::vector<std::int64_t> gone = {firstId, firstId + 2, 100001, 999};
+    QCOMPARE(service::removeRecords(database, gone), std::int64_t{3});
+    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, "page=1"), std::string("50?5"), showWithinMs);
+    QCOMPARE(trailerOf(port, newCategory), std::string("1?1"));
+    QCOMPARE(firstTitle(port, newTitle), added[1].title);
+    const Body all = readBody(get(port, catalogueTarget("page=5")).body);
+    for (const std::vector<std::string> &fields : all.records)
+        QVERIFY(fields.at(5) != "100001");
+}
+
+void TestLiveUpdates::twoInstancesAnswerAlike()
+{
+    const std::string database = catalogue(true, "two_instances");
+    QVERIFY(!database.empty());
+    RunningService first(database, pageSize);
+    RunningService second(database, pageSize);
+    QVERIFY2(first.isReady(), first.error().c_str());
+    QVERIFY2(second.isReady(), second.error().c_str());
+
+    const std::vector<std::string> queries = {
+        "page=1", "page=5", "page=6", "page=1&q=" + encoded(u8"电影") + "&t=0",
+        "page=1&q=" + encoded(u8"源码-新") + "&t=0", "page=1&q=" + encoded(u8"新上架") + "&t=1"};
+    const auto sameAnswers = [&] {
+        for (const std::string &query : queries) {
+            if (get(first.port(), catalogueTarget(query)).body
+                != get(second.port(), catalogueTarget(query)).body)
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(sameAnswers());
+
+    // Written through the database both instances read; neither keeps anything of its own.
+    service::addRecords(database, {{newRecord(u8"源码-新", u8"新上架的源码", "2030-01-01 00:00:00")}});
+    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(first.port(), "page=1"), std::string("51?6"), showWithinMs);
+    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(second.port(), "page=1"), std::string("51?6"), showWithinMs);
+    QVERIFY(sameAnswers());
+    QCOMPARE(firstTitle(second.port(), "page=1"), std::string("新上架的源码"));
+}
+
+void TestLiveUpdates::newCatalogueReplacesTheOldOne()
+{
+    // A regenerated PostgreSQL catalogue is swapped in whole under a running service.
+    const std::string database = catalogue(true, "replaced");
+    QVERIFY(!database.empty());
+    RunningService running(database, pageSize);
+    QVERIFY2(running.isReady(), running.error().c_str());
+    QCOMPARE(trailerOf(running.port(), "page=1"), std::string("50?5"));
+    service::replaceCatalogue(database, service::sampleCatalogue(25, 4));
+    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(running.port(), "page=1"), std::string("25?3"), showWithinMs);
+    const Body page = readBody(get(running.port(), catalogueTarget("page=3")).body);
+    QCOMPARE(page.records.size(), std::size_t{5});
+}
+
+QTEST_GUILESS_MAIN(TestLiveUpdates)
+#include "tst_liveupdates.moc"

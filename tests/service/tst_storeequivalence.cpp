@@ -1,0 +1,182 @@
+// The SQLite and the PostgreSQL store hold the same records and must answer every request
+// with the same bytes: the client cannot tell which database a service runs on.
+
+#include "catalogue_writes.h"
+#include "sample_catalogue.h"
+#include "service_fixture.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace servicetest;
+using service::CatalogueRecord;
+
+namespace {
+
+constexpr std::int64_t pageSize = 20;
+
+CatalogueRecord record(std::int64_t id, const char8_t *category, const char8_t *title,
+                       std::string updateTime)
+{
+    CatalogueRecord r;
+    r.id = id;
+    r.category = reinterpret_cast<const char *>(category);
+    r.title = reinterpret_cast<const char *>(title);
+    r.remark = "remark " + std::to_string(id);
+    r.updateTime = std::move(updateTime);
+    r.downloadField = "HTTP/*/http://example.com/" + std::to_string(id) + "/**/";
+    return r;
+}
+
+// The sample catalogue plus titles that test the edges of matching: ASCII case, characters
+// outside the Basic Multilingual Plane, LIKE's and FTS5's special characters, and records
+// that share an update time (ordered by id).
+std::vector<CatalogueRecord> catalogue()
+{
+    std::vector<CatalogueRecord> records = service::sampleCatalogue(700, 11);
+    records.push_back(record(900001, u8"源码", u8"Python 爬虫 100%_完整版", "2024-07-01 10:00:00"));
+    records.push_back(record(900002, u8"电子书", u8"表情😀与𠀀字 \"引号\"", "2024-07-01 10:00:00"));
+    records.push_back(record(900003, u8"视频教程", u8"PYTHON 入门 a_b", "2024-07-01 10:00:00"));
+    records.push_back(record(900004, u8"视频教程", u8"c++ 从入门到精通", "2020-01-01 00:00:00"));
+    records.push_back(record(900005, u8"源码", u8"坏\x01标题\x02?TtbBa?9?9", "2019-05-05 05:05:05"));
+    return records;
+}
+
+std::string encoded(const char8_t *text)
+{
+    return percentEncode(reinterpret_cast<const char *>(text));
+}
+
+std::string search(const char8_t *text, int field, std::int64_t page = 1)
+{
+    return "page=" + std::to_string(page) + "&q=" + encoded(text) + "&t=" + std::to_string(field);
+}
+
+} // namespace
+
+class TestStoreEquivalence final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void sameBytes_data();
+    void sameBytes();
+
+private:
+    QTemporaryDir m_directory;
+    std::unique_ptr<RunningService> m_sqlite;
+    std::unique_ptr<RunningService> m_postgres;
+};
+
+void TestStoreEquivalence::initTestCase()
+{
+    QVERIFY(m_directory.isValid());
+    std::string error;
+    const std::string postgres = freshPostgresDatabase("equivalence", error);
+    QVERIFY2(!postgres.empty(), error.c_str());
+    const std::string sqlite = m_directory.filePath(QStringLiteral("catalogue.sqlite")).toStdString();
+    const std::vector<CatalogueRecord> records = catalogue();
+    service::replaceCatalogue(sqlite, records);
+    service::replaceCatalogue(postgres, records);
+
+    m_sqlite = std::make_unique<RunningService>(sqlite, pageSize);
+    QVERIFY2(m_sqlite->isReady(), m_sqlite->error().c_str());
+    m_postgres = std::make_unique<RunningService>(postgres, pageSize);
+    QVERIFY2(m_postgres->isReady(), m_postgres->error().c_str());
+}
+
+void TestStoreEquivalence::cleanupTestCase()
+{
+    m_sqlite.reset();
+    m_postgres.reset();
+}
+
+void TestStoreEquivalence::sameBytes_data()
+{
+    QTest::addColumn<std::string>("query");
+    // Guards against both stores failing alike: such rows must find records.
+    QTest::addColumn<bool>("findsRecords");
+
+    const std::int64_t lastPage = (705 + pageSize - 1) / pageSize;
+    QTest::newRow("start page") << std::string("page=1") << true;
+    QTest::newRow("second page") << std::string("page=2") << true;
+    QTest::newRow("last page") << "page=" + std::to_string(lastPage) << true;
+    QTest::newRow("past the end") << "page=" + std::to_string(lastPage + 1) << false;
+    QTest::newRow("page 0") << std::string("page=0") << false;
+    QTest::newRow("negative page") << std::string("page=-3") << false;
+    QTest::newRow("huge page") << std::string("page=99999999999999999999999") << false;
+    QTest::newRow("no query") << std::string() << true;
+    QTest::newRow("empty search") << std::string("page=1&q=&t=0") << true;
+
+    // Every text the category menus send: the branch words of the "全部..." items and every
+    // "branch-category" or stand-alone category, first and second page.
+    static constexpr const char8_t *branches[] = {u8"电脑软件", u8"手机应用", u8"手机游戏", u8"网游",
+                                                  u8"单机",     u8"电影",     u8"电视剧"};
+    for (const char8_t *branch : branches) {
+        const std::string name = reinterpret_cast<const char *>(branch);
+        QTest::newRow(("menu " + name).c_str()) << search(branch, 0) << true;
+        QTest::newRow(("menu " + name + " page 2").c_str()) << search(branch, 0, 2) << true;
+    }
+    for (const std::string_view category : service::sampleCategories()) {
+        const std::string name(category);
+        const std::string query = "page=1&q=" + percentEncode(name) + "&t=0";
+        QTest::newRow(("menu " + name).c_str()) << query << true;
+        QTest::newRow(("menu " + name + " paged").c_str())
+            << "page=2&q=" + percentEncode(name) << false;
+    }
+    QTest::newRow("category, ASCII case") << search(u8"电脑软件-聊天工具", 0) << true;
+    QTest::newRow("category part of a word") << search(u8"角色", 0) << true;
+    QTest::newRow("category nothing") << search(u8"没有", 0) << false;
+
+    QTest::newRow("title 1 character") << search(u8"夜", 1) << true;
+    QTest::newRow("title 1 character page 2") << search(u8"夜", 1, 2) << true;
+    QTest::newRow("title 1 ASCII letter") << search(u8"p", 1) << true;
+    QTest::newRow("title 2 characters") << search(u8"长夜", 1) << true;
+    QTest::newRow("title 2 ASCII, other case") << search(u8"ol", 1) << true;
+    QTest::newRow("title 3 characters") << search(u8"中字 ", 1) << false;
+    QTest::newRow("title 3+ characters") << search(u8"从入门到精通", 1) << true;
+    QTest::newRow("title 3+ page 2") << search(u8"版", 1, 2) << true;
+    QTest::newRow("title lower") << search(u8"python", 1) << true;
+    QTest::newRow("title upper") << search(u8"PYTHON", 1) << true;
+    QTest::newRow("title mixed case") << search(u8"PyThOn 入", 1) << true;
+    QTest::newRow("title c++") << search(u8"C++", 1) << true;
+    QTest::newRow("title percent and underscore") << search(u8"100%_", 1) << true;
+    QTest::newRow("title underscore alone") << search(u8"_", 1) << true;
+    QTest::newRow("title percent alone") << search(u8"%", 1) << true;
+    QTest::newRow("title quote") << search(u8"\"引号\"", 1) << true;
+    QTest::newRow("title CJK extension B") << search(u8"𠀀", 1) << true;
+    QTest::newRow("title emoji pair") << search(u8"😀与", 1) << true;
+    QTest::newRow("title framing text") << search(u8"?TtbBa?", 1) << true;
+    QTest::newRow("title nothing") << search(u8"没有这个标题", 1) << false;
+    QTest::newRow("title past the end") << search(u8"长夜", 1, 1000) << false;
+    QTest::newRow("title paging without t") << "page=2&q=" + encoded(u8"夜") << false;
+    QTest::newRow("title plus as space") << std::string("page=1&q=c++%E4%BB%8E&t=1") << false;
+
+    QTest::newRow("NUL in q") << std::string("page=1&q=a%00b&t=1") << false;
+    QTest::newRow("bad page") << std::string("page=abc") << false;
+    QTest::newRow("bad escape") << std::string("page=1&q=%ZZ&t=1") << false;
+    QTest::newRow("overlong UTF-8") << std::string("page=1&q=%C0%AF&t=1") << false;
+    QTest::newRow("bad t") << std::string("page=1&q=a&t=2") << false;
+    QTest::newRow("key twice") << std::string("page=1&page=2") << false;
+}
+
+void TestStoreEquivalence::sameBytes()
+{
+    QFETCH(std::string, query);
+    QFETCH(bool, findsRecords);
+    const Reply fromSqlite = get(m_sqlite->port(), catalogueTarget(query));
+    const Reply fromPostgres = get(m_postgres->port(), catalogueTarget(query));
+    QVERIFY(fromSqlite.status != 0);
+    QCOMPARE(fromPostgres.status, fromSqlite.status);
+    QCOMPARE(fromPostgres.contentType, fromSqlite.contentType);
+    QCOMPARE(fromPostgres.body, fromSqlite.body);
+    if (findsRecords)
+        QVERIFY(!readBody(fromSqlite.body).records.empty());
+}
+
+QTEST_APPLESS_MAIN(TestStoreEquivalence)
+#include "tst_storeequivalence.moc"
