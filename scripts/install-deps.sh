@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
     libqt6opengl6-dev libgl-dev libxkbcommon-dev
     libcpp-httplib-dev libsqlite3-dev libssl-dev
+    postgresql-15 libpq-dev nlohmann-json3-dev
     libbenchmark-dev libxcb1-dev
     qt6-tools-dev
     fonts-wqy-microhei

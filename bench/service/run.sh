@@ -1,57 +1,91 @@
 #!/usr/bin/env bash
-# Load run of the catalogue service on loopback: a 100,000-record sample catalogue, wrk for
-# start-page requests and title searches (plus category searches and a 404 baseline).
-# Targets on 2 cores: start page >= 2000 req/s, title search >= 500 req/s, no errors.
+# Load run of the catalogue service on loopback: for each store and catalogue size, wrk for
+# start-page requests, title searches, category searches and a 404 baseline.
+# Targets with 8 connections: SQLite start page >= 10,000 req/s, title and category search
+# >= 2,000 req/s; PostgreSQL >= 3,000 / 1,000 / 1,000 req/s; at 100,000 and 1,000,000
+# records alike; no errors, no 5xx answers.
 #
 # Usage: bench/service/run.sh [BUILD_DIR]   (default: build; must be configured already)
-# Environment: DURATION (default 10s), CONNECTIONS (default 8), WRK_THREADS (default 1),
-#              RECORDS (default 100000).
+# Environment: STORES (default "sqlite postgresql"), RECORDS (default "100000 1000000"),
+#              DURATION (default 10s), CONNECTIONS (default 8), WRK_THREADS (default 1),
+#              BENCH_POSTGRES_DIR (default /tmp/qelvo-bench-postgres: the benchmark's own
+#              PostgreSQL cluster, kept running between runs with its catalogues).
+# Catalogues are written once and kept: build/bench-catalogue-N.sqlite, and database
+# bench_N in the benchmark's cluster. Writing 1,000,000 records takes minutes.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 build="${1:-$repo/build}"
+stores="${STORES:-sqlite postgresql}"
+sizes="${RECORDS:-100000 1000000}"
 duration="${DURATION:-10s}"
 connections="${CONNECTIONS:-8}"
 wrk_threads="${WRK_THREADS:-1}"
-records="${RECORDS:-100000}"
+postgres_dir="${BENCH_POSTGRES_DIR:-/tmp/qelvo-bench-postgres}"
+generate="$build/service/qelvo-catalogue-generate"
 
 command -v wrk >/dev/null || { echo "wrk is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 cmake --build "$build" --target qelvo-catalogue-service qelvo-catalogue-generate >/dev/null
 
-database="$build/bench-catalogue-$records.sqlite"
-if [ ! -f "$database" ] || [ "$build/service/qelvo-catalogue-generate" -nt "$database" ]; then
-    echo "writing $records records to $database"
-    "$build/service/qelvo-catalogue-generate" --database "$database" --records "$records"
-fi
-
 work="$(mktemp -d)"
 service_pid=""
-cleanup() {
+stop_service() {
     if [ -n "$service_pid" ]; then
         kill -TERM "$service_pid" 2>/dev/null || true
         wait "$service_pid" 2>/dev/null || true
+        service_pid=""
     fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
+trap 'stop_service; rm -rf "$work"' EXIT
 
-"$build/service/qelvo-catalogue-service" --database "$database" --port 0 2>"$work/service.log" &
-service_pid=$!
-port=""
-for _ in $(seq 100); do
-    port="$(sed -n 's|.*at http://127\.0\.0\.1:\([0-9]*\)/qelvo/.*|\1|p' "$work/service.log")"
-    [ -n "$port" ] && break
-    kill -0 "$service_pid" 2>/dev/null || { cat "$work/service.log" >&2; exit 1; }
-    sleep 0.1
-done
-[ -n "$port" ] || { echo "the service did not start" >&2; cat "$work/service.log" >&2; exit 1; }
-head -n 1 "$work/service.log"
+# Prints the --database value for a store and size, writing the catalogue when it is missing
+# or older than the generator.
+database_for() {
+    local store="$1" records="$2"
+    if [ "$store" = sqlite ]; then
+        local file="$build/bench-catalogue-$records.sqlite"
+        if [ ! -f "$file" ] || [ "$generate" -nt "$file" ]; then
+            echo "writing $records records to $file" >&2
+            "$generate" --database "$file" --records "$records" >&2
+        fi
+        echo "$file"
+        return
+    fi
+    bash "$repo/tests/service/postgres_server.sh" resume "$postgres_dir" >&2
+    local admin="postgresql:///postgres?host=$postgres_dir&user=qelvo"
+    local uri="postgresql:///bench_$records?host=$postgres_dir&user=qelvo"
+    local marker="$build/bench-postgres-$records.written"
+    if [ ! -f "$marker" ] || [ "$generate" -nt "$marker" ]; then
+        psql -q "$admin" -c "DROP DATABASE IF EXISTS bench_$records" -c "CREATE DATABASE bench_$records" >&2
+        echo "writing $records records to PostgreSQL database bench_$records" >&2
+        "$generate" --database "$uri" --records "$records" >&2
+        touch "$marker"
+    fi
+    echo "$uri"
+}
+
 echo "wrk: $wrk_threads thread(s), $connections connections, $duration per run, $(nproc) cores"
-
 export QELVO_BENCH_DIR="$here"
-for script in not_found start_page title_search category_search; do
-    wrk -t "$wrk_threads" -c "$connections" -d "$duration" -s "$here/$script.lua" \
-        "http://127.0.0.1:$port" | sed -n 's/^RESULT //p'
+for store in $stores; do
+    for records in $sizes; do
+        database="$(database_for "$store" "$records")"
+        "$build/service/qelvo-catalogue-service" --database "$database" --port 0 2>"$work/service.log" &
+        service_pid=$!
+        port=""
+        for _ in $(seq 300); do
+            port="$(sed -n 's|.*at http://127\.0\.0\.1:\([0-9]*\)/qelvo/.*|\1|p' "$work/service.log")"
+            [ -n "$port" ] && break
+            kill -0 "$service_pid" 2>/dev/null || { cat "$work/service.log" >&2; exit 1; }
+            sleep 0.1
+        done
+        [ -n "$port" ] || { echo "the service did not start" >&2; cat "$work/service.log" >&2; exit 1; }
+        echo "== $store, $records records"
+        for script in not_found start_page title_search category_search; do
+            wrk -t "$wrk_threads" -c "$connections" -d "$duration" -s "$here/$script.lua" \
+                "http://127.0.0.1:$port" | sed -n 's/^RESULT //p'
+        done
+        stop_service
+        echo "service log: $(wc -l <"$work/service.log") lines, 5xx answers: $(grep -c ' 5[0-9][0-9] [0-9]*$' "$work/service.log" || true)"
+    done
 done
-echo "service log: $(wc -l <"$work/service.log") lines, 5xx answers: $(grep -c ' 5[0-9][0-9] [0-9]*$' "$work/service.log" || true)"
