@@ -74,12 +74,11 @@ public:
         , m_removeRecord(sqlite::prepare(db, "DELETE FROM records WHERE rank = ?1"))
         , m_addTrigrams(
               sqlite::prepare(db, "INSERT INTO title_trigrams(rowid, title) VALUES(?1, ?2)"))
-        , m_removeTrigrams(sqlite::prepare(
-              db, "INSERT INTO title_trigrams(title_trigrams, rowid, title) "
-                  "VALUES('delete', ?1, ?2)"))
+        , m_removeTrigrams(
+              sqlite::prepare(db, "INSERT INTO title_trigrams(title_trigrams, rowid, title) "
+                                  "VALUES('delete', ?1, ?2)"))
         , m_addGram(sqlite::prepare(db, "INSERT INTO title_grams(gram, rank) VALUES(?1, ?2)"))
-        , m_removeGram(
-              sqlite::prepare(db, "DELETE FROM title_grams WHERE gram = ?1 AND rank = ?2"))
+        , m_removeGram(sqlite::prepare(db, "DELETE FROM title_grams WHERE gram = ?1 AND rank = ?2"))
     {
     }
 
@@ -142,7 +141,7 @@ private:
     }
 
     static void bindAll(sqlite3_stmt *, int) {}
-    template<typename First, typename... Rest>
+    template <typename First, typename... Rest>
     static void bindAll(sqlite3_stmt *statement, int index, const First &first, const Rest &...rest)
     {
         if constexpr (std::is_integral_v<First>)
@@ -151,8 +150,7 @@ private:
             sqlite::bind(statement, index, std::string_view(first));
         bindAll(statement, index + 1, rest...);
     }
-    template<typename... Values>
-    static void run(sqlite3_stmt *statement, const Values &...values)
+    template <typename... Values> static void run(sqlite3_stmt *statement, const Values &...values)
     {
         bindAll(statement, 1, values...);
         sqlite::step(statement);
@@ -206,8 +204,8 @@ public:
         const sqlite::Statement version = sqlite::prepare(m_db.get(), "PRAGMA user_version");
         const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
         if (format != catalogueFormatVersion)
-            throw sqlite::Error(path + " is not a catalogue of format "
-                                + std::to_string(catalogueFormatVersion));
+            throw sqlite::Error(path + " is not a catalogue of format " +
+                                std::to_string(catalogueFormatVersion));
         sqlite::exec(m_db.get(), "BEGIN IMMEDIATE");
     }
     ~WriteTransaction()

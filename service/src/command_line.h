@@ -25,8 +25,7 @@ struct CommandLine
 // (without the leading "--"); up to `maxPositional` other arguments are accepted. A later
 // repetition of an option replaces the earlier value.
 CommandLine readCommandLine(std::span<const std::string_view> arguments,
-                            std::span<const std::string_view> names,
-                            std::size_t maxPositional = 0);
+                            std::span<const std::string_view> names, std::size_t maxPositional = 0);
 
 // A decimal integer in [minimum, maximum], nothing else.
 std::optional<std::int64_t> integerIn(std::string_view text, std::int64_t minimum,

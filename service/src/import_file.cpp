@@ -20,8 +20,7 @@ bool isBlank(std::string_view line)
 
 // Reads `in` line by line, hands each non-blank line to `read`, and stops at the first
 // line that `read` finds fault with.
-template<typename Item, typename Reader>
-LinesRead<Item> readLines(std::istream &in, Reader read)
+template <typename Item, typename Reader> LinesRead<Item> readLines(std::istream &in, Reader read)
 {
     LinesRead<Item> result;
     std::string line;

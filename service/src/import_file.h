@@ -11,8 +11,7 @@ namespace service {
 
 // What reading an import file gave: everything in it, or the first fault, written
 // "line N: reason" (lines counted from 1). Never part of both.
-template<typename Item>
-struct LinesRead
+template <typename Item> struct LinesRead
 {
     std::vector<Item> items;
     std::string error;

@@ -76,11 +76,12 @@ Connection connect(const std::string &uri)
     if (!connection || PQstatus(connection.get()) != CONNECTION_OK)
         throw Error("cannot connect to PostgreSQL: " + serverReason(connection.get()));
     // Notices ("schema does not exist, skipping") are no concern of the programs' users.
-    PQsetNoticeProcessor(connection.get(), [](void *, const char *) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection.get(), [](void *, const char *) {}, nullptr);
     const char *encoding = PQparameterStatus(connection.get(), "server_encoding");
     if (!encoding || std::string_view(encoding) != "UTF8") {
-        throw Error("the PostgreSQL database must use the UTF8 encoding, not "
-                    + std::string(encoding ? encoding : "an unknown one"));
+        throw Error("the PostgreSQL database must use the UTF8 encoding, not " +
+                    std::string(encoding ? encoding : "an unknown one"));
     }
     return connection;
 }
@@ -110,8 +111,8 @@ Result run(PGconn *connection, const char *name, std::initializer_list<std::stri
 {
     const Parameters values(parameters);
     return checked(connection,
-                   PQexecPrepared(connection, name, values.count(), values.pointers.data(),
-                                  nullptr, nullptr, 0),
+                   PQexecPrepared(connection, name, values.count(), values.pointers.data(), nullptr,
+                                  nullptr, 0),
                    "query failed");
 }
 

@@ -47,7 +47,8 @@ Result query(PGconn *connection, const std::string &sql,
 void prepare(PGconn *connection, const char *name, const std::string &sql);
 
 // Runs the statement prepared under `name`; throws Error unless it succeeds.
-Result run(PGconn *connection, const char *name, std::initializer_list<std::string_view> parameters);
+Result run(PGconn *connection, const char *name,
+           std::initializer_list<std::string_view> parameters);
 
 // Field of a result row as text, or as a 64-bit integer.
 std::string text(const PGresult *result, int row, int column);

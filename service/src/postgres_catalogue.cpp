@@ -125,8 +125,8 @@ bool hasCatalogue(PGconn *db)
     return postgres::text(found.get(), 0, 0) == "t";
 }
 
-std::map<std::string, std::int64_t, std::less<>> countByCategory(
-    std::span<const CatalogueRecord> records)
+std::map<std::string, std::int64_t, std::less<>>
+countByCategory(std::span<const CatalogueRecord> records)
 {
     std::map<std::string, std::int64_t, std::less<>> counts;
     for (const CatalogueRecord &record : records)
@@ -139,13 +139,15 @@ std::map<std::string, std::int64_t, std::less<>> countByCategory(
 void checkPostgresFormat(PGconn *connection)
 {
     if (!hasCatalogue(connection))
-        throw postgres::Error("the database holds no catalogue; write one with qelvo-catalogue-generate");
-    const postgres::Result format = postgres::query(connection, "SELECT format FROM catalogue.state");
-    if (PQntuples(format.get()) != 1
-        || postgres::integer(format.get(), 0, 0) != postgresFormatVersion) {
-        throw postgres::Error("the database holds no catalogue of format "
-                              + std::to_string(postgresFormatVersion)
-                              + "; write it again with qelvo-catalogue-generate");
+        throw postgres::Error(
+            "the database holds no catalogue; write one with qelvo-catalogue-generate");
+    const postgres::Result format =
+        postgres::query(connection, "SELECT format FROM catalogue.state");
+    if (PQntuples(format.get()) != 1 ||
+        postgres::integer(format.get(), 0, 0) != postgresFormatVersion) {
+        throw postgres::Error("the database holds no catalogue of format " +
+                              std::to_string(postgresFormatVersion) +
+                              "; write it again with qelvo-catalogue-generate");
     }
 }
 
@@ -205,7 +207,8 @@ void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRec
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.categories");
 }
 
-std::int64_t addToPostgresCatalogue(const std::string &uri, std::span<const CatalogueRecord> records)
+std::int64_t addToPostgresCatalogue(const std::string &uri,
+                                    std::span<const CatalogueRecord> records)
 {
     Transaction transaction(uri);
     PGconn *db = transaction.db();
@@ -247,11 +250,11 @@ std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const
     PGconn *db = transaction.db();
     checkPostgresFormat(db);
     postgres::exec(db, "SELECT version FROM catalogue.state FOR UPDATE");
-    const postgres::Result removed = postgres::query(
-        db,
-        "DELETE FROM catalogue.records WHERE id = ANY($1::bigint[]) "
-        "RETURNING rank, category_id, title_folded",
-        {arrayLiteral(ids)});
+    const postgres::Result removed =
+        postgres::query(db,
+                        "DELETE FROM catalogue.records WHERE id = ANY($1::bigint[]) "
+                        "RETURNING rank, category_id, title_folded",
+                        {arrayLiteral(ids)});
 
     postgres::exec(db, "CREATE TEMPORARY TABLE removed_grams(gram text COLLATE \"C\", rank bigint) "
                        "ON COMMIT DROP");

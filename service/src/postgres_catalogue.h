@@ -28,7 +28,6 @@ void checkPostgresFormat(PGconn *connection);
 void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRecord> records);
 std::int64_t addToPostgresCatalogue(const std::string &uri,
                                     std::span<const CatalogueRecord> records);
-std::int64_t removeFromPostgresCatalogue(const std::string &uri,
-                                         std::span<const std::int64_t> ids);
+std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const std::int64_t> ids);
 
 } // namespace service

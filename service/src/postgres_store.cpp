@@ -66,9 +66,8 @@ public:
         : m_store(store)
     {
         std::unique_lock lock(store.m_poolMutex);
-        store.m_returned.wait(lock, [&store] {
-            return !store.m_idle.empty() || store.m_open < maxConnections;
-        });
+        store.m_returned.wait(
+            lock, [&store] { return !store.m_idle.empty() || store.m_open < maxConnections; });
         if (!store.m_idle.empty()) {
             m_connection = std::move(store.m_idle.back());
             store.m_idle.pop_back();
@@ -121,7 +120,8 @@ std::unique_ptr<PostgresStore::Connection> PostgresStore::openConnection() const
     PGconn *db = connection->db.get();
     checkPostgresFormat(db);
     for (const Prepared &statement : statements)
-        postgres::prepare(db, statement.name, std::string(statement.sql) + std::string(statement.tail));
+        postgres::prepare(db, statement.name,
+                          std::string(statement.sql) + std::string(statement.tail));
     return connection;
 }
 

@@ -42,8 +42,8 @@ std::optional<std::int64_t> digits(std::string_view text, std::size_t at, std::s
 std::optional<std::int64_t> updateSeconds(std::string_view updateTime)
 {
     // YYYY-MM-DD HH:MM:SS
-    if (updateTime.size() != 19 || updateTime[4] != '-' || updateTime[7] != '-'
-        || updateTime[10] != ' ' || updateTime[13] != ':' || updateTime[16] != ':')
+    if (updateTime.size() != 19 || updateTime[4] != '-' || updateTime[7] != '-' ||
+        updateTime[10] != ' ' || updateTime[13] != ':' || updateTime[16] != ':')
         return std::nullopt;
     const auto year = digits(updateTime, 0, 4);
     const auto month = digits(updateTime, 5, 2);
@@ -54,8 +54,8 @@ std::optional<std::int64_t> updateSeconds(std::string_view updateTime)
     if (!year || !month || !day || !hour || !minute || !second)
         return std::nullopt;
     static constexpr std::int64_t monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (*year < 1970 || *year > 2099 || *month < 1 || *month > 12 || *day < 1 || *hour > 23
-        || *minute > 59 || *second > 59)
+    if (*year < 1970 || *year > 2099 || *month < 1 || *month > 12 || *day < 1 || *hour > 23 ||
+        *minute > 59 || *second > 59)
         return std::nullopt;
     const std::int64_t lastDay = monthDays[*month - 1] + (*month == 2 && isLeapYear(*year) ? 1 : 0);
     if (*day > lastDay)

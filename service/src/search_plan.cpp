@@ -44,7 +44,7 @@ SearchPlan planSearch(const SearchQuery &query, const CategoryIndex &categories)
         plan.total = categories.recordCount();
     } else if (query.field == SearchField::Category) {
         CategoryIndex::Match match = categories.match(query.text);
-        plan.kind = match.ids.empty() ? SearchPlan::Kind::Nothing
+        plan.kind = match.ids.empty()  ? SearchPlan::Kind::Nothing
                     : match.everything ? SearchPlan::Kind::All
                                        : SearchPlan::Kind::Category;
         plan.total = match.recordCount;

@@ -144,9 +144,9 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
         const sqlite::Statement version = sqlite::prepare(db, "PRAGMA user_version");
         const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
         if (format != catalogueFormatVersion) {
-            throw sqlite::Error(m_path + " is not a catalogue of format "
-                                + std::to_string(catalogueFormatVersion)
-                                + "; write it again with qelvo-catalogue-generate");
+            throw sqlite::Error(m_path + " is not a catalogue of format " +
+                                std::to_string(catalogueFormatVersion) +
+                                "; write it again with qelvo-catalogue-generate");
         }
     }
     // Reads go straight to the mapped file, shared by all connections, so each connection's

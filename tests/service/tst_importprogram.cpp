@@ -22,7 +22,8 @@ const QString importProgram = QStringLiteral(QELVO_IMPORT_PROGRAM);
 
 const QByteArray goodLine =
     R"({"category": "电影-动作", "title": "新片 国语中字", "remark": "蓝光", "updateTime": "2024-08-01 12:00:00", "downloadField": "HTTP/*/http://example.com/a/**/"})";
-const QByteArray shortLine = R"({"category": "源码", "title": "最少的字段", "updateTime": "2024-08-02 00:00:00"})";
+const QByteArray shortLine =
+    R"({"category": "源码", "title": "最少的字段", "updateTime": "2024-08-02 00:00:00"})";
 
 struct Run
 {
@@ -144,21 +145,30 @@ void TestImportProgram::faultyLineStoresNothing_data()
     } cases[] = {
         {"not JSON", two + "{\"category\": \n", u"line 3: not JSON"},
         {"not an object", two + "[\"a\"]\n", u"line 3: not a JSON object"},
-        {"title missing", R"({"category": "源码", "updateTime": "2024-08-02 00:00:00"})" "\n",
+        {"title missing",
+         R"({"category": "源码", "updateTime": "2024-08-02 00:00:00"})"
+         "\n",
          u"line 1: \"title\" is missing"},
-        {"unknown member", two + R"({"category": "源码", "title": "x", "updateTime": "2024-08-02 00:00:00", "id": "7"})",
+        {"unknown member",
+         two +
+             R"({"category": "源码", "title": "x", "updateTime": "2024-08-02 00:00:00", "id": "7"})",
          u"line 3: unknown member \"id\""},
-        {"number for a text", two + "\n" + R"({"category": "源码", "title": 5, "updateTime": "2024-08-02 00:00:00"})",
+        {"number for a text",
+         two + "\n" + R"({"category": "源码", "title": 5, "updateTime": "2024-08-02 00:00:00"})",
          u"line 4: \"title\" is not a string"},
-        {"no such date", two + R"({"category": "源码", "title": "x", "updateTime": "2024-02-30 00:00:00"})",
+        {"no such date",
+         two + R"({"category": "源码", "title": "x", "updateTime": "2024-02-30 00:00:00"})",
          u"line 3: the update time"},
         {"date only", two + R"({"category": "源码", "title": "x", "updateTime": "2024-02-03"})",
          u"line 3: the update time"},
-        {"NUL in a text", two + R"({"category": "源码", "title": "a\u0000b", "updateTime": "2024-08-02 00:00:00"})",
+        {"NUL in a text",
+         two + R"({"category": "源码", "title": "a\u0000b", "updateTime": "2024-08-02 00:00:00"})",
          u"line 3: a text holds a NUL"},
         {"empty category", R"({"category": "", "title": "x", "updateTime": "2024-08-02 00:00:00"})",
          u"line 1: the category is empty"},
-        {"invalid UTF-8", two + "{\"category\": \"\xC0\xAF\", \"title\": \"x\", \"updateTime\": \"2024-08-02 00:00:00\"}\n",
+        {"invalid UTF-8",
+         two + "{\"category\": \"\xC0\xAF\", \"title\": \"x\", \"updateTime\": \"2024-08-02 "
+               "00:00:00\"}\n",
          u"line 3: not JSON"},
     };
     for (const bool postgres : {false, true}) {
@@ -204,8 +214,8 @@ void TestImportProgram::deletesById()
     QCOMPARE(service::openCatalogueStore(database)->recordCount(), std::int64_t{50});
 
     // Ids not in the catalogue, and an id listed twice, are no fault.
-    const Run run = import({u"--database"_s, db, u"--delete-ids"_s,
-                            writeFile(" 100001 \n\n100002\n100002\n999\n")});
+    const Run run = import(
+        {u"--database"_s, db, u"--delete-ids"_s, writeFile(" 100001 \n\n100002\n100002\n999\n")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(run.out.trimmed(), u"qelvo-catalogue-import: removed 2 of 4 listed records"_s);
     const auto store = service::openCatalogueStore(database);
@@ -240,10 +250,9 @@ void TestImportProgram::servingOrder_data()
     QTest::addColumn<qint64>("olderId");
     QTest::newRow("later second") << u"2024-01-01 00:00:01"_s << 1LL << u"2024-01-01 00:00:00"_s
                                   << 2LL;
-    QTest::newRow("same time, higher id") << u"2024-01-01 00:00:00"_s << 9LL
-                                          << u"2024-01-01 00:00:00"_s << 8LL;
-    QTest::newRow("leap day") << u"2024-03-01 00:00:00"_s << 1LL << u"2024-02-29 23:59:59"_s
-                              << 2LL;
+    QTest::newRow("same time, higher id")
+        << u"2024-01-01 00:00:00"_s << 9LL << u"2024-01-01 00:00:00"_s << 8LL;
+    QTest::newRow("leap day") << u"2024-03-01 00:00:00"_s << 1LL << u"2024-02-29 23:59:59"_s << 2LL;
     QTest::newRow("widest range") << u"2099-12-31 23:59:59"_s << qint64(service::minRecordId)
                                   << u"1970-01-01 00:00:00"_s << qint64(service::maxRecordId);
     QTest::newRow("highest ids") << u"1970-01-01 00:00:00"_s << qint64(service::maxRecordId)

@@ -139,13 +139,16 @@ void TestLiveUpdates::twoInstancesAnswerAlike()
     QVERIFY2(first.isReady(), first.error().c_str());
     QVERIFY2(second.isReady(), second.error().c_str());
 
-    const std::vector<std::string> queries = {
-        "page=1", "page=5", "page=6", "page=1&q=" + encoded(u8"电影") + "&t=0",
-        "page=1&q=" + encoded(u8"源码-新") + "&t=0", "page=1&q=" + encoded(u8"新上架") + "&t=1"};
+    const std::vector<std::string> queries = {"page=1",
+                                              "page=5",
+                                              "page=6",
+                                              "page=1&q=" + encoded(u8"电影") + "&t=0",
+                                              "page=1&q=" + encoded(u8"源码-新") + "&t=0",
+                                              "page=1&q=" + encoded(u8"新上架") + "&t=1"};
     const auto sameAnswers = [&] {
         for (const std::string &query : queries) {
-            if (get(first.port(), catalogueTarget(query)).body
-                != get(second.port(), catalogueTarget(query)).body)
+            if (get(first.port(), catalogueTarget(query)).body !=
+                get(second.port(), catalogueTarget(query)).body)
                 return false;
         }
         return true;
@@ -153,9 +156,11 @@ void TestLiveUpdates::twoInstancesAnswerAlike()
     QVERIFY(sameAnswers());
 
     // Written through the database both instances read; neither keeps anything of its own.
-    service::addRecords(database, {{newRecord(u8"源码-新", u8"新上架的源码", "2030-01-01 00:00:00")}});
+    service::addRecords(database,
+                        {{newRecord(u8"源码-新", u8"新上架的源码", "2030-01-01 00:00:00")}});
     QTRY_COMPARE_WITH_TIMEOUT(trailerOf(first.port(), "page=1"), std::string("51?6"), showWithinMs);
-    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(second.port(), "page=1"), std::string("51?6"), showWithinMs);
+    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(second.port(), "page=1"), std::string("51?6"),
+                              showWithinMs);
     QVERIFY(sameAnswers());
     QCOMPARE(firstTitle(second.port(), "page=1"), std::string("新上架的源码"));
 }
@@ -169,7 +174,8 @@ void TestLiveUpdates::newCatalogueReplacesTheOldOne()
     QVERIFY2(running.isReady(), running.error().c_str());
     QCOMPARE(trailerOf(running.port(), "page=1"), std::string("50?5"));
     service::replaceCatalogue(database, service::sampleCatalogue(25, 4));
-    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(running.port(), "page=1"), std::string("25?3"), showWithinMs);
+    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(running.port(), "page=1"), std::string("25?3"),
+                              showWithinMs);
     const Body page = readBody(get(running.port(), catalogueTarget("page=3")).body);
     QCOMPARE(page.records.size(), std::size_t{5});
 }

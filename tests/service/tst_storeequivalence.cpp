@@ -40,7 +40,8 @@ std::vector<CatalogueRecord> catalogue()
     records.push_back(record(900002, u8"电子书", u8"表情😀与𠀀字 \"引号\"", "2024-07-01 10:00:00"));
     records.push_back(record(900003, u8"视频教程", u8"PYTHON 入门 a_b", "2024-07-01 10:00:00"));
     records.push_back(record(900004, u8"视频教程", u8"c++ 从入门到精通", "2020-01-01 00:00:00"));
-    records.push_back(record(900005, u8"源码", u8"坏\x01标题\x02?TtbBa?9?9", "2019-05-05 05:05:05"));
+    records.push_back(
+        record(900005, u8"源码", u8"坏\x01标题\x02?TtbBa?9?9", "2019-05-05 05:05:05"));
     return records;
 }
 
@@ -78,7 +79,8 @@ void TestStoreEquivalence::initTestCase()
     std::string error;
     const std::string postgres = freshPostgresDatabase("equivalence", error);
     QVERIFY2(!postgres.empty(), error.c_str());
-    const std::string sqlite = m_directory.filePath(QStringLiteral("catalogue.sqlite")).toStdString();
+    const std::string sqlite =
+        m_directory.filePath(QStringLiteral("catalogue.sqlite")).toStdString();
     const std::vector<CatalogueRecord> records = catalogue();
     service::replaceCatalogue(sqlite, records);
     service::replaceCatalogue(postgres, records);
@@ -114,8 +116,8 @@ void TestStoreEquivalence::sameBytes_data()
 
     // Every text the category menus send: the branch words of the "全部..." items and every
     // "branch-category" or stand-alone category, first and second page.
-    static constexpr const char8_t *branches[] = {u8"电脑软件", u8"手机应用", u8"手机游戏", u8"网游",
-                                                  u8"单机",     u8"电影",     u8"电视剧"};
+    static constexpr const char8_t *branches[] = {
+        u8"电脑软件", u8"手机应用", u8"手机游戏", u8"网游", u8"单机", u8"电影", u8"电视剧"};
     for (const char8_t *branch : branches) {
         const std::string name = reinterpret_cast<const char *>(branch);
         QTest::newRow(("menu " + name).c_str()) << search(branch, 0) << true;
