@@ -11,7 +11,9 @@
 #              BENCH_POSTGRES_DIR (default /tmp/qelvo-bench-postgres: the benchmark's own
 #              PostgreSQL cluster, kept running between runs with its catalogues).
 # Catalogues are written once and kept: build/bench-catalogue-N.sqlite, and database
-# bench_N in the benchmark's cluster. Writing 1,000,000 records takes minutes.
+# bench_N in the benchmark's cluster (marked written by build/bench-postgres-N.written).
+# Writing 1,000,000 records takes minutes. Delete them to write them again, for example
+# after a change of the catalogue format.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -39,13 +41,12 @@ stop_service() {
 }
 trap 'stop_service; rm -rf "$work"' EXIT
 
-# Prints the --database value for a store and size, writing the catalogue when it is missing
-# or older than the generator.
+# Prints the --database value for a store and size, writing the catalogue when it is missing.
 database_for() {
     local store="$1" records="$2"
     if [ "$store" = sqlite ]; then
         local file="$build/bench-catalogue-$records.sqlite"
-        if [ ! -f "$file" ] || [ "$generate" -nt "$file" ]; then
+        if [ ! -f "$file" ]; then
             echo "writing $records records to $file" >&2
             "$generate" --database "$file" --records "$records" >&2
         fi
@@ -56,7 +57,7 @@ database_for() {
     local admin="postgresql:///postgres?host=$postgres_dir&user=qelvo"
     local uri="postgresql:///bench_$records?host=$postgres_dir&user=qelvo"
     local marker="$build/bench-postgres-$records.written"
-    if [ ! -f "$marker" ] || [ "$generate" -nt "$marker" ]; then
+    if [ ! -f "$marker" ]; then
         psql -q "$admin" -c "DROP DATABASE IF EXISTS bench_$records" -c "CREATE DATABASE bench_$records" >&2
         echo "writing $records records to PostgreSQL database bench_$records" >&2
         "$generate" --database "$uri" --records "$records" >&2

@@ -27,17 +27,25 @@ constexpr Prepared statements[] = {
     {"version", "SELECT version FROM catalogue.state", ""},
     {"categories", "SELECT id, text, record_count FROM catalogue.categories ORDER BY id", ""},
     {"all_page", columns, "ORDER BY r.rank LIMIT $1 OFFSET $2"},
-    {"category_page", columns,
-     "WHERE r.category_id = ANY($1::bigint[]) ORDER BY r.rank LIMIT $2 OFFSET $3"},
+    {"one_category_page", columns, "WHERE r.category_id = $1 ORDER BY r.rank LIMIT $2 OFFSET $3"},
     // Through the trigram index: the server takes the pattern's trigrams and checks every
     // candidate against the pattern itself.
     {"trigram_count", "SELECT count(*) FROM catalogue.records WHERE title_folded LIKE $1", ""},
-    {"trigram_page", columns, "WHERE r.title_folded LIKE $1 ORDER BY r.rank LIMIT $2 OFFSET $3"},
     {"gram_count", "SELECT count(*) FROM catalogue.title_grams WHERE gram = $1", ""},
     {"gram_page", columns,
      "WHERE r.rank IN (SELECT rank FROM catalogue.title_grams WHERE gram = $1 "
      "ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
 };
+
+// Planned for each request instead of prepared: whether to walk the ranks and filter or to
+// collect the matches through an index and sort them depends on how many there are, which
+// only the values tell (a branch word matches a large part of the catalogue, a rare title
+// almost nothing).
+const std::string categoriesPageSql =
+    std::string(columns) +
+    "WHERE r.category_id = ANY($1::bigint[]) ORDER BY r.rank LIMIT $2 OFFSET $3";
+const std::string trigramPageSql =
+    std::string(columns) + "WHERE r.title_folded LIKE $1 ORDER BY r.rank LIMIT $2 OFFSET $3";
 
 std::string arrayLiteral(const std::vector<std::int64_t> &ids)
 {
@@ -108,7 +116,7 @@ PostgresStore::PostgresStore(std::string uri)
     : m_uri(std::move(uri))
 {
     const Lease lease(*this);
-    categories(*lease);
+    view(*lease);
 }
 
 PostgresStore::~PostgresStore() = default;
@@ -125,7 +133,7 @@ std::unique_ptr<PostgresStore::Connection> PostgresStore::openConnection() const
     return connection;
 }
 
-std::shared_ptr<const CategoryIndex> PostgresStore::categories(Connection &connection) const
+std::shared_ptr<const CatalogueView> PostgresStore::view(Connection &connection) const
 {
     PGconn *db = connection.db.get();
     const auto readVersion = [db] {
@@ -148,23 +156,25 @@ std::shared_ptr<const CategoryIndex> PostgresStore::categories(Connection &conne
 std::int64_t PostgresStore::recordCount() const
 {
     const Lease lease(*this);
-    return categories(*lease)->recordCount();
+    return view(*lease)->categories().recordCount();
 }
 
 ResultPage PostgresStore::search(const SearchQuery &query, std::int64_t pageSize) const
 {
     const Lease lease(*this);
     PGconn *db = lease.db();
-    const SearchPlan plan = planSearch(query, *categories(*lease));
+    const std::shared_ptr<const CatalogueView> current = view(*lease);
+    const SearchPlan plan = planSearch(query, current->categories());
 
     std::string filter;
     ResultPage result;
-    if (plan.kind == SearchPlan::Kind::TitleTrigram) {
-        filter = containsPattern(plan.foldedTitle);
-        result.total = postgres::integer(postgres::run(db, "trigram_count", {filter}).get(), 0, 0);
-    } else if (plan.kind == SearchPlan::Kind::TitleGram) {
-        filter = plan.foldedTitle;
-        result.total = postgres::integer(postgres::run(db, "gram_count", {filter}).get(), 0, 0);
+    if (plan.kind == SearchPlan::Kind::TitleTrigram || plan.kind == SearchPlan::Kind::TitleGram) {
+        const bool trigram = plan.kind == SearchPlan::Kind::TitleTrigram;
+        filter = trigram ? containsPattern(plan.foldedTitle) : plan.foldedTitle;
+        result.total = current->titleTotal(plan.foldedTitle, [&] {
+            const char *count = trigram ? "trigram_count" : "gram_count";
+            return postgres::integer(postgres::run(db, count, {filter}).get(), 0, 0);
+        });
     } else {
         result.total = plan.total.value_or(0);
     }
@@ -181,10 +191,14 @@ ResultPage PostgresStore::search(const SearchQuery &query, std::int64_t pageSize
         rows = postgres::run(db, "all_page", {limit, skip});
         break;
     case SearchPlan::Kind::Category:
-        rows = postgres::run(db, "category_page", {arrayLiteral(plan.categoryIds), limit, skip});
+        rows = plan.categoryIds.size() == 1
+                   ? postgres::run(db, "one_category_page",
+                                   {std::to_string(plan.categoryIds.front()), limit, skip})
+                   : postgres::query(db, categoriesPageSql,
+                                     {arrayLiteral(plan.categoryIds), limit, skip});
         break;
     case SearchPlan::Kind::TitleTrigram:
-        rows = postgres::run(db, "trigram_page", {filter, limit, skip});
+        rows = postgres::query(db, trigramPageSql, {filter, limit, skip});
         break;
     case SearchPlan::Kind::TitleGram:
     case SearchPlan::Kind::Nothing:

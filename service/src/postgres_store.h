@@ -1,7 +1,7 @@
 #pragma once
 
+#include "catalogue_snapshot.h"
 #include "catalogue_store.h"
-#include "category_snapshot.h"
 
 #include <condition_variable>
 #include <memory>
@@ -36,10 +36,10 @@ private:
     class Lease;
 
     std::unique_ptr<Connection> openConnection() const;
-    std::shared_ptr<const CategoryIndex> categories(Connection &connection) const;
+    std::shared_ptr<const CatalogueView> view(Connection &connection) const;
 
     std::string m_uri;
-    mutable CategorySnapshot m_snapshot;
+    mutable CatalogueSnapshot m_snapshot;
     mutable std::mutex m_poolMutex;
     mutable std::condition_variable m_returned;
     mutable std::vector<std::unique_ptr<Connection>> m_idle;

@@ -4,6 +4,8 @@
 #include "sqlite.h"
 #include "text.h"
 
+#include <sys/stat.h>
+
 #include <string_view>
 
 namespace service {
@@ -67,6 +69,18 @@ std::int64_t countRows(sqlite3_stmt *statement, std::string_view filter)
     return sqlite3_column_int64(statement, 0);
 }
 
+// Device and inode of the file at `path` in one number; 0 when there is none.
+std::uint64_t fileIdentity(const std::string &path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0)
+        return 0;
+    return (static_cast<std::uint64_t>(status.st_dev) << 40U) ^
+           static_cast<std::uint64_t>(status.st_ino);
+}
+
 std::string jsonArray(const std::vector<std::int64_t> &ids)
 {
     std::string out = "[";
@@ -82,6 +96,8 @@ std::string jsonArray(const std::vector<std::int64_t> &ids)
 
 struct SqliteStore::Connection
 {
+    // The store's generation of the file when this connection was opened.
+    std::uint64_t generation = 0;
     sqlite::Database db;
     sqlite::Statement version;
     sqlite::Statement categories;
@@ -100,6 +116,7 @@ public:
     explicit Lease(const SqliteStore &store)
         : m_store(store)
     {
+        store.followReplacedFile();
         {
             const std::lock_guard lock(store.m_idleMutex);
             if (!store.m_idle.empty()) {
@@ -113,7 +130,8 @@ public:
     ~Lease()
     {
         const std::lock_guard lock(m_store.m_idleMutex);
-        m_store.m_idle.push_back(std::move(m_connection));
+        if (m_connection->generation == m_store.m_generation)
+            m_store.m_idle.push_back(std::move(m_connection));
     }
     Lease(const Lease &) = delete;
     Lease &operator=(const Lease &) = delete;
@@ -127,17 +145,41 @@ private:
 
 SqliteStore::SqliteStore(const std::string &path)
     : m_path(path)
+    , m_fileIdentity(fileIdentity(path))
+    , m_fileCheckedAt(CatalogueSnapshot::Clock::now())
 {
     std::unique_ptr<Connection> connection = openConnection();
-    categories(*connection);
+    view(*connection);
     m_idle.push_back(std::move(connection));
 }
 
 SqliteStore::~SqliteStore() = default;
 
+void SqliteStore::followReplacedFile() const
+{
+    const auto now = CatalogueSnapshot::Clock::now();
+    {
+        const std::lock_guard lock(m_idleMutex);
+        if (now - m_fileCheckedAt < CatalogueSnapshot::checkInterval)
+            return;
+        m_fileCheckedAt = now;
+    }
+    const std::uint64_t identity = fileIdentity(m_path);
+    const std::lock_guard lock(m_idleMutex);
+    if (identity == 0 || identity == m_fileIdentity)
+        return;
+    m_fileIdentity = identity;
+    ++m_generation;
+    m_idle.clear();
+}
+
 std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
 {
     auto connection = std::make_unique<Connection>();
+    {
+        const std::lock_guard lock(m_idleMutex);
+        connection->generation = m_generation;
+    }
     connection->db = sqlite::open(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     sqlite3 *db = connection->db.get();
     {
@@ -166,12 +208,15 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     return connection;
 }
 
-std::shared_ptr<const CategoryIndex> SqliteStore::categories(Connection &connection) const
+std::shared_ptr<const CatalogueView> SqliteStore::view(Connection &connection) const
 {
+    // A new file starts its version numbers afresh; the generation tells the files apart.
     const auto readVersion = [&connection] {
         sqlite3_stmt *statement = connection.version.get();
         const StatementUse use(statement);
-        return sqlite::step(statement) ? sqlite3_column_int64(statement, 0) : std::int64_t{0};
+        const std::int64_t version =
+            sqlite::step(statement) ? sqlite3_column_int64(statement, 0) : std::int64_t{0};
+        return version ^ static_cast<std::int64_t>(connection.generation << 40U);
     };
     const auto load = [&connection] {
         sqlite3_stmt *statement = connection.categories.get();
@@ -190,24 +235,24 @@ std::shared_ptr<const CategoryIndex> SqliteStore::categories(Connection &connect
 std::int64_t SqliteStore::recordCount() const
 {
     Lease lease(*this);
-    return categories(*lease)->recordCount();
+    return view(*lease)->categories().recordCount();
 }
 
 ResultPage SqliteStore::search(const SearchQuery &query, std::int64_t pageSize) const
 {
     Lease lease(*this);
     Connection &connection = *lease;
-    const std::shared_ptr<const CategoryIndex> index = categories(connection);
-    const SearchPlan plan = planSearch(query, *index);
+    const std::shared_ptr<const CatalogueView> current = view(connection);
+    const SearchPlan plan = planSearch(query, current->categories());
 
     std::string filter;
     ResultPage result;
-    if (plan.kind == SearchPlan::Kind::TitleTrigram) {
-        filter = ftsPhrase(plan.foldedTitle);
-        result.total = countRows(connection.trigramCount.get(), filter);
-    } else if (plan.kind == SearchPlan::Kind::TitleGram) {
-        filter = plan.foldedTitle;
-        result.total = countRows(connection.gramCount.get(), filter);
+    if (plan.kind == SearchPlan::Kind::TitleTrigram || plan.kind == SearchPlan::Kind::TitleGram) {
+        const bool trigram = plan.kind == SearchPlan::Kind::TitleTrigram;
+        filter = trigram ? ftsPhrase(plan.foldedTitle) : plan.foldedTitle;
+        sqlite3_stmt *count = trigram ? connection.trigramCount.get() : connection.gramCount.get();
+        result.total =
+            current->titleTotal(plan.foldedTitle, [&] { return countRows(count, filter); });
     } else {
         result.total = plan.total.value_or(0);
     }

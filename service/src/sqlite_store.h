@@ -1,8 +1,9 @@
 #pragma once
 
+#include "catalogue_snapshot.h"
 #include "catalogue_store.h"
-#include "category_snapshot.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,12 +32,20 @@ private:
     class Lease;
 
     std::unique_ptr<Connection> openConnection() const;
-    std::shared_ptr<const CategoryIndex> categories(Connection &connection) const;
+    // Notices, at most once per check interval, that the file at the path was replaced (a
+    // new catalogue renamed into place): connections to the old file are then given up as
+    // they come back, and new ones read the new file.
+    void followReplacedFile() const;
+    std::shared_ptr<const CatalogueView> view(Connection &connection) const;
 
     std::string m_path;
-    mutable CategorySnapshot m_snapshot;
+    mutable CatalogueSnapshot m_snapshot;
     mutable std::mutex m_idleMutex;
     mutable std::vector<std::unique_ptr<Connection>> m_idle;
+    // Which file the connections read, and when that was last checked; under m_idleMutex.
+    mutable std::uint64_t m_fileIdentity = 0;
+    mutable std::uint64_t m_generation = 0;
+    mutable CatalogueSnapshot::Clock::time_point m_fileCheckedAt;
 };
 
 } // namespace service

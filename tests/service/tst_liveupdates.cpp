@@ -58,6 +58,7 @@ private Q_SLOTS:
     void changesShowWithoutRestart_data();
     void changesShowWithoutRestart();
     void twoInstancesAnswerAlike();
+    void newCatalogueReplacesTheOldOne_data();
     void newCatalogueReplacesTheOldOne();
 
 private:
@@ -101,6 +102,8 @@ void TestLiveUpdates::changesShowWithoutRestart()
     const std::string newTitle = "page=1&q=" + encoded(u8"全新上架") + "&t=1";
     QCOMPARE(trailerOf(port, "page=1"), std::string("50?5"));
     QCOMPARE(trailerOf(port, newCategory), std::string("0?0"));
+    // Totals of title searches already asked must not outlive the change.
+    QCOMPARE(trailerOf(port, newTitle), std::string("0?0"));
 
     // Newer than every sample record, so it heads the start page; in a category of its own.
     const std::vector<CatalogueRecord> added = {
@@ -124,6 +127,7 @@ void TestLiveUpdates::changesShowWithoutRestart()
     QCOMPARE(service::removeRecords(database, gone), std::int64_t{3});
     QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, "page=1"), std::string("50?5"), showWithinMs);
     QCOMPARE(trailerOf(port, newCategory), std::string("1?1"));
+    QCOMPARE(trailerOf(port, newTitle), std::string("1?1"));
     QCOMPARE(firstTitle(port, newTitle), added[1].title);
     const Body all = readBody(get(port, catalogueTarget("page=5")).body);
     for (const std::vector<std::string> &fields : all.records)
@@ -165,10 +169,17 @@ void TestLiveUpdates::twoInstancesAnswerAlike()
     QCOMPARE(firstTitle(second.port(), "page=1"), std::string("新上架的源码"));
 }
 
+void TestLiveUpdates::newCatalogueReplacesTheOldOne_data()
+{
+    changesShowWithoutRestart_data();
+}
+
+// A regenerated catalogue (a new file renamed into place, a new schema swapped in) replaces
+// the old one under a running service.
 void TestLiveUpdates::newCatalogueReplacesTheOldOne()
 {
-    // A regenerated PostgreSQL catalogue is swapped in whole under a running service.
-    const std::string database = catalogue(true, "replaced");
+    QFETCH(bool, postgres);
+    const std::string database = catalogue(postgres, "replaced");
     QVERIFY(!database.empty());
     RunningService running(database, pageSize);
     QVERIFY2(running.isReady(), running.error().c_str());

@@ -1,0 +1,63 @@
+#include "catalogue_snapshot.h"
+
+namespace service {
+
+CatalogueView::CatalogueView(CategoryIndex categories)
+    : m_categories(std::move(categories))
+{
+}
+
+std::int64_t CatalogueView::titleTotal(const std::string &foldedTitle,
+                                       const std::function<std::int64_t()> &count) const
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_titleTotals.find(foldedTitle);
+        if (found != m_titleTotals.end())
+            return found->second;
+    }
+    const std::int64_t total = count();
+    const std::lock_guard lock(m_mutex);
+    if (m_titleTotals.size() >= maxRemembered)
+        m_titleTotals.clear();
+    m_titleTotals.emplace(foldedTitle, total);
+    return total;
+}
+
+std::shared_ptr<const CatalogueView>
+CatalogueSnapshot::current(const std::function<std::int64_t()> &readVersion,
+                           const std::function<CategoryIndex()> &load)
+{
+    const Clock::time_point now = Clock::now();
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_view && (m_checking || now - m_checkedAt < checkInterval))
+            return m_view;
+        m_checking = true;
+    }
+    try {
+        const std::int64_t version = readVersion();
+        bool unchanged = false;
+        {
+            const std::lock_guard lock(m_mutex);
+            unchanged = m_view && version == m_version;
+        }
+        std::shared_ptr<const CatalogueView> loaded;
+        if (!unchanged)
+            loaded = std::make_shared<const CatalogueView>(load());
+        const std::lock_guard lock(m_mutex);
+        m_checking = false;
+        m_checkedAt = now;
+        if (loaded) {
+            m_view = std::move(loaded);
+            m_version = version;
+        }
+        return m_view;
+    } catch (...) {
+        const std::lock_guard lock(m_mutex);
+        m_checking = false;
+        throw;
+    }
+}
+
+} // namespace service
