@@ -78,6 +78,10 @@ int main(int argc, char **argv)
             const auto read = service::readIdLines(in);
             if (!read.ok())
                 return fail(file, read.error);
+            if (read.items.empty()) {
+                std::printf("qelvo-catalogue-import: %s lists no ids\n", file.c_str());
+                return 0;
+            }
             const std::int64_t removed = service::removeRecords(database->second, read.items);
             std::printf("qelvo-catalogue-import: removed %lld of %zu listed records\n",
                         static_cast<long long>(removed), read.items.size());
@@ -85,6 +89,10 @@ int main(int argc, char **argv)
             const auto read = service::readRecordLines(in);
             if (!read.ok())
                 return fail(file, read.error);
+            if (read.items.empty()) {
+                std::printf("qelvo-catalogue-import: %s holds no records\n", file.c_str());
+                return 0;
+            }
             const std::int64_t first = service::addRecords(database->second, read.items);
             const auto count = static_cast<long long>(read.items.size());
             std::printf("qelvo-catalogue-import: added %lld records, ids %lld to %lld\n", count,

@@ -1,6 +1,7 @@
 #include "postgres.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <vector>
 
 namespace service::postgres {
@@ -68,6 +69,11 @@ Connection connect(const std::string &uri)
     if (hasPassword) {
         throw Error("the database address carries a password; put it in the file named by "
                     "PGPASSFILE or in ~/.pgpass instead");
+    }
+    // Any process of the same user can read another's environment.
+    if (const char *password = std::getenv("PGPASSWORD"); password && *password) {
+        throw Error("PGPASSWORD is set; put the password in the file named by PGPASSFILE or "
+                    "in ~/.pgpass instead");
     }
 
     const char *keywords[] = {"dbname", "client_encoding", "application_name", nullptr};

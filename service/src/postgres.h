@@ -30,9 +30,10 @@ struct ResultClearer
 using Connection = std::unique_ptr<PGconn, ConnectionCloser>;
 using Result = std::unique_ptr<PGresult, ResultClearer>;
 
-// Connects to a libpq connection URI. The URI must not carry a password: libpq reads it
-// from PGPASSFILE or ~/.pgpass, so it never stands on a command line or in a log. Texts go
-// both ways as UTF-8. Throws Error.
+// Connects to a libpq connection URI. Neither the URI nor the environment variable
+// PGPASSWORD may carry a password: libpq reads it from PGPASSFILE or ~/.pgpass, so it never
+// stands on a command line, in a process's environment or in a log. Texts go both ways as
+// UTF-8. Throws Error.
 Connection connect(const std::string &uri);
 
 // Runs statements without parameters; throws Error unless they succeed.

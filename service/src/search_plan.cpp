@@ -57,6 +57,15 @@ SearchPlan planSearch(const SearchQuery &query, const CategoryIndex &categories)
     return plan;
 }
 
+bool walkInServingOrder(std::int64_t total, std::int64_t recordCount, std::int64_t offset,
+                        std::int64_t pageSize)
+{
+    // total * total >= (offset + pageSize) * recordCount, in floating point against overflow.
+    const auto matches = static_cast<double>(total);
+    return matches * matches
+           >= static_cast<double>(offset + pageSize) * static_cast<double>(recordCount);
+}
+
 std::int64_t pageCountOf(std::int64_t total, std::int64_t pageSize)
 {
     return total / pageSize + (total % pageSize != 0 ? 1 : 0);

@@ -67,6 +67,15 @@ struct SearchPlan
 
 SearchPlan planSearch(const SearchQuery &query, const CategoryIndex &categories);
 
+// Whether a page of `total` matches out of a catalogue of `recordCount` records is found
+// faster by walking the whole catalogue in serving order and keeping the matches (about
+// (offset + pageSize) * recordCount / total records read) than by collecting every match
+// through an index and sorting them (about `total`): the walk wins for common matches, the
+// index for rare ones. Either way a page of a common match costs the same at any catalogue
+// size.
+bool walkInServingOrder(std::int64_t total, std::int64_t recordCount, std::int64_t offset,
+                        std::int64_t pageSize);
+
 // ceil(total / pageSize); 0 for an empty result. `pageSize` >= 1.
 std::int64_t pageCountOf(std::int64_t total, std::int64_t pageSize);
 

@@ -14,13 +14,24 @@ namespace {
 
 // The category text comes with the record, so that a page always names the category its
 // records are filed under, even before the category list has been read again.
+constexpr std::string_view selectRecords =
+    "SELECT r.id, c.text, r.title, r.remark, r.updated, r.downloads FROM records r ";
 constexpr std::string_view columns =
     "SELECT r.id, c.text, r.title, r.remark, r.updated, r.downloads "
     "FROM records r JOIN categories c ON c.id = r.category_id ";
 
 // Every index lists records by rank, the serving order: a page never needs a sort.
 constexpr std::string_view allPageSql = "ORDER BY r.rank LIMIT ?1 OFFSET ?2";
-constexpr std::string_view categoryPageSql =
+constexpr std::string_view oneCategoryPageSql =
+    "WHERE r.category_id = ?1 ORDER BY r.rank LIMIT ?2 OFFSET ?3";
+// Several categories: either walk the ranks and keep the matches, or collect the matches
+// through the category index and sort them; walkInServingOrder chooses. The records stay the
+// outer loop (CROSS JOIN), so that the walk is one pass.
+constexpr std::string_view categoriesWalkSql =
+    "NOT INDEXED CROSS JOIN categories c ON c.id = r.category_id "
+    "WHERE r.category_id IN (SELECT value FROM json_each(?1)) ORDER BY r.rank LIMIT ?2 OFFSET ?3";
+constexpr std::string_view categoriesIndexSql =
+    "INDEXED BY records_by_category CROSS JOIN categories c ON c.id = r.category_id "
     "WHERE r.category_id IN (SELECT value FROM json_each(?1)) ORDER BY r.rank LIMIT ?2 OFFSET ?3";
 constexpr std::string_view trigramCountSql =
     "SELECT count(*) FROM title_trigrams WHERE title_trigrams MATCH ?1";
@@ -102,7 +113,9 @@ struct SqliteStore::Connection
     sqlite::Statement version;
     sqlite::Statement categories;
     sqlite::Statement allPage;
-    sqlite::Statement categoryPage;
+    sqlite::Statement oneCategoryPage;
+    sqlite::Statement categoriesWalk;
+    sqlite::Statement categoriesIndex;
     sqlite::Statement trigramCount;
     sqlite::Statement trigramPage;
     sqlite::Statement gramCount;
@@ -200,7 +213,9 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     connection->version = sqlite::prepare(db, versionSql);
     connection->categories = sqlite::prepare(db, categoriesSql);
     connection->allPage = sqlite::prepare(db, concat({columns, allPageSql}));
-    connection->categoryPage = sqlite::prepare(db, concat({columns, categoryPageSql}));
+    connection->oneCategoryPage = sqlite::prepare(db, concat({columns, oneCategoryPageSql}));
+    connection->categoriesWalk = sqlite::prepare(db, concat({selectRecords, categoriesWalkSql}));
+    connection->categoriesIndex = sqlite::prepare(db, concat({selectRecords, categoriesIndexSql}));
     connection->trigramCount = sqlite::prepare(db, trigramCountSql);
     connection->trigramPage = sqlite::prepare(db, concat({columns, trigramPageSql}));
     connection->gramCount = sqlite::prepare(db, gramCountSql);
@@ -267,8 +282,15 @@ ResultPage SqliteStore::search(const SearchQuery &query, std::int64_t pageSize) 
         statement = connection.allPage.get();
         break;
     case SearchPlan::Kind::Category:
-        statement = connection.categoryPage.get();
-        filter = jsonArray(plan.categoryIds);
+        if (plan.categoryIds.size() == 1) {
+            statement = connection.oneCategoryPage.get();
+        } else {
+            const bool walk = walkInServingOrder(result.total,
+                                                 current->categories().recordCount(), *offset,
+                                                 pageSize);
+            statement = walk ? connection.categoriesWalk.get() : connection.categoriesIndex.get();
+            filter = jsonArray(plan.categoryIds);
+        }
         break;
     case SearchPlan::Kind::TitleTrigram:
         statement = connection.trigramPage.get();
@@ -282,6 +304,10 @@ ResultPage SqliteStore::search(const SearchQuery &query, std::int64_t pageSize) 
     if (plan.kind == SearchPlan::Kind::All) {
         sqlite::bind(statement, 1, pageSize);
         sqlite::bind(statement, 2, *offset);
+    } else if (statement == connection.oneCategoryPage.get()) {
+        sqlite::bind(statement, 1, plan.categoryIds.front());
+        sqlite::bind(statement, 2, pageSize);
+        sqlite::bind(statement, 3, *offset);
     } else {
         sqlite::bind(statement, 1, filter);
         sqlite::bind(statement, 2, pageSize);

@@ -46,7 +46,8 @@ private Q_SLOTS:
     void faultyLineStoresNothing();
     void deletesById_data();
     void deletesById();
-    void refusesAPasswordInTheAddress();
+    void refusesAPassword_data();
+    void refusesAPassword();
     void servingOrder_data();
     void servingOrder();
 
@@ -232,14 +233,35 @@ void TestImportProgram::deletesById()
     QCOMPARE(found, std::int64_t{0});
 }
 
-void TestImportProgram::refusesAPasswordInTheAddress()
+void TestImportProgram::refusesAPassword_data()
 {
-    const QString address = u"postgresql://qelvo:s3cret-word@localhost/catalogue"_s;
-    const Run run = import({u"--database"_s, address, writeFile(goodLine)});
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains(u"PGPASSFILE"_s), qPrintable(run.err));
-    QVERIFY(!run.err.contains(u"s3cret"_s));
-    QVERIFY(!run.out.contains(u"s3cret"_s));
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("environmentPassword");
+    QTest::newRow("in the address") << u"postgresql://qelvo:s3cret-word@localhost/catalogue"_s
+                                    << QString();
+    QTest::newRow("as a parameter") << u"postgres:///catalogue?password=s3cret-word"_s << QString();
+    QTest::newRow("in PGPASSWORD") << u"postgresql://qelvo@localhost/catalogue"_s
+                                   << u"s3cret-word"_s;
+}
+
+// A password belongs in PGPASSFILE or ~/.pgpass, where only its owner reads it; the
+// programs refuse one given any other way and never repeat it.
+void TestImportProgram::refusesAPassword()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, environmentPassword);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environmentPassword.isEmpty())
+        environment.insert(u"PGPASSWORD"_s, environmentPassword);
+    process.setProcessEnvironment(environment);
+    process.start(importProgram, {u"--database"_s, address, writeFile(goodLine)});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(u"PGPASSFILE"_s), qPrintable(err));
+    QVERIFY(!err.contains(u"s3cret"_s));
+    QVERIFY(!QString::fromUtf8(process.readAllStandardOutput()).contains(u"s3cret"_s));
 }
 
 void TestImportProgram::servingOrder_data()

@@ -31,8 +31,8 @@ CatalogueRecord record(std::int64_t id, const char8_t *category, const char8_t *
 }
 
 // The sample catalogue plus titles that test the edges of matching: ASCII case, characters
-// outside the Basic Multilingual Plane, LIKE's and FTS5's special characters, and records
-// that share an update time (ordered by id).
+// outside the Basic Multilingual Plane, LIKE's and FTS5's special characters, records that
+// share an update time (ordered by id), and rare categories.
 std::vector<CatalogueRecord> catalogue()
 {
     std::vector<CatalogueRecord> records = service::sampleCatalogue(700, 11);
@@ -42,6 +42,11 @@ std::vector<CatalogueRecord> catalogue()
     records.push_back(record(900004, u8"视频教程", u8"c++ 从入门到精通", "2020-01-01 00:00:00"));
     records.push_back(
         record(900005, u8"源码", u8"坏\x01标题\x02?TtbBa?9?9", "2019-05-05 05:05:05"));
+    // Two rare categories that one text matches together: found through the category index
+    // rather than by walking the catalogue.
+    records.push_back(record(900006, u8"稀有-甲", u8"冷门资源 一", "2018-01-01 00:00:00"));
+    records.push_back(record(900007, u8"稀有-乙", u8"冷门资源 二", "2024-01-01 00:00:00"));
+    records.push_back(record(900008, u8"稀有-乙", u8"冷门资源 三", "2021-01-01 00:00:00"));
     return records;
 }
 
@@ -103,7 +108,7 @@ void TestStoreEquivalence::sameBytes_data()
     // Guards against both stores failing alike: such rows must find records.
     QTest::addColumn<bool>("findsRecords");
 
-    const std::int64_t lastPage = (705 + pageSize - 1) / pageSize;
+    const std::int64_t lastPage = (708 + pageSize - 1) / pageSize;
     QTest::newRow("start page") << std::string("page=1") << true;
     QTest::newRow("second page") << std::string("page=2") << true;
     QTest::newRow("last page") << "page=" + std::to_string(lastPage) << true;
@@ -132,6 +137,8 @@ void TestStoreEquivalence::sameBytes_data()
     }
     QTest::newRow("category, ASCII case") << search(u8"电脑软件-聊天工具", 0) << true;
     QTest::newRow("category part of a word") << search(u8"角色", 0) << true;
+    QTest::newRow("rare categories together") << search(u8"稀有", 0) << true;
+    QTest::newRow("rare category alone") << search(u8"稀有-乙", 0) << true;
     QTest::newRow("category nothing") << search(u8"没有", 0) << false;
 
     QTest::newRow("title 1 character") << search(u8"夜", 1) << true;
