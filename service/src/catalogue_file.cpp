@@ -17,10 +17,11 @@ namespace service {
 namespace {
 
 constexpr const char *schema = R"sql(
--- Raised by every write, so that a running service sees that it must read the categories
--- again.
-CREATE TABLE catalogue_state(version INTEGER NOT NULL);
-INSERT INTO catalogue_state(version) VALUES(1);
+-- version is raised by every write, so that a running service sees that it must read the
+-- categories again; next_id is the lowest id an import may give, so that the id of a removed
+-- record is never given again.
+CREATE TABLE catalogue_state(version INTEGER NOT NULL, next_id INTEGER NOT NULL);
+INSERT INTO catalogue_state(version, next_id) VALUES(1, 1);
 CREATE TABLE categories(
     id INTEGER PRIMARY KEY,
     text TEXT NOT NULL UNIQUE,
@@ -117,13 +118,15 @@ public:
         return true;
     }
 
-    // Writes the category counts and raises the catalogue's version.
+    // Writes the category counts, raises the catalogue's version and keeps the next id
+    // above every id given so far.
     void finish()
     {
         for (const auto &[category, change] : m_counts)
             run(m_countCategory.get(), category, change);
         m_counts.clear();
-        sqlite::exec(m_db, "UPDATE catalogue_state SET version = version + 1");
+        sqlite::exec(m_db, "UPDATE catalogue_state SET version = version + 1, next_id = "
+                           "max(next_id, (SELECT coalesce(max(id), 0) + 1 FROM records))");
     }
 
 private:
@@ -254,9 +257,9 @@ std::int64_t addToCatalogue(const std::string &path, std::span<const CatalogueRe
 {
     WriteTransaction transaction(path);
     const sqlite::Statement highest =
-        sqlite::prepare(transaction.db(), "SELECT coalesce(max(id), 0) FROM records");
+        sqlite::prepare(transaction.db(), "SELECT next_id FROM catalogue_state");
     const std::int64_t firstId =
-        (sqlite::step(highest.get()) ? sqlite3_column_int64(highest.get(), 0) : 0) + 1;
+        sqlite::step(highest.get()) ? sqlite3_column_int64(highest.get(), 0) : 1;
 
     std::vector<CatalogueRecord> numbered(records.begin(), records.end());
     for (std::size_t i = 0; i < numbered.size(); ++i)

@@ -18,7 +18,8 @@ inline constexpr int catalogueFormatVersion = 3;
 void writeCatalogue(const std::string &path, std::span<const CatalogueRecord> records);
 
 // Adds `records` to the catalogue at `path` in one transaction, giving them the ids after
-// the highest id in use, in order (their own ids are ignored). Returns the first new id.
+// the highest id ever stored there, in order (their own ids are ignored), so that the id of
+// a removed record never returns. Returns the first new id.
 // Every record must pass recordFault once it has its id; otherwise nothing is stored.
 // Throws StoreError or std::runtime_error.
 std::int64_t addToCatalogue(const std::string &path, std::span<const CatalogueRecord> records);

@@ -15,8 +15,8 @@ namespace service {
 // Replaces the whole catalogue with `records` (creating it when there is none).
 void replaceCatalogue(const std::string &database, std::span<const CatalogueRecord> records);
 
-// Adds `records` under new ids, following the highest id in use in order; returns the
-// first new id.
+// Adds `records` under new ids, following the highest id ever stored in order (an id of a
+// removed record is not given again); returns the first new id.
 std::int64_t addRecords(const std::string &database, std::span<const CatalogueRecord> records);
 
 // Removes the records with these ids; ids not in the catalogue are skipped. Returns how

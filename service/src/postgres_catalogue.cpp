@@ -15,7 +15,12 @@ namespace {
 // places in the serving order (servingRank); grams compare byte by byte.
 constexpr const char *tables = R"sql(
 CREATE SCHEMA catalogue_next;
-CREATE TABLE catalogue_next.state(format integer NOT NULL, version bigint NOT NULL);
+-- version is raised by every write (running services read the categories again when it
+-- moves); next_id is the lowest id an import may give, so that no id is given twice.
+CREATE TABLE catalogue_next.state(
+    format integer NOT NULL,
+    version bigint NOT NULL,
+    next_id bigint NOT NULL);
 CREATE TABLE catalogue_next.categories(
     id bigint NOT NULL,
     text text NOT NULL,
@@ -196,7 +201,9 @@ void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRec
         oldVersion = postgres::integer(old.get(), 0, 0);
     }
     const std::string version = std::to_string(oldVersion + 1);
-    postgres::query(db, "INSERT INTO catalogue_next.state(format, version) VALUES($1, $2)",
+    postgres::query(db,
+                    "INSERT INTO catalogue_next.state(format, version, next_id) "
+                    "SELECT $1, $2, coalesce(max(id), 0) + 1 FROM catalogue_next.records",
                     {std::to_string(postgresFormatVersion), version});
     postgres::exec(db, "DROP SCHEMA IF EXISTS catalogue CASCADE");
     postgres::exec(db, "ALTER SCHEMA catalogue_next RENAME TO catalogue");
@@ -215,9 +222,8 @@ std::int64_t addToPostgresCatalogue(const std::string &uri,
     checkPostgresFormat(db);
     // One writer at a time: the next one waits here until this one has committed.
     postgres::exec(db, "SELECT version FROM catalogue.state FOR UPDATE");
-    const postgres::Result highest =
-        postgres::query(db, "SELECT coalesce(max(id), 0) FROM catalogue.records");
-    const std::int64_t firstId = postgres::integer(highest.get(), 0, 0) + 1;
+    const postgres::Result highest = postgres::query(db, "SELECT next_id FROM catalogue.state");
+    const std::int64_t firstId = postgres::integer(highest.get(), 0, 0);
 
     std::vector<CatalogueRecord> numbered(records.begin(), records.end());
     for (std::size_t i = 0; i < numbered.size(); ++i)
@@ -239,7 +245,8 @@ std::int64_t addToPostgresCatalogue(const std::string &uri,
         categoryIds.emplace(text, postgres::integer(id.get(), 0, 0));
     }
     copyRecords(db, "catalogue", numbered, categoryIds);
-    postgres::exec(db, "UPDATE catalogue.state SET version = version + 1");
+    postgres::query(db, "UPDATE catalogue.state SET version = version + 1, next_id = $1",
+                    {std::to_string(firstId + static_cast<std::int64_t>(numbered.size()))});
     transaction.commit();
     return firstId;
 }

@@ -62,8 +62,8 @@ bool walkInServingOrder(std::int64_t total, std::int64_t recordCount, std::int64
 {
     // total * total >= (offset + pageSize) * recordCount, in floating point against overflow.
     const auto matches = static_cast<double>(total);
-    return matches * matches
-           >= static_cast<double>(offset + pageSize) * static_cast<double>(recordCount);
+    return matches * matches >=
+           static_cast<double>(offset + pageSize) * static_cast<double>(recordCount);
 }
 
 std::int64_t pageCountOf(std::int64_t total, std::int64_t pageSize)

@@ -285,9 +285,8 @@ ResultPage SqliteStore::search(const SearchQuery &query, std::int64_t pageSize) 
         if (plan.categoryIds.size() == 1) {
             statement = connection.oneCategoryPage.get();
         } else {
-            const bool walk = walkInServingOrder(result.total,
-                                                 current->categories().recordCount(), *offset,
-                                                 pageSize);
+            const bool walk = walkInServingOrder(result.total, current->categories().recordCount(),
+                                                 *offset, pageSize);
             statement = walk ? connection.categoriesWalk.get() : connection.categoriesIndex.get();
             filter = jsonArray(plan.categoryIds);
         }

@@ -132,6 +132,11 @@ void TestLiveUpdates::changesShowWithoutRestart()
     const Body all = readBody(get(port, catalogueTarget("page=5")).body);
     for (const std::vector<std::string> &fields : all.records)
         QVERIFY(fields.at(5) != "100001");
+
+    // The highest id was removed; it is not given again.
+    const std::vector<CatalogueRecord> more = {
+        newRecord(u8"源码", u8"又一个", "2024-05-05 05:05:05")};
+    QCOMPARE(service::addRecords(database, more), firstId + 3);
 }
 
 void TestLiveUpdates::twoInstancesAnswerAlike()
