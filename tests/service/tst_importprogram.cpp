@@ -237,11 +237,11 @@ void TestImportProgram::refusesAPassword_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("environmentPassword");
-    QTest::newRow("in the address") << u"postgresql://qelvo:s3cret-word@localhost/catalogue"_s
-                                    << QString();
+    QTest::newRow("in the address")
+        << u"postgresql://qelvo:s3cret-word@localhost/catalogue"_s << QString();
     QTest::newRow("as a parameter") << u"postgres:///catalogue?password=s3cret-word"_s << QString();
-    QTest::newRow("in PGPASSWORD") << u"postgresql://qelvo@localhost/catalogue"_s
-                                   << u"s3cret-word"_s;
+    QTest::newRow("in PGPASSWORD")
+        << u"postgresql://qelvo@localhost/catalogue"_s << u"s3cret-word"_s;
 }
 
 // A password belongs in PGPASSFILE or ~/.pgpass, where only its owner reads it; the
