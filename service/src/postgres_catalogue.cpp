@@ -32,7 +32,12 @@ CREATE TABLE catalogue_next.records(
     title text NOT NULL,
     remark text NOT NULL,
     updated text NOT NULL,
-    downloads text NOT NULL,
+    downloads text NOT NULL);
+-- The titles with ASCII letters lowered, apart from the wide records, so that title search
+-- reads little: checking the trigram index's candidates, and walking the ranks for a common
+-- text.
+CREATE TABLE catalogue_next.titles(
+    rank bigint NOT NULL,
     title_folded text NOT NULL);
 CREATE TABLE catalogue_next.title_grams(
     gram text COLLATE "C" NOT NULL,
@@ -46,9 +51,10 @@ constexpr const char *indexes = R"sql(
 ALTER TABLE catalogue_next.categories ADD PRIMARY KEY (id), ADD UNIQUE (text);
 ALTER TABLE catalogue_next.records ADD PRIMARY KEY (rank), ADD UNIQUE (id),
     ADD FOREIGN KEY (category_id) REFERENCES catalogue_next.categories(id);
+ALTER TABLE catalogue_next.titles ADD PRIMARY KEY (rank);
 ALTER TABLE catalogue_next.title_grams ADD PRIMARY KEY (gram, rank);
 CREATE INDEX records_by_category ON catalogue_next.records(category_id, rank);
-CREATE INDEX records_by_title ON catalogue_next.records USING gin (title_folded gin_trgm_ops);
+CREATE INDEX titles_by_trigram ON catalogue_next.titles USING gin (title_folded gin_trgm_ops);
 )sql";
 
 std::string arrayLiteral(std::span<const std::int64_t> ids)
@@ -106,6 +112,14 @@ void copyRecords(PGconn *db, const std::string &schema, std::span<const Catalogu
             copy.field(std::string_view(record.remark));
             copy.field(std::string_view(record.updateTime));
             copy.field(std::string_view(record.downloadField));
+            copy.endRow();
+        }
+        copy.finish();
+    }
+    {
+        postgres::CopyIn copy(db, schema + ".titles");
+        for (const CatalogueRecord &record : records) {
+            copy.field(servingRank(record.updateTime, record.id));
             copy.field(std::string_view(asciiLower(record.title)));
             copy.endRow();
         }
@@ -210,6 +224,7 @@ void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRec
     transaction.commit();
     // Index-only scans need the visibility map; the planner needs the statistics.
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.records");
+    postgres::exec(db, "VACUUM (ANALYZE) catalogue.titles");
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.title_grams");
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.categories");
 }
@@ -260,18 +275,21 @@ std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const
     const postgres::Result removed =
         postgres::query(db,
                         "DELETE FROM catalogue.records WHERE id = ANY($1::bigint[]) "
-                        "RETURNING rank, category_id, title_folded",
+                        "RETURNING rank, category_id, title",
                         {arrayLiteral(ids)});
 
     postgres::exec(db, "CREATE TEMPORARY TABLE removed_grams(gram text COLLATE \"C\", rank bigint) "
                        "ON COMMIT DROP");
     std::map<std::int64_t, std::int64_t> counts;
+    std::vector<std::int64_t> ranks;
     {
         postgres::CopyIn copy(db, "removed_grams");
         for (int row = 0; row < PQntuples(removed.get()); ++row) {
             const std::int64_t rank = postgres::integer(removed.get(), row, 0);
+            ranks.push_back(rank);
             counts[postgres::integer(removed.get(), row, 1)] += 1;
-            for (const std::string &gram : titleGrams(postgres::text(removed.get(), row, 2))) {
+            const std::string folded = asciiLower(postgres::text(removed.get(), row, 2));
+            for (const std::string &gram : titleGrams(folded)) {
                 copy.field(std::string_view(gram));
                 copy.field(rank);
                 copy.endRow();
@@ -281,6 +299,8 @@ std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const
     }
     postgres::exec(db, "DELETE FROM catalogue.title_grams g USING removed_grams r "
                        "WHERE g.gram = r.gram AND g.rank = r.rank");
+    postgres::query(db, "DELETE FROM catalogue.titles WHERE rank = ANY($1::bigint[])",
+                    {arrayLiteral(ranks)});
     for (const auto &[category, count] : counts) {
         postgres::query(db,
                         "UPDATE catalogue.categories SET record_count = record_count - $2 "

@@ -12,7 +12,7 @@ namespace service {
 
 // Format of the catalogue schema in PostgreSQL, kept in catalogue.state; the service refuses
 // other values.
-inline constexpr int postgresFormatVersion = 1;
+inline constexpr int postgresFormatVersion = 2;
 
 // Throws StoreError unless the database behind `connection` holds a catalogue of the current
 // format.

@@ -30,22 +30,25 @@ constexpr Prepared statements[] = {
     {"one_category_page", columns, "WHERE r.category_id = $1 ORDER BY r.rank LIMIT $2 OFFSET $3"},
     // Through the trigram index: the server takes the pattern's trigrams and checks every
     // candidate against the pattern itself.
-    {"trigram_count", "SELECT count(*) FROM catalogue.records WHERE title_folded LIKE $1", ""},
+    {"trigram_count", "SELECT count(*) FROM catalogue.titles WHERE title_folded LIKE $1", ""},
     {"gram_count", "SELECT count(*) FROM catalogue.title_grams WHERE gram = $1", ""},
+    // Several categories, or a title of three or more characters: either walk the ranks and
+    // keep the matches, or collect every match through its index and sort them;
+    // walkInServingOrder chooses. "+ 0" and "|| ''" keep the planner from the other way.
+    {"categories_walk", columns,
+     "WHERE r.category_id + 0 = ANY($1::bigint[]) ORDER BY r.rank LIMIT $2 OFFSET $3"},
+    {"categories_collect", columns,
+     "WHERE r.category_id = ANY($1::bigint[]) ORDER BY r.rank + 0 LIMIT $2 OFFSET $3"},
+    {"trigram_walk", columns,
+     "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE title_folded || '' LIKE $1 "
+     "ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+    {"trigram_collect", columns,
+     "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE title_folded LIKE $1 "
+     "ORDER BY rank + 0 LIMIT $2 OFFSET $3) ORDER BY r.rank"},
     {"gram_page", columns,
      "WHERE r.rank IN (SELECT rank FROM catalogue.title_grams WHERE gram = $1 "
      "ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
 };
-
-// Planned for each request instead of prepared: whether to walk the ranks and filter or to
-// collect the matches through an index and sort them depends on how many there are, which
-// only the values tell (a branch word matches a large part of the catalogue, a rare title
-// almost nothing).
-const std::string categoriesPageSql =
-    std::string(columns) +
-    "WHERE r.category_id = ANY($1::bigint[]) ORDER BY r.rank LIMIT $2 OFFSET $3";
-const std::string trigramPageSql =
-    std::string(columns) + "WHERE r.title_folded LIKE $1 ORDER BY r.rank LIMIT $2 OFFSET $3";
 
 std::string arrayLiteral(const std::vector<std::int64_t> &ids)
 {
@@ -127,6 +130,9 @@ std::unique_ptr<PostgresStore::Connection> PostgresStore::openConnection() const
     connection->db = postgres::connect(m_uri);
     PGconn *db = connection->db.get();
     checkPostgresFormat(db);
+    // Every statement reads a page or a count: parallel workers and compiled plans cost more
+    // to start than they save, and take cores that other requests need.
+    postgres::exec(db, "SET max_parallel_workers_per_gather = 0; SET jit = off");
     for (const Prepared &statement : statements)
         postgres::prepare(db, statement.name,
                           std::string(statement.sql) + std::string(statement.tail));
@@ -185,6 +191,8 @@ ResultPage PostgresStore::search(const SearchQuery &query, std::int64_t pageSize
 
     const std::string limit = std::to_string(pageSize);
     const std::string skip = std::to_string(*offset);
+    const bool walk =
+        walkInServingOrder(result.total, current->categories().recordCount(), *offset, pageSize);
     postgres::Result rows;
     switch (plan.kind) {
     case SearchPlan::Kind::All:
@@ -194,11 +202,11 @@ ResultPage PostgresStore::search(const SearchQuery &query, std::int64_t pageSize
         rows = plan.categoryIds.size() == 1
                    ? postgres::run(db, "one_category_page",
                                    {std::to_string(plan.categoryIds.front()), limit, skip})
-                   : postgres::query(db, categoriesPageSql,
-                                     {arrayLiteral(plan.categoryIds), limit, skip});
+                   : postgres::run(db, walk ? "categories_walk" : "categories_collect",
+                                   {arrayLiteral(plan.categoryIds), limit, skip});
         break;
     case SearchPlan::Kind::TitleTrigram:
-        rows = postgres::query(db, trigramPageSql, {filter, limit, skip});
+        rows = postgres::run(db, walk ? "trigram_walk" : "trigram_collect", {filter, limit, skip});
         break;
     case SearchPlan::Kind::TitleGram:
     case SearchPlan::Kind::Nothing:

@@ -60,9 +60,14 @@ SearchPlan planSearch(const SearchQuery &query, const CategoryIndex &categories)
 bool walkInServingOrder(std::int64_t total, std::int64_t recordCount, std::int64_t offset,
                         std::int64_t pageSize)
 {
-    // total * total >= (offset + pageSize) * recordCount, in floating point against overflow.
+    // A record read on the walk costs a fraction of one collected through an index: the walk
+    // reads records in the order they are stored and sorts nothing, while an index lookup
+    // lands anywhere, and a trigram index yields candidates that each need checking.
+    constexpr double walkAdvantage = 4;
+    // walkAdvantage * total * total >= (offset + pageSize) * recordCount, in floating point
+    // against overflow.
     const auto matches = static_cast<double>(total);
-    return matches * matches >=
+    return walkAdvantage * matches * matches >=
            static_cast<double>(offset + pageSize) * static_cast<double>(recordCount);
 }
 

@@ -71,8 +71,8 @@ SearchPlan planSearch(const SearchQuery &query, const CategoryIndex &categories)
 // faster by walking the whole catalogue in serving order and keeping the matches (about
 // (offset + pageSize) * recordCount / total records read) than by collecting every match
 // through an index and sorting them (about `total`): the walk wins for common matches, the
-// index for rare ones. Either way a page of a common match costs the same at any catalogue
-// size.
+// index for rare ones. A page of a common match costs the same at any catalogue size; the
+// dearest matches, where the two ways meet, cost about sqrt(pageSize * recordCount).
 bool walkInServingOrder(std::int64_t total, std::int64_t recordCount, std::int64_t offset,
                         std::int64_t pageSize);
 

@@ -149,6 +149,11 @@ void TestStoreEquivalence::sameBytes_data()
     QTest::newRow("title 3 characters") << search(u8"中字 ", 1) << false;
     QTest::newRow("title 3+ characters") << search(u8"从入门到精通", 1) << true;
     QTest::newRow("title 3+ page 2") << search(u8"版", 1, 2) << true;
+    // Common enough that the page walks the serving order, then rare enough on a later page
+    // that the matches are collected through the trigram index.
+    QTest::newRow("title common, walked") << search(u8"安卓版", 1) << true;
+    QTest::newRow("title common, collected") << search(u8"安卓版", 1, 3) << true;
+    QTest::newRow("title common, other") << search(u8"手机版", 1, 2) << true;
     QTest::newRow("title lower") << search(u8"python", 1) << true;
     QTest::newRow("title upper") << search(u8"PYTHON", 1) << true;
     QTest::newRow("title mixed case") << search(u8"PyThOn 入", 1) << true;
