@@ -1,19 +1,78 @@
 #include "mainwindow.h"
 #include "settings.h"
 
+#include "launch/launchplan.h"
+#include "launch/launchtexts.h"
+#include "launch/settingsfile.h"
 #include "platform/web/webengine.h"
 
 #include <QApplication>
 #include <QScreen>
 
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+using app::launch::LaunchPlan;
+
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// Prints what a plan that does not start the window says; returns the exit status.
+int answer(const LaunchPlan &plan, const QString &settingsFile)
+{
+    using app::launch::LaunchTexts;
+    switch (plan.action) {
+    case LaunchPlan::Action::ShowHelp:
+        std::fputs(LaunchTexts::help().toLocal8Bit().constData(), stdout);
+        return 0;
+    case LaunchPlan::Action::ShowVersion:
+        std::fputs((LaunchTexts::version() + u'\n').toLocal8Bit().constData(), stdout);
+        return 0;
+    case LaunchPlan::Action::Refuse:
+    case LaunchPlan::Action::Run:
+        break;
+    }
+    std::fputs((LaunchTexts::refusal(plan, settingsFile) + u'\n').toLocal8Bit().constData(),
+               stderr);
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(u"Qelvo"_s);
+    QCoreApplication::setApplicationVersion(u"3.0"_s);
+
+    const QString settingsFile = app::launch::settingsFilePath();
+    const app::launch::FileAddresses fileAddresses = app::launch::readSettingsFile(settingsFile);
+    const app::launch::AddressTexts builtIn = app::builtInAddresses();
+
+    // Help, version and a refused address are answered before the toolkit starts, so they need
+    // no display. An option the parser does not know may be one of the toolkit's own
+    // (-platform, -style, ...): that is decided once the toolkit has taken its options.
+    const LaunchPlan early =
+        app::launch::planLaunch(argumentsOf(argc, argv), fileAddresses, builtIn);
+    if (early.action != LaunchPlan::Action::Run && !early.mayHoldToolkitOptions()) {
+        const QCoreApplication console(argc, argv);
+        return answer(early, settingsFile);
+    }
+
     platform::prepareWebEngine();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Qelvo"));
-    QApplication::setApplicationVersion(QStringLiteral("3.0"));
+    const LaunchPlan plan =
+        app::launch::planLaunch(QApplication::arguments(), fileAddresses, builtIn);
+    if (plan.action != LaunchPlan::Action::Run)
+        return answer(plan, settingsFile);
 
-    app::Main window(app::buildSettings());
+    app::Main window(app::settingsFor(plan.addresses));
     window.Load();
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());

@@ -2,19 +2,26 @@
 
 #include "buildsettings.h"
 
-#include <QCoreApplication>
+#include "launch/skinlocation.h"
 
-using namespace Qt::StringLiterals;
+#include <QCoreApplication>
 
 namespace app {
 
-Settings buildSettings()
+launch::AddressTexts builtInAddresses()
+{
+    return {.base = QString::fromUtf8(build::BaseUrl),
+            .adPage = QString::fromUtf8(build::AdPageUrl),
+            .messageBoard = QString::fromUtf8(build::MessageBoardUrl)};
+}
+
+Settings settingsFor(const launch::AddressTexts &addresses)
 {
     return {
-        .BaseUrl = QString::fromUtf8(build::BaseUrl),
-        .AdPageUrl = QUrl(QString::fromUtf8(build::AdPageUrl)),
-        .MessageBoardUrl = QUrl(QString::fromUtf8(build::MessageBoardUrl)),
-        .skinFile = QCoreApplication::applicationDirPath() + u"/dada/skin.she"_s,
+        .BaseUrl = addresses.base,
+        .AdPageUrl = QUrl(addresses.adPage),
+        .MessageBoardUrl = QUrl(addresses.messageBoard),
+        .skinFile = launch::locateSkinFile(QCoreApplication::applicationDirPath()),
     };
 }
 

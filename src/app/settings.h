@@ -1,11 +1,13 @@
 #pragma once
 
+#include "launch/launchplan.h"
+
 #include <QString>
 #include <QUrl>
 
 namespace app {
 
-// What a deployment fixes at build time. Tests make their own.
+// What the window needs from its deployment. Tests make their own.
 struct Settings
 {
     // The catalogue service's address, ending with "/" so that the script name can follow.
@@ -16,7 +18,11 @@ struct Settings
     QString skinFile;
 };
 
-// The settings this build was configured with; the skin file is looked for beside the program.
-Settings buildSettings();
+// The addresses this build was configured with (the QELVO_* CMake cache variables).
+launch::AddressTexts builtInAddresses();
+
+// The window's settings for checked addresses; the skin is looked for beside the program, then
+// where it is installed.
+Settings settingsFor(const launch::AddressTexts &addresses);
 
 } // namespace app

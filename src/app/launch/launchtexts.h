@@ -1,0 +1,26 @@
+#pragma once
+
+#include "launchplan.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace app::launch {
+
+// What start-up prints instead of starting. Each text is in the interface language of the
+// translators installed when it is made; an application object must exist.
+class LaunchTexts final
+{
+    Q_DECLARE_TR_FUNCTIONS(LaunchTexts)
+
+public:
+    // --help: usage and every option, several lines.
+    static QString help();
+    // --version: the program's name and version, one line.
+    static QString version();
+    // Why a refused plan does not start, as one line beginning "qelvo: ". `settingsFile` is
+    // the path the file addresses came from.
+    static QString refusal(const LaunchPlan &plan, const QString &settingsFile);
+};
+
+} // namespace app::launch
