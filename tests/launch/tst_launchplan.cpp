@@ -121,7 +121,6 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
 
         using R = LaunchPlan::Refusal;
-        const auto base = [](const QString &value) { return QStringList{u"--base-url"_s, value}; };
         const struct
         {
             const char *name;
