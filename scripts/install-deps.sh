@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libqt6opengl6-dev libgl-dev libxkbcommon-dev
     libcpp-httplib-dev libsqlite3-dev libssl-dev
     postgresql-15 libpq-dev nlohmann-json3-dev
@@ -13,6 +14,7 @@ packages=(
     qt6-tools-dev
     fonts-wqy-microhei
     xvfb xauth curl wrk
+    desktop-file-utils appstream groff-base dpkg-dev
 )
 
 missing=()

@@ -67,6 +67,8 @@ int main(int argc, char *argv[])
 
     platform::prepareWebEngine();
     QApplication application(argc, argv);
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(u"org.qelvo.Qelvo"_s);
     const LaunchPlan plan =
         app::launch::planLaunch(QApplication::arguments(), fileAddresses, builtIn);
     if (plan.action != LaunchPlan::Action::Run)

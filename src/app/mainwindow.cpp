@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "appicon.h"
 #include "categorytable.h"
 #include "eventhooks.h"
 #include "geometry.h"
@@ -90,7 +91,7 @@ Main::Main(Settings settings, QWidget *parent)
     , m_transfer(new platform::Transfer(this))
 {
     setObjectName(u"Main"_s);
-    setWindowIcon(QIcon(u":/qelvo/qelvo.png"_s));
+    setWindowIcon(appIcon());
     createControls();
     createMenus();
     setFixedSize(sizeHint());
