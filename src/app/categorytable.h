@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 #include <span>
@@ -7,10 +8,12 @@
 namespace app {
 
 // One category item of a menu: its object name, its caption and the text it searches for.
+// The caption is the UTF-8 source text, shown through menuCaption() in the interface language;
+// the search text is what the catalogue files records under and is never translated.
 struct CategoryItem
 {
     QStringView name;
-    QStringView caption;
+    const char *caption;
     QStringView searchText;
 };
 
@@ -21,7 +24,7 @@ struct CategoryItem
 struct MenuEntry
 {
     QStringView name;
-    QStringView caption;
+    const char *caption;
     QStringView searchText;
     std::span<const CategoryItem> items;
     bool separatorBeforeLast = false;
@@ -29,5 +32,8 @@ struct MenuEntry
 
 // The searching entries of the menu bar, left to right, in menu order.
 std::span<const MenuEntry> categoryMenus();
+
+// A menu entry's or item's caption in the interface language.
+QString menuCaption(const char *caption);
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "launch/launchtexts.h"
 #include "launch/settingsfile.h"
 #include "platform/web/webengine.h"
+#include "translations/interfacelanguage.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -30,7 +31,7 @@ int answer(const LaunchPlan &plan, const QString &settingsFile)
     using app::launch::LaunchTexts;
     switch (plan.action) {
     case LaunchPlan::Action::ShowHelp:
-        std::fputs(LaunchTexts::help().toLocal8Bit().constData(), stdout);
+        std::fputs(LaunchTexts::help(settingsFile).toLocal8Bit().constData(), stdout);
         return 0;
     case LaunchPlan::Action::ShowVersion:
         std::fputs((LaunchTexts::version() + u'\n').toLocal8Bit().constData(), stdout);
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
         app::launch::planLaunch(argumentsOf(argc, argv), fileAddresses, builtIn);
     if (early.action != LaunchPlan::Action::Run && !early.mayHoldToolkitOptions()) {
         const QCoreApplication console(argc, argv);
+        const app::InterfaceTranslations translations(QLocale::system().uiLanguages());
         return answer(early, settingsFile);
     }
 
@@ -69,6 +71,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(u"org.qelvo.Qelvo"_s);
+    const app::InterfaceTranslations translations(QLocale::system().uiLanguages());
     const LaunchPlan plan =
         app::launch::planLaunch(QApplication::arguments(), fileAddresses, builtIn);
     if (plan.action != LaunchPlan::Action::Run)

@@ -94,6 +94,7 @@ Main::Main(Settings settings, QWidget *parent)
     setWindowIcon(appIcon());
     createControls();
     createMenus();
+    describeControls();
     setFixedSize(sizeHint());
 
     m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -123,7 +124,7 @@ void Main::createControls()
     addCopyCommand(m_list, u"复制标题"_s, [this] { copySelectedTitle(); });
 
     m_field = place(new QComboBox(client), u"xuanze"_s, {120, 90, 1095, 300});
-    m_field->addItems({u"分类"_s, u"标题"_s});
+    m_field->addItems({tr("分类"), tr("标题")});
 
     m_searchText = place(new QLineEdit(client), u"Text1"_s, {1350, 50, 2085, 375});
     // A pasted text is searched whole, however long.
@@ -131,7 +132,7 @@ void Main::createControls()
     onLeftPress(m_searchText, [this] { m_searchText->clear(); });
     connect(m_searchText, &QLineEdit::returnPressed, this, &Main::search);
 
-    m_search = button(client, u"SoSo"_s, u"搜索"_s, {3480, 50, 855, 375});
+    m_search = button(client, u"SoSo"_s, tr("搜索"), {3480, 50, 855, 375});
     connect(m_search, &QPushButton::clicked, this, &Main::search);
 
     m_status = place(new QLabel(u"0"_s, client), u"JiLu_Text"_s, {4440, 150, 4455, 255});
@@ -140,15 +141,15 @@ void Main::createControls()
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_status->setPalette(red);
 
-    m_next = button(client, u"Hou"_s, u"下一页"_s, {7080, 6435, 1335, 495});
+    m_next = button(client, u"Hou"_s, tr("下一页"), {7080, 6435, 1335, 495});
     connect(m_next, &QPushButton::clicked, this, [this] { turnPage(+1, PageUse::NextPage); });
-    m_previous = button(client, u"Qian"_s, u"上一页"_s, {360, 6480, 1335, 495});
+    m_previous = button(client, u"Qian"_s, tr("上一页"), {360, 6480, 1335, 495});
     m_previous->setEnabled(false);
     connect(m_previous, &QPushButton::clicked, this,
             [this] { turnPage(-1, PageUse::PreviousPage); });
 
     m_linkLabels = place(new QListWidget(client), u"List1"_s, {360, 7035, 8100, 1500});
-    m_linkLabels->setToolTip(u"移动到自己喜欢的下载方式选中即可"_s);
+    m_linkLabels->setToolTip(tr("移动到自己喜欢的下载方式选中即可"));
     // Moving the selection with the keyboard only selects; a click or Enter opens the link.
     connect(m_linkLabels, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { openDownloadLink(m_linkLabels->row(item)); });
@@ -173,10 +174,39 @@ void Main::createControls()
     downloadFields->setModel(m_downloadFieldLines);
     downloadFields->hide();
 
-    place(new QLabel(u"下载地址"_s, client), u"Label1"_s, {3840, 6600, 975, 255});
+    auto *linksTitle =
+        place(new QLabel(tr("下载地址"), client), u"Label1"_s, {3840, 6600, 975, 255});
+    linksTitle->setBuddy(m_linkLabels);
 
     // The web panels come after the window is on screen; it must be ready for them now.
     platform::prepareWindowForWebViews(this);
+}
+
+void Main::describeControls()
+{
+    // Names for screen readers where a control has no caption of its own, descriptions where
+    // the caption does not say what the control does.
+    m_searchText->setAccessibleName(tr("搜索文字"));
+    m_searchText->setAccessibleDescription(tr("要在分类或标题中查找的文字；点击会清空"));
+    m_field->setAccessibleName(tr("搜索范围"));
+    m_field->setAccessibleDescription(tr("在分类还是标题中查找"));
+    m_search->setAccessibleDescription(tr("在所选范围中查找输入的文字"));
+    m_list->setAccessibleName(tr("搜索结果"));
+    m_list->setAccessibleDescription(tr("点击一行或按回车键显示它的下载地址"));
+    m_status->setAccessibleName(tr("状态"));
+    m_previous->setAccessibleDescription(tr("显示上一页结果"));
+    m_next->setAccessibleDescription(tr("显示下一页结果"));
+    m_linkLabels->setAccessibleName(tr("下载地址"));
+    m_linkLabels->setAccessibleDescription(tr("点击一项或按回车键用系统的程序打开它"));
+
+    // The keyboard walks the window as the eye reads the task: what to look for, where, go,
+    // the results, the pages, the links.
+    QWidget::setTabOrder(m_searchText, m_field);
+    QWidget::setTabOrder(m_field, m_search);
+    QWidget::setTabOrder(m_search, m_list);
+    QWidget::setTabOrder(m_list, m_previous);
+    QWidget::setTabOrder(m_previous, m_next);
+    QWidget::setTabOrder(m_next, m_linkLabels);
 }
 
 SidePanels *Main::sidePanels()
@@ -198,16 +228,16 @@ void Main::createMenus()
 {
     for (const MenuEntry &entry : categoryMenus())
         addMenuEntry(entry);
-    QAction *board = menuBar()->addAction(u"在线留言"_s);
+    QAction *board = menuBar()->addAction(tr("在线留言"));
     board->setObjectName(u"zaixianliuyan"_s);
     connect(board, &QAction::triggered, this, [this] { sidePanels()->showMessageBoard(); });
 }
 
 void Main::addMenuEntry(const MenuEntry &entry)
 {
-    const auto addItem = [this](auto *owner, QStringView name, QStringView caption,
+    const auto addItem = [this](auto *owner, QStringView name, const char *caption,
                                 QStringView searchText) {
-        QAction *action = owner->addAction(caption.toString());
+        QAction *action = owner->addAction(menuCaption(caption));
         action->setObjectName(name.toString());
         connect(action, &QAction::triggered, this,
                 [this, searchText] { searchCategory(searchText); });
@@ -217,7 +247,7 @@ void Main::addMenuEntry(const MenuEntry &entry)
         addItem(menuBar(), entry.name, entry.caption, entry.searchText);
         return;
     }
-    QMenu *menu = menuBar()->addMenu(entry.caption.toString());
+    QMenu *menu = menuBar()->addMenu(menuCaption(entry.caption));
     menu->setObjectName(entry.name.toString());
     menu->menuAction()->setObjectName(entry.name.toString() + u"Menu"_s);
     for (std::size_t i = 0; i < entry.items.size(); ++i) {
@@ -246,11 +276,11 @@ void Main::Load()
     m_search->setEnabled(false);
 
     m_list->ResetColumns();
-    m_list->AddColumn(0, u"分类"_s, 105);
-    m_list->AddColumn(1, u"标题"_s, 250);
-    m_list->AddColumn(2, u"备注"_s, 90);
-    m_list->AddColumn(3, u"更新时间"_s, 140);
-    m_list->AddColumn(4, u"id"_s, 0);
+    m_list->AddColumn(0, tr("分类"), 105);
+    m_list->AddColumn(1, tr("标题"), 250);
+    m_list->AddColumn(2, tr("备注"), 90);
+    m_list->AddColumn(3, tr("更新时间"), 140);
+    m_list->AddColumn(4, tr("id"), 0);
     m_list->applyStartupSettings();
 
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))

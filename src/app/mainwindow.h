@@ -80,6 +80,7 @@ private:
 
     void createControls();
     void createMenus();
+    void describeControls();
     void addMenuEntry(const MenuEntry &entry);
 
     void finishLoad(const platform::Transfer::Result &fetched);

@@ -23,11 +23,11 @@ CommandLine::CommandLine()
     , version(parser.addVersionOption())
     , baseUrl(addressOption(AddressKey::Base,
                             QCoreApplication::translate(
-                                "CommandLine", "目录服务的基础地址（http 或 https，以“/”结尾）")))
+                                "CommandLine", "目录服务的基础地址（http 或 https，以“/”结尾）。")))
     , adUrl(addressOption(AddressKey::AdPage,
-                          QCoreApplication::translate("CommandLine", "广告页面的地址")))
+                          QCoreApplication::translate("CommandLine", "广告页面的地址。")))
     , boardUrl(addressOption(AddressKey::MessageBoard,
-                             QCoreApplication::translate("CommandLine", "留言板页面的地址")))
+                             QCoreApplication::translate("CommandLine", "留言板页面的地址。")))
 {
     parser.setApplicationDescription(
         QCoreApplication::translate("CommandLine", "浏览可下载资源的目录。"));

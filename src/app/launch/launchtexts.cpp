@@ -21,9 +21,15 @@ QString printable(QString text)
 
 } // namespace
 
-QString LaunchTexts::help()
+QString LaunchTexts::help(const QString &settingsFile)
 {
-    return CommandLine().parser.helpText();
+    QString text = CommandLine().parser.helpText();
+    if (!text.endsWith(u'\n'))
+        text += u'\n';
+    return text + u'\n' +
+           tr("每个地址依次取自命令行、设置文件 %1（键 base-url、ad-url、board-url）和内置值。")
+               .arg(settingsFile) +
+           u'\n';
 }
 
 QString LaunchTexts::version()

@@ -14,8 +14,9 @@ class LaunchTexts final
     Q_DECLARE_TR_FUNCTIONS(LaunchTexts)
 
 public:
-    // --help: usage and every option, several lines.
-    static QString help();
+    // --help: usage, every option and where the addresses come from, several lines ending with
+    // a line break. `settingsFile` is the settings file's path.
+    static QString help(const QString &settingsFile);
     // --version: the program's name and version, one line.
     static QString version();
     // Why a refused plan does not start, as one line beginning "qelvo: ". `settingsFile` is

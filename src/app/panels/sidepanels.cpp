@@ -49,8 +49,11 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
     m_board->setObjectName(u"WebBrowser2"_s);
     m_board->setGeometry(fromTwips(WebBrowser2Twips));
 
-    m_closeBoard = new QPushButton(u"关闭留言"_s, window);
+    m_closeBoard = new QPushButton(tr("关闭留言"), window);
     m_closeBoard->setObjectName(u"LiuYan"_s);
+
+    m_ad->setAccessibleName(tr("广告"));
+    m_board->setAccessibleName(tr("留言板"));
     m_closeBoard->setGeometry(fromTwips(LiuYanTwips));
 
     // The panels may be made after the window is on screen, and a child added to a visible

@@ -1,0 +1,532 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>地址</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>浏览可下载资源的目录。</source>
+        <translation>Browse a catalogue of downloadable resources.</translation>
+    </message>
+    <message>
+        <source>目录服务的基础地址（http 或 https，以“/”结尾）。</source>
+        <translation>Base address of the catalogue service (http or https, ending with &quot;/&quot;).</translation>
+    </message>
+    <message>
+        <source>广告页面的地址。</source>
+        <translation>Address of the advertisement page.</translation>
+    </message>
+    <message>
+        <source>留言板页面的地址。</source>
+        <translation>Address of the message board page.</translation>
+    </message>
+</context>
+<context>
+    <name>LaunchTexts</name>
+    <message>
+        <source>%2 中的 %1</source>
+        <extracomment>%1 is a settings key such as base-url, %2 the settings file&apos;s path.</extracomment>
+        <translation>%1 in %2</translation>
+    </message>
+    <message>
+        <source>内置的 %1</source>
+        <extracomment>%1 is a settings key such as base-url.</extracomment>
+        <translation>built-in %1</translation>
+    </message>
+    <message>
+        <source>多余的参数“%1”（用 --help 查看用法）</source>
+        <translation>unexpected argument &quot;%1&quot; (see --help for usage)</translation>
+    </message>
+    <message>
+        <source>%1（用 --help 查看用法）</source>
+        <extracomment>%1 is the command-line parser&apos;s own description of the fault.</extracomment>
+        <translation>%1 (see --help for usage)</translation>
+    </message>
+    <message>
+        <source>无法读取设置文件 %1</source>
+        <translation>cannot read the settings file %1</translation>
+    </message>
+    <message>
+        <source>%1 的值“%2”不是完整的 http 或 https 地址</source>
+        <translation>%1 &quot;%2&quot; is not an absolute http or https address</translation>
+    </message>
+    <message>
+        <source>%1 的值“%2”必须以“/”结尾，且不带查询或片段</source>
+        <translation>%1 &quot;%2&quot; must end with &quot;/&quot; and carry no query or fragment</translation>
+    </message>
+    <message>
+        <source>每个地址依次取自命令行、设置文件 %1（键 base-url、ad-url、board-url）和内置值。</source>
+        <translation>Each address is taken from the command line, else the settings file %1 (keys base-url, ad-url, board-url), else the built-in value.</translation>
+    </message>
+</context>
+<context>
+    <name>app::CategoryMenus</name>
+    <message>
+        <source>全部软件</source>
+        <translation>All Software</translation>
+    </message>
+    <message>
+        <source>聊天工具</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>输 入 法</source>
+        <translation>Input Methods</translation>
+    </message>
+    <message>
+        <source>浏 览 器</source>
+        <translation>Browsers</translation>
+    </message>
+    <message>
+        <source>视频播放</source>
+        <translation>Video Players</translation>
+    </message>
+    <message>
+        <source>音乐听歌</source>
+        <translation>Music</translation>
+    </message>
+    <message>
+        <source>图形图像</source>
+        <translation>Graphics</translation>
+    </message>
+    <message>
+        <source>压缩应用</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>硬件驱动</source>
+        <translation>Drivers</translation>
+    </message>
+    <message>
+        <source>杀毒安全</source>
+        <translation>Antivirus and Security</translation>
+    </message>
+    <message>
+        <source>办公软件</source>
+        <translation>Office</translation>
+    </message>
+    <message>
+        <source>下载工具</source>
+        <translation>Download Tools</translation>
+    </message>
+    <message>
+        <source>其他软件</source>
+        <translation>Other Software</translation>
+    </message>
+    <message>
+        <source>全部应用</source>
+        <translation>All Apps</translation>
+    </message>
+    <message>
+        <source>系统工具</source>
+        <translation>System Tools</translation>
+    </message>
+    <message>
+        <source>主题壁纸</source>
+        <translation>Themes and Wallpapers</translation>
+    </message>
+    <message>
+        <source>社交通讯</source>
+        <translation>Social and Messaging</translation>
+    </message>
+    <message>
+        <source>生活实用</source>
+        <translation>Everyday Life</translation>
+    </message>
+    <message>
+        <source>影音播放</source>
+        <translation>Video and Music</translation>
+    </message>
+    <message>
+        <source>办公学习</source>
+        <translation>Office and Study</translation>
+    </message>
+    <message>
+        <source>拍摄美化</source>
+        <translation>Photo and Camera</translation>
+    </message>
+    <message>
+        <source>旅游出行</source>
+        <translation>Travel</translation>
+    </message>
+    <message>
+        <source>理财购物</source>
+        <translation>Money and Shopping</translation>
+    </message>
+    <message>
+        <source>全部游戏</source>
+        <translation>All Games</translation>
+    </message>
+    <message>
+        <source>模拟辅助</source>
+        <translation>Emulators and Aids</translation>
+    </message>
+    <message>
+        <source>休闲益智</source>
+        <translation>Casual and Puzzle</translation>
+    </message>
+    <message>
+        <source>角色扮演</source>
+        <translation>Role-Playing</translation>
+    </message>
+    <message>
+        <source>动作射击</source>
+        <translation>Action and Shooting</translation>
+    </message>
+    <message>
+        <source>体育竞技</source>
+        <translation>Sports</translation>
+    </message>
+    <message>
+        <source>赛车竞速</source>
+        <translation>Racing</translation>
+    </message>
+    <message>
+        <source>棋牌桌游</source>
+        <translation>Card and Board Games</translation>
+    </message>
+    <message>
+        <source>经营养成</source>
+        <translation>Management and Simulation</translation>
+    </message>
+    <message>
+        <source>全部网游</source>
+        <translation>All Online Games</translation>
+    </message>
+    <message>
+        <source>竞技射击</source>
+        <translation>Shooters</translation>
+    </message>
+    <message>
+        <source>回合游戏</source>
+        <translation>Turn-Based</translation>
+    </message>
+    <message>
+        <source>动作格斗</source>
+        <translation>Action and Fighting</translation>
+    </message>
+    <message>
+        <source>休闲游戏</source>
+        <translation>Casual</translation>
+    </message>
+    <message>
+        <source>其他网游</source>
+        <translation>Other Online Games</translation>
+    </message>
+    <message>
+        <source>其他单机</source>
+        <translation>Other Offline Games</translation>
+    </message>
+    <message>
+        <source>全部电影</source>
+        <translation>All Films</translation>
+    </message>
+    <message>
+        <source>犯罪</source>
+        <translation>Crime</translation>
+    </message>
+    <message>
+        <source>武侠</source>
+        <translation>Martial Arts</translation>
+    </message>
+    <message>
+        <source>爱情</source>
+        <translation>Romance</translation>
+    </message>
+    <message>
+        <source>喜剧</source>
+        <translation>Comedy</translation>
+    </message>
+    <message>
+        <source>动作</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>剧情</source>
+        <translation>Drama</translation>
+    </message>
+    <message>
+        <source>科幻</source>
+        <translation>Science Fiction</translation>
+    </message>
+    <message>
+        <source>恐怖</source>
+        <translation>Horror</translation>
+    </message>
+    <message>
+        <source>伦理</source>
+        <translation>Adult Drama</translation>
+    </message>
+    <message>
+        <source>惊悚</source>
+        <translation>Thriller</translation>
+    </message>
+    <message>
+        <source>战争</source>
+        <translation>War</translation>
+    </message>
+    <message>
+        <source>全部电视剧</source>
+        <translation>All TV Series</translation>
+    </message>
+    <message>
+        <source>言情</source>
+        <translation>Romance</translation>
+    </message>
+    <message>
+        <source>都市</source>
+        <translation>Urban</translation>
+    </message>
+    <message>
+        <source>家庭</source>
+        <translation>Family</translation>
+    </message>
+    <message>
+        <source>生活</source>
+        <translation>Slice of Life</translation>
+    </message>
+    <message>
+        <source>偶像</source>
+        <translation>Idol</translation>
+    </message>
+    <message>
+        <source>历史</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>古装</source>
+        <translation>Costume Drama</translation>
+    </message>
+    <message>
+        <source>刑侦</source>
+        <translation>Crime Investigation</translation>
+    </message>
+    <message>
+        <source>神话</source>
+        <translation>Mythology</translation>
+    </message>
+    <message>
+        <source>军旅</source>
+        <translation>Military</translation>
+    </message>
+    <message>
+        <source>谍战</source>
+        <translation>Espionage</translation>
+    </message>
+    <message>
+        <source>商战</source>
+        <translation>Business</translation>
+    </message>
+    <message>
+        <source>校园</source>
+        <translation>Campus</translation>
+    </message>
+    <message>
+        <source>穿越</source>
+        <translation>Time Travel</translation>
+    </message>
+    <message>
+        <source>悬疑</source>
+        <translation>Mystery</translation>
+    </message>
+    <message>
+        <source>电脑软件</source>
+        <translation>PC Software</translation>
+    </message>
+    <message>
+        <source>手机应用</source>
+        <translation>Mobile Apps</translation>
+    </message>
+    <message>
+        <source>手机游戏</source>
+        <translation>Mobile Games</translation>
+    </message>
+    <message>
+        <source>游戏辅助</source>
+        <translation>Game Aids</translation>
+    </message>
+    <message>
+        <source>游戏秘籍</source>
+        <translation>Game Cheats</translation>
+    </message>
+    <message>
+        <source>网络游戏</source>
+        <translation>Online Games</translation>
+    </message>
+    <message>
+        <source>单机游戏</source>
+        <translation>Offline Games</translation>
+    </message>
+    <message>
+        <source>电影</source>
+        <translation>Films</translation>
+    </message>
+    <message>
+        <source>电视剧</source>
+        <translation>TV Series</translation>
+    </message>
+    <message>
+        <source>视频教程</source>
+        <translation>Video Tutorials</translation>
+    </message>
+    <message>
+        <source>有声小说</source>
+        <translation>Audio Novels</translation>
+    </message>
+    <message>
+        <source>电子书</source>
+        <translation>E-books</translation>
+    </message>
+    <message>
+        <source>源码</source>
+        <translation>Source Code</translation>
+    </message>
+    <message>
+        <source>网站导航</source>
+        <translation>Web Directory</translation>
+    </message>
+</context>
+<context>
+    <name>app::Main</name>
+    <message>
+        <source>分类</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Next Page</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Previous Page</translation>
+    </message>
+    <message>
+        <source>移动到自己喜欢的下载方式选中即可</source>
+        <translation>Move to the download you prefer and select it</translation>
+    </message>
+    <message>
+        <source>下载地址</source>
+        <translation>Download Links</translation>
+    </message>
+    <message>
+        <source>在线留言</source>
+        <translation>Message Board</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>更新时间</source>
+        <translation>Updated</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>搜索文字</source>
+        <translation>Search text</translation>
+    </message>
+    <message>
+        <source>要在分类或标题中查找的文字；点击会清空</source>
+        <translation>The text to look for in the category or the title; a click empties it</translation>
+    </message>
+    <message>
+        <source>搜索范围</source>
+        <translation>Search in</translation>
+    </message>
+    <message>
+        <source>在分类还是标题中查找</source>
+        <translation>Whether to look in the category or the title</translation>
+    </message>
+    <message>
+        <source>在所选范围中查找输入的文字</source>
+        <translation>Looks for the text in the chosen field</translation>
+    </message>
+    <message>
+        <source>搜索结果</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>点击一行或按回车键显示它的下载地址</source>
+        <translation>Click a row or press Enter to show its download links</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>显示上一页结果</source>
+        <translation>Shows the previous page of results</translation>
+    </message>
+    <message>
+        <source>显示下一页结果</source>
+        <translation>Shows the next page of results</translation>
+    </message>
+    <message>
+        <source>点击一项或按回车键用系统的程序打开它</source>
+        <translation>Click a link or press Enter to open it with the desktop&apos;s program</translation>
+    </message>
+</context>
+<context>
+    <name>app::PageUse</name>
+    <message>
+        <source>Qelvo共有 %1 个资源</source>
+        <extracomment>%1 is the number of records in the catalogue, as the service sent it.</extracomment>
+        <translation>Qelvo has %1 resources</translation>
+    </message>
+    <message>
+        <source>搜索到 %1 结果</source>
+        <extracomment>%1 is the number of records found, as the service sent it.</extracomment>
+        <translation>Found %1 results</translation>
+    </message>
+    <message>
+        <source>当前共有 %1 个资源</source>
+        <extracomment>%1 is the number of records in the current result, as the service sent it.</extracomment>
+        <translation>%1 resources in this list</translation>
+    </message>
+    <message>
+        <source>连接服务器失败，请稍后重试</source>
+        <translation>Could not reach the server; please try again later</translation>
+    </message>
+    <message>
+        <source>服务器返回的数据无法识别，请稍后重试</source>
+        <translation>The server&apos;s answer could not be read; please try again later</translation>
+    </message>
+    <message>
+        <source>正在加载…</source>
+        <translation>Loading…</translation>
+    </message>
+    <message>
+        <source>已取消加载</source>
+        <translation>Loading cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>app::SidePanels</name>
+    <message>
+        <source>关闭留言</source>
+        <translation>Close Board</translation>
+    </message>
+    <message>
+        <source>广告</source>
+        <translation>Advertisement</translation>
+    </message>
+    <message>
+        <source>留言板</source>
+        <translation>Message board</translation>
+    </message>
+</context>
+</TS>

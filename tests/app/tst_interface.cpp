@@ -1,0 +1,215 @@
+#include "app/mainwindow.h"
+#include "app/translations/interfacelanguage.h"
+#include "platform/listview.h"
+#include "platform/web/webengine.h"
+#include "support/httpfixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+using testsupport::HttpFixture;
+
+namespace {
+
+// One page holding one record; the trailer says `pages` pages and a total of 4.
+QByteArray onePage(int pages)
+{
+    return (QStringList{u"电影-爱情"_s, u"标题"_s, u"备注"_s, u"2026-12-01"_s,
+                        u"高清/*/http://dl.example/a/**/"_s, u"1"_s}
+                .join(QChar(2)) +
+            QChar(1) + u"?TtbBa?4?"_s + QString::number(pages))
+        .toUtf8();
+}
+
+} // namespace
+
+class TestInterface final : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<HttpFixture> server;
+    std::unique_ptr<app::Main> window;
+
+    // Builds the window as the program does, after the translations, and waits for page 1.
+    [[nodiscard]] bool start(int pages)
+    {
+        server->setHandler(
+            [pages](const QByteArray &) { return HttpFixture::Response::ok(onePage(pages)); });
+        window = std::make_unique<app::Main>(
+            app::Settings{server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s),
+                          QUrl(u"about:blank"_s), u"/nonexistent/skin.she"_s});
+        QSignalSpy finished(window.get(), &app::Main::loadFinished);
+        window->Load();
+        return finished.wait(10'000) && finished.constFirst().constFirst().toBool();
+    }
+
+    [[nodiscard]] bool andWait(const std::function<void()> &action) const
+    {
+        QSignalSpy finished(window.get(), &app::Main::loadFinished);
+        action();
+        return finished.wait(10'000);
+    }
+
+    template <typename T> T *control(const QString &name) const
+    {
+        T *found = window->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+private Q_SLOTS:
+    void init() { server = std::make_unique<HttpFixture>(); }
+    void cleanup()
+    {
+        window.reset();
+        server.reset();
+    }
+
+    // English preferred first gives the English interface; Chinese, and every language the
+    // client is not translated into, the Chinese one exactly as written in the source.
+    void interfaceLanguage_data()
+    {
+        QTest::addColumn<QStringList>("uiLanguages");
+        QTest::addColumn<QString>("searchCaption");
+        QTest::addColumn<QString>("filmsMenu");
+        QTest::addColumn<QString>("romanceItem");
+        QTest::addColumn<QString>("fieldItem");
+        QTest::addColumn<QString>("statusAfterStart");
+        QTest::addColumn<QString>("header");
+
+        const QStringList chinese{
+            u"搜索"_s, u"电影"_s, u"爱情"_s, u"标题"_s, u"Qelvo共有 4 个资源"_s, u"更新时间"_s};
+        const QStringList english{
+            u"Search"_s, u"Films"_s, u"Romance"_s, u"Title"_s, u"Qelvo has 4 resources"_s,
+            u"Updated"_s};
+        const auto row = [](const char *name, const QStringList &languages,
+                            const QStringList &texts) {
+            QTest::newRow(name) << languages << texts[0] << texts[1] << texts[2] << texts[3]
+                                << texts[4] << texts[5];
+        };
+        row("Simplified Chinese", {u"zh-Hans-CN"_s, u"zh-CN"_s, u"zh"_s}, chinese);
+        row("Traditional Chinese", {u"zh-Hant-TW"_s}, chinese);
+        row("English (US)", {u"en-US"_s, u"en"_s}, english);
+        row("English (UK)", {u"en-GB"_s}, english);
+        row("German, not translated", {u"de-DE"_s, u"de"_s}, chinese);
+        row("German, then English", {u"de-DE"_s, u"en-US"_s}, english);
+        row("Chinese before English", {u"zh-CN"_s, u"en-US"_s}, chinese);
+        row("C locale", {u"C"_s}, chinese);
+        row("nothing known", QStringList{}, chinese);
+    }
+    void interfaceLanguage()
+    {
+        QFETCH(QStringList, uiLanguages);
+        QFETCH(QString, searchCaption);
+        QFETCH(QString, filmsMenu);
+        QFETCH(QString, romanceItem);
+        QFETCH(QString, fieldItem);
+        QFETCH(QString, statusAfterStart);
+        QFETCH(QString, header);
+
+        const app::InterfaceTranslations translations(uiLanguages);
+        QVERIFY(start(2));
+        QCOMPARE(window->windowTitle(), u"Qelvo3.0"_s);
+        QCOMPARE(control<QPushButton>(u"SoSo"_s)->text(), searchCaption);
+        QCOMPARE(control<QMenu>(u"dianying"_s)->title(), filmsMenu);
+        QCOMPARE(control<QAction>(u"aiqing"_s)->text(), romanceItem);
+        QCOMPARE(control<QComboBox>(u"xuanze"_s)->itemText(1), fieldItem);
+        QCOMPARE(control<QLabel>(u"JiLu_Text"_s)->text(), statusAfterStart);
+        QCOMPARE(control<platform::ListView>(u"ListView"_s)
+                     ->model()
+                     ->headerData(3, Qt::Horizontal)
+                     .toString(),
+                 header);
+    }
+
+    // Whatever the interface language, a category item searches the catalogue's own text, and
+    // the status texts after a search and a page step are whole translated sentences.
+    void searchTextsStayUntranslated()
+    {
+        const app::InterfaceTranslations translations({u"en-US"_s});
+        QCOMPARE(translations.language(), QLocale::English);
+        QVERIFY(start(3));
+
+        QVERIFY(andWait([this] { control<QAction>(u"aiqing"_s)->trigger(); }));
+        QCOMPARE(control<QLineEdit>(u"Text1"_s)->text(), u"电影-爱情"_s);
+        const QUrlQuery query(QUrl(QString::fromUtf8(server->targets().last())));
+        QCOMPARE(query.queryItemValue(u"q"_s, QUrl::FullyDecoded), u"电影-爱情"_s);
+        QCOMPARE(query.queryItemValue(u"t"_s), u"0"_s);
+        QCOMPARE(control<QLabel>(u"JiLu_Text"_s)->text(), u"Found 4 results"_s);
+
+        QVERIFY(andWait([this] { control<QPushButton>(u"Hou"_s)->click(); }));
+        QCOMPARE(control<QLabel>(u"JiLu_Text"_s)->text(), u"4 resources in this list"_s);
+    }
+
+    // Every control a person reaches has a name a screen reader can say.
+    void accessibleNames()
+    {
+        QVERIFY(start(2));
+        for (const char *name : {"Text1", "xuanze", "SoSo", "ListView", "JiLu_Text", "Qian", "Hou",
+                                 "List1", "Label1"}) {
+            QAccessibleInterface *accessible =
+                QAccessible::queryAccessibleInterface(control<QWidget>(QString::fromLatin1(name)));
+            QVERIFY2(accessible, name);
+            QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(), name);
+        }
+        for (const char *name : {"Text1", "xuanze", "SoSo", "ListView", "Qian", "Hou", "List1"}) {
+            QVERIFY2(
+                !control<QWidget>(QString::fromLatin1(name))->accessibleDescription().isEmpty(),
+                name);
+        }
+    }
+
+    // Tab walks the window in the order of the task: search field, field chooser, search
+    // button, result list, previous page, next page, links; Shift+Tab walks it back.
+    void tabOrder()
+    {
+        QVERIFY(start(3));
+        // Page 2 of 3: both page buttons can be reached.
+        QVERIFY(andWait([this] { control<QPushButton>(u"Hou"_s)->click(); }));
+        QVERIFY(control<QPushButton>(u"Qian"_s)->isEnabled());
+        QVERIFY(control<QPushButton>(u"Hou"_s)->isEnabled());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        const QStringList order{u"Text1"_s, u"xuanze"_s, u"SoSo"_s, u"ListView"_s,
+                                u"Qian"_s,  u"Hou"_s,    u"List1"_s};
+        control<QWidget>(order.first())->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), control<QWidget>(order.first()));
+        QStringList walked{QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(walked, order);
+
+        QStringList back{QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(back, order);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    platform::prepareWebEngine();
+    QApplication application(argc, argv);
+    TestInterface test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_interface.moc"
