@@ -124,7 +124,8 @@ void Main::createControls()
     addCopyCommand(m_list, u"复制标题"_s, [this] { copySelectedTitle(); });
 
     m_field = place(new QComboBox(client), u"xuanze"_s, {120, 90, 1095, 300});
-    m_field->addItems({tr("分类"), tr("标题")});
+    //: Where a search looks; the box is narrow.
+    m_field->addItems({tr("分类", "search field"), tr("标题", "search field")});
 
     m_searchText = place(new QLineEdit(client), u"Text1"_s, {1350, 50, 2085, 375});
     // A pasted text is searched whole, however long.
@@ -196,7 +197,7 @@ void Main::describeControls()
     m_status->setAccessibleName(tr("状态"));
     m_previous->setAccessibleDescription(tr("显示上一页结果"));
     m_next->setAccessibleDescription(tr("显示下一页结果"));
-    m_linkLabels->setAccessibleName(tr("下载地址"));
+    m_linkLabels->setAccessibleName(tr("下载地址", "list of links"));
     m_linkLabels->setAccessibleDescription(tr("点击一项或按回车键用系统的程序打开它"));
 
     // The keyboard walks the window as the eye reads the task: what to look for, where, go,

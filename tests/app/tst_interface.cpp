@@ -132,6 +132,33 @@ private Q_SLOTS:
                      ->headerData(3, Qt::Horizontal)
                      .toString(),
                  header);
+
+        // Every caption fits: the whole menu bar on one line, no entry pushed out of sight.
+        window->show();
+        QMenuBar *bar = window->menuBar();
+        const QList<QAction *> entries = bar->actions();
+        QCOMPARE(entries.size(), 15);
+        for (QAction *entry : entries) {
+            const QRect place = bar->actionGeometry(entry);
+            QVERIFY2(!place.isEmpty() && bar->rect().contains(place), qPrintable(entry->text()));
+            QCOMPARE(place.top(), bar->actionGeometry(entries.constFirst()).top());
+        }
+        // The captions of the buttons and the field chooser fit their boxes.
+        for (const char *name : {"SoSo", "Qian", "Hou"}) {
+            auto *button = control<QPushButton>(QString::fromLatin1(name));
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <
+                         button->contentsRect().width() - 8,
+                     name);
+        }
+        auto *field = control<QComboBox>(u"xuanze"_s);
+        for (int i = 0; i < field->count(); ++i) {
+            QVERIFY2(field->fontMetrics().horizontalAdvance(field->itemText(i)) <
+                         field->width() - field->iconSize().width() - 8,
+                     qPrintable(field->itemText(i)));
+        }
+        auto *linksTitle = control<QLabel>(u"Label1"_s);
+        QVERIFY(linksTitle->fontMetrics().horizontalAdvance(linksTitle->text()) <=
+                linksTitle->width());
     }
 
     // Whatever the interface language, a category item searches the catalogue's own text, and
@@ -169,6 +196,17 @@ private Q_SLOTS:
                 !control<QWidget>(QString::fromLatin1(name))->accessibleDescription().isEmpty(),
                 name);
         }
+    }
+
+    // The advertisement panel, made once the window has been painted, is on screen with it.
+    void advertisementShownWithTheWindow()
+    {
+        QVERIFY(start(1));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
+        QTRY_VERIFY(control<QWidget>(u"WebBrowser1"_s)->isVisible());
+        QVERIFY(!control<QWidget>(u"WebBrowser2"_s)->isVisible());
     }
 
     // Tab walks the window in the order of the task: search field, field chooser, search

@@ -51,10 +51,13 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
 
     m_closeBoard = new QPushButton(tr("关闭留言"), window);
     m_closeBoard->setObjectName(u"LiuYan"_s);
+    m_closeBoard->setGeometry(fromTwips(LiuYanTwips));
 
     m_ad->setAccessibleName(tr("广告"));
     m_board->setAccessibleName(tr("留言板"));
-    m_closeBoard->setGeometry(fromTwips(LiuYanTwips));
+    // The panels may be made after the window is on screen, and a child added to a visible
+    // widget stays hidden until it is shown itself.
+    m_ad->show();
 
     // The panels may be made after the window is on screen, and a child added to a visible
     // widget stays hidden until it is shown itself.

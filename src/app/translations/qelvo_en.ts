@@ -334,31 +334,31 @@
     </message>
     <message>
         <source>电脑软件</source>
-        <translation>PC Software</translation>
+        <translation>Software</translation>
     </message>
     <message>
         <source>手机应用</source>
-        <translation>Mobile Apps</translation>
+        <translation>Apps</translation>
     </message>
     <message>
         <source>手机游戏</source>
-        <translation>Mobile Games</translation>
+        <translation>Mobile</translation>
     </message>
     <message>
         <source>游戏辅助</source>
-        <translation>Game Aids</translation>
+        <translation>Aids</translation>
     </message>
     <message>
         <source>游戏秘籍</source>
-        <translation>Game Cheats</translation>
+        <translation>Cheats</translation>
     </message>
     <message>
         <source>网络游戏</source>
-        <translation>Online Games</translation>
+        <translation>Online</translation>
     </message>
     <message>
         <source>单机游戏</source>
-        <translation>Offline Games</translation>
+        <translation>Offline</translation>
     </message>
     <message>
         <source>电影</source>
@@ -366,15 +366,15 @@
     </message>
     <message>
         <source>电视剧</source>
-        <translation>TV Series</translation>
+        <translation>Series</translation>
     </message>
     <message>
         <source>视频教程</source>
-        <translation>Video Tutorials</translation>
+        <translation>Tutorials</translation>
     </message>
     <message>
         <source>有声小说</source>
-        <translation>Audio Novels</translation>
+        <translation>Audio</translation>
     </message>
     <message>
         <source>电子书</source>
@@ -382,11 +382,11 @@
     </message>
     <message>
         <source>源码</source>
-        <translation>Source Code</translation>
+        <translation>Code</translation>
     </message>
     <message>
         <source>网站导航</source>
-        <translation>Web Directory</translation>
+        <translation>Sites</translation>
     </message>
 </context>
 <context>
@@ -405,11 +405,11 @@
     </message>
     <message>
         <source>下一页</source>
-        <translation>Next Page</translation>
+        <translation>Next</translation>
     </message>
     <message>
         <source>上一页</source>
-        <translation>Previous Page</translation>
+        <translation>Previous</translation>
     </message>
     <message>
         <source>移动到自己喜欢的下载方式选中即可</source>
@@ -417,11 +417,11 @@
     </message>
     <message>
         <source>下载地址</source>
-        <translation>Download Links</translation>
+        <translation>Links</translation>
     </message>
     <message>
         <source>在线留言</source>
-        <translation>Message Board</translation>
+        <translation>Board</translation>
     </message>
     <message>
         <source>备注</source>
@@ -478,6 +478,22 @@
     <message>
         <source>点击一项或按回车键用系统的程序打开它</source>
         <translation>Click a link or press Enter to open it with the desktop&apos;s program</translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <comment>search field</comment>
+        <extracomment>Where a search looks; the box is narrow.</extracomment>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <comment>search field</comment>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>下载地址</source>
+        <comment>list of links</comment>
+        <translation>Download links</translation>
     </message>
 </context>
 <context>
