@@ -122,6 +122,11 @@ void Main::createControls()
     m_list->setSortLocale(QLocale(QLocale::Chinese, QLocale::China));
     connect(m_list, &platform::ListView::RowClick, this, &Main::showDownloadLinks);
     addCopyCommand(m_list, u"复制标题"_s, [this] { copySelectedTitle(); });
+    // Enter on the selected row shows its links as a click does, so the keyboard alone gets there.
+    onEnterKey(m_list, [this] {
+        if (const int row = m_list->selectedRow(); row >= 0)
+            showDownloadLinks(static_cast<qint16>(row));
+    });
 
     m_field = place(new QComboBox(client), u"xuanze"_s, {120, 90, 1095, 300});
     //: Where a search looks; the box is narrow.

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +32,26 @@ QByteArray onePage(int pages)
             QChar(1) + u"?TtbBa?4?"_s + QString::number(pages))
         .toUtf8();
 }
+
+// Catches the addresses handed to the desktop.
+class LinkCatcher final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LinkCatcher(QList<QUrl> &opened)
+        : m_opened(opened)
+    {
+        QDesktopServices::setUrlHandler(u"http"_s, this, "open");
+    }
+    ~LinkCatcher() override { QDesktopServices::unsetUrlHandler(u"http"_s); }
+
+public Q_SLOTS:
+    void open(const QUrl &url) { m_opened.append(url); }
+
+private:
+    QList<QUrl> &m_opened;
+};
 
 } // namespace
 
@@ -207,6 +228,46 @@ private Q_SLOTS:
         QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
         QTRY_VERIFY(control<QWidget>(u"WebBrowser1"_s)->isVisible());
         QVERIFY(!control<QWidget>(u"WebBrowser2"_s)->isVisible());
+    }
+
+    // Everything a mouse does can be done from the keyboard: type a search, run it, pick a row,
+    // pick one of its links and open it.
+    void keyboardAlone()
+    {
+        QVERIFY(start(1));
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QList<QUrl> opened;
+        LinkCatcher catcher(opened);
+
+        auto *searchText = control<QLineEdit>(u"Text1"_s);
+        searchText->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(searchText->hasFocus());
+        QTest::keyClicks(searchText, u"film"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(u"SoSo"_s));
+        QVERIFY(andWait([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); }));
+        QCOMPARE(QUrlQuery(QUrl(QString::fromUtf8(server->targets().last())))
+                     .queryItemValue(u"q"_s, QUrl::FullyDecoded),
+                 u"film"_s);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto *list = control<platform::ListView>(u"ListView"_s);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        auto *links = control<QListWidget>(u"List1"_s);
+        QCOMPARE(links->count(), 1);
+
+        // Both page buttons are disabled on a one-page result, so the next stop is the links.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), links);
+        QTest::keyClick(links, Qt::Key_Down);
+        QVERIFY(opened.isEmpty());
+        QTest::keyClick(links, Qt::Key_Return);
+        QCOMPARE(opened, QList<QUrl>{QUrl(u"http://dl.example/a"_s)});
     }
 
     // Tab walks the window in the order of the task: search field, field chooser, search
