@@ -3,6 +3,7 @@
 #   qelvo-catalogue-service    the reference catalogue service and its catalogue generator
 #   libqelvo-progressbar-dev   the progress bar's static libraries, headers and CMake package
 #   qelvo-progressbar-gallery  the progress bar's showcase program
+#   qelvo-progressbar-designer-plugin  the progress bar in Qt Designer (when it is built)
 # Build them from a configured tree with: cpack --config <build>/CPackConfig.cmake -G DEB
 # The packages install under /usr whatever CMAKE_INSTALL_PREFIX the tree was configured with;
 # scripts/build-package.sh configures a tree for /usr so that libraries land in the multiarch
@@ -22,6 +23,9 @@ set(CPACK_GENERATOR "DEB")
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL qelvo qelvo-catalogue-service QelvoProgressBar progressbar-gallery)
+if(TARGET qelvo_progressbar_designer)
+    list(APPEND CPACK_COMPONENTS_ALL QelvoProgressBarDesigner)
+endif()
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Qelvo developers <maintainers@qelvo.org>")
@@ -65,5 +69,12 @@ set(CPACK_COMPONENT_PROGRESSBAR-GALLERY_DESCRIPTION
     "Showcase of the Qelvo progress bar widget
 Shows every theme, effect and alignment of the progress bar, and one live
 instance with a property editor.")
+
+set(CPACK_DEBIAN_QELVOPROGRESSBARDESIGNER_PACKAGE_NAME "qelvo-progressbar-designer-plugin")
+set(CPACK_DEBIAN_QELVOPROGRESSBARDESIGNER_PACKAGE_SECTION "devel")
+set(CPACK_COMPONENT_QELVOPROGRESSBARDESIGNER_DESCRIPTION
+    "Qelvo progress bar for Qt Designer
+Offers the Qelvo progress bar in Qt Designer's widget box, with a task menu
+entry that edits its properties.")
 
 include(CPack)

@@ -3,7 +3,7 @@
 # /usr, and checks them:
 #   - each package holds exactly the files listed in scripts/package-contents.txt;
 #   - together they hold every file a plain `cmake --install` puts down, so nothing installed
-#     is left out of the packages;
+#     is left out of the packages (the Designer plugin, outside a plain install, is packaged too);
 #   - the programs' dependencies were found by dpkg-shlibdeps.
 # Prints each package's size and dependencies. Usage: scripts/build-package.sh [build-dir]
 set -euo pipefail
@@ -13,9 +13,12 @@ root=$PWD
 build_dir=${1:-build-package}
 expected="$root/scripts/package-contents.txt"
 
+# Qt's plugin folder relative to /usr, so that the Designer plugin lands in the package too.
+designer_dir="lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/qt6/plugins/designer"
 cmake -S . -B "$build_dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX=/usr \
+    -DQELVO_DESIGNER_PLUGIN_DIR:STRING="$designer_dir" \
     -DQELVO_BUILD_TESTS=OFF
 cmake --build "$build_dir" -j"$(nproc)"
 
@@ -43,8 +46,9 @@ fi
 DESTDIR="$work/install" cmake --install "$build_dir" > /dev/null
 (cd "$work/install" && find . ! -type d | sed 's|^\./|./|') | LC_ALL=C sort > "$work/installed.txt"
 awk '{ print $2 }' "$work/contents.txt" | LC_ALL=C sort > "$work/packaged.txt"
-if ! diff -u "$work/installed.txt" "$work/packaged.txt"; then
-    echo "Installed files are missing from the packages (- installed only): give their install rules a packaged component." >&2
+unpackaged=$(LC_ALL=C comm -23 "$work/installed.txt" "$work/packaged.txt")
+if [ -n "$unpackaged" ]; then
+    printf 'Installed but in no package (give their install rules a packaged component):\n%s\n' "$unpackaged" >&2
     status=1
 fi
 
@@ -55,7 +59,7 @@ for deb in "${debs[@]}"; do
     installed=$(dpkg-deb -f "$deb" Installed-Size)
     printf '%s: %s bytes, %s KiB installed\n  Depends: %s\n' "$package" "$size" "$installed" "$depends"
     case "$package" in
-    qelvo | qelvo-catalogue-service | qelvo-progressbar-gallery)
+    qelvo | qelvo-catalogue-service | qelvo-progressbar-gallery | qelvo-progressbar-designer-plugin)
         # A program's dependencies come from dpkg-shlibdeps: at least the C library.
         if ! grep -q 'libc6 (>=' <<< "$depends"; then
             echo "$package: no dependencies from dpkg-shlibdeps" >&2
