@@ -56,9 +56,9 @@ int main(int argc, char *argv[])
     const app::launch::FileAddresses fileAddresses = app::launch::readSettingsFile(settingsFile);
     const app::launch::AddressTexts builtIn = app::builtInAddresses();
 
-    // Help, version and a refused address are answered before the toolkit starts, so they need
-    // no display. An option the parser does not know may be one of the toolkit's own
-    // (-platform, -style, ...): that is decided once the toolkit has taken its options.
+    // Help, version and a refused command line are answered before the toolkit starts, so they
+    // need no display. A command line with one of the toolkit's own options (-platform, -style,
+    // ...) is decided once the toolkit has taken them off.
     const LaunchPlan early =
         app::launch::planLaunch(argumentsOf(argc, argv), fileAddresses, builtIn);
     if (early.action != LaunchPlan::Action::Run && !early.mayHoldToolkitOptions()) {

@@ -197,15 +197,19 @@ private Q_SLOTS:
     }
 
     // A command line the parser cannot take is refused before any address is looked at; only
-    // an unknown option may still belong to the toolkit.
+    // one of the toolkit's own options makes it wait for the toolkit to take its options.
     void badCommandLine_data()
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<bool>("mayHoldToolkitOptions");
 
-        QTest::newRow("unknown option") << QStringList{u"--colour"_s} << true;
+        QTest::newRow("unknown option") << QStringList{u"--colour"_s} << false;
+        QTest::newRow("unknown single-dash word") << QStringList{u"-colour"_s} << false;
         QTest::newRow("toolkit option with its value")
             << QStringList{u"-platform"_s, u"offscreen"_s} << true;
+        QTest::newRow("toolkit style option") << QStringList{u"-style"_s, u"fusion"_s} << true;
+        QTest::newRow("toolkit option beside an unknown one")
+            << QStringList{u"--colour"_s, u"-reverse"_s} << true;
         QTest::newRow("missing value") << QStringList{u"--base-url"_s} << false;
         QTest::newRow("stray argument") << QStringList{u"http://a.example/"_s} << false;
     }
@@ -363,6 +367,8 @@ private Q_SLOTS:
             << QString() << u"gopher://ads.example/"_s;
         QTest::newRow("stray argument")
             << QStringList{u"extra"_s} << QByteArray() << 2 << QString() << u"extra"_s;
+        QTest::newRow("unknown option")
+            << QStringList{u"--colour"_s} << QByteArray() << 2 << QString() << u"colour"_s;
     }
     void programRefusesAndAnswersWithoutDisplay()
     {

@@ -29,6 +29,9 @@ CommandLine::CommandLine()
     , boardUrl(addressOption(AddressKey::MessageBoard,
                              QCoreApplication::translate("CommandLine", "留言板页面的地址。")))
 {
+    // Qt's own options are single-dash words (-platform, -style); read them as such, not as
+    // runs of one-letter options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QCoreApplication::translate("CommandLine", "浏览可下载资源的目录。"));
     parser.addOptions({baseUrl, adUrl, boardUrl});

@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace app::launch {
@@ -33,6 +35,24 @@ bool endsItsPathWithSlash(const QString &text)
     return text.endsWith(u'/') && !url.hasQuery() && !url.hasFragment();
 }
 
+// The options Qt's application objects take for themselves (QGuiApplication, QApplication and
+// the X11 platform), as documented for Qt 6.
+bool isToolkitOption(const QString &name)
+{
+    static const QStringList names{
+        u"platform"_s,      u"platformpluginpath"_s,
+        u"platformtheme"_s, u"plugin"_s,
+        u"qmljsdebugger"_s, u"qwindowgeometry"_s,
+        u"qwindowicon"_s,   u"qwindowtitle"_s,
+        u"reverse"_s,       u"session"_s,
+        u"display"_s,       u"geometry"_s,
+        u"name"_s,          u"visual"_s,
+        u"style"_s,         u"stylesheet"_s,
+        u"widgetcount"_s,
+    };
+    return names.contains(name);
+}
+
 LaunchPlan withAction(LaunchPlan::Action action)
 {
     LaunchPlan plan;
@@ -45,7 +65,8 @@ LaunchPlan badCommandLine(const QCommandLineParser &parser, const QString &stray
     LaunchPlan plan = withAction(LaunchPlan::Action::Refuse);
     plan.refusal = LaunchPlan::Refusal::BadCommandLine;
     plan.commandLineError = parser.errorText();
-    plan.unknownOptions = parser.unknownOptionNames();
+    const QStringList unknown = parser.unknownOptionNames();
+    plan.toolkitOptions = std::any_of(unknown.cbegin(), unknown.cend(), isToolkitOption);
     plan.value = strayArgument;
     return plan;
 }

@@ -52,14 +52,13 @@ struct LaunchPlan
     AddressKey key = AddressKey::Base;
     Origin origin = Origin::BuiltIn;
     QString value;
-    // For a bad command line: the parser's own description of the fault, and the options it
-    // did not know.
+    // For a bad command line: the parser's own description of the fault, and whether an option
+    // it did not know is one the toolkit takes for itself (-platform, -style, ...).
     QString commandLineError;
-    QStringList unknownOptions;
+    bool toolkitOptions = false;
 
-    // An unknown option may be one the toolkit takes for itself (-platform, -style, ...), so
-    // such a plan is made again on the arguments the toolkit leaves over.
-    bool mayHoldToolkitOptions() const { return !unknownOptions.isEmpty(); }
+    // Such a plan is made again on the arguments the toolkit leaves over.
+    bool mayHoldToolkitOptions() const { return toolkitOptions; }
 
     friend bool operator==(const LaunchPlan &, const LaunchPlan &) = default;
 };
