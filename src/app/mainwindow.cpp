@@ -121,7 +121,7 @@ void Main::createControls()
     // own language.
     m_list->setSortLocale(QLocale(QLocale::Chinese, QLocale::China));
     connect(m_list, &platform::ListView::RowClick, this, &Main::showDownloadLinks);
-    addCopyCommand(m_list, u"复制标题"_s, [this] { copySelectedTitle(); });
+    addCopyCommand(m_list, tr("复制标题"), [this] { copySelectedTitle(); });
     // Enter on the selected row shows its links as a click does, so the keyboard alone gets there.
     onEnterKey(m_list, [this] {
         if (const int row = m_list->selectedRow(); row >= 0)
@@ -160,7 +160,7 @@ void Main::createControls()
     connect(m_linkLabels, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { openDownloadLink(m_linkLabels->row(item)); });
     onEnterKey(m_linkLabels, [this] { openDownloadLink(m_linkLabels->currentRow()); });
-    addCopyCommand(m_linkLabels, u"复制链接地址"_s, [this] { copySelectedLinkAddress(); });
+    addCopyCommand(m_linkLabels, tr("复制链接地址"), [this] { copySelectedLinkAddress(); });
 
     m_linkAddressModel = new QStringListModel(this);
     // Hidden lists are the window's storage: List2 holds the addresses of List1's labels, List3
@@ -440,8 +440,9 @@ void Main::askBeforeOpening(const QString &address)
 {
     const QString scheme = catalogue::linkScheme(QStringView(address)).toString();
     auto *question = new QMessageBox(
-        QMessageBox::Question, u"打开链接"_s,
-        u"此链接将交给系统中处理 %1: 地址的程序打开，是否继续？\n\n%2"_s.arg(scheme, address),
+        QMessageBox::Question, tr("打开链接"),
+        //: %1 is the link's scheme (such as thunder or magnet), %2 the whole address.
+        tr("此链接将交给系统中处理 %1: 地址的程序打开，是否继续？\n\n%2").arg(scheme, address),
         QMessageBox::Yes | QMessageBox::No, this);
     question->setObjectName(u"askBeforeOpening"_s);
     // The address comes from the service or a page: shown as the text it is.

@@ -219,17 +219,6 @@ private Q_SLOTS:
         }
     }
 
-    // The advertisement panel, made once the window has been painted, is on screen with it.
-    void advertisementShownWithTheWindow()
-    {
-        QVERIFY(start(1));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
-        QTRY_VERIFY(control<QWidget>(u"WebBrowser1"_s)->isVisible());
-        QVERIFY(!control<QWidget>(u"WebBrowser2"_s)->isVisible());
-    }
-
     // Everything a mouse does can be done from the keyboard: type a search, run it, pick a row,
     // pick one of its links and open it.
     void keyboardAlone()

@@ -59,10 +59,6 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
     // widget stays hidden until it is shown itself.
     m_ad->show();
 
-    // The panels may be made after the window is on screen, and a child added to a visible
-    // widget stays hidden until it is shown itself.
-    m_ad->show();
-
     // Siblings created earlier may overlap the strip's edge; later ones lie above these.
     m_ad->raise();
     m_board->raise();

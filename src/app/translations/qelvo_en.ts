@@ -495,6 +495,27 @@
         <comment>list of links</comment>
         <translation>Download links</translation>
     </message>
+    <message>
+        <source>复制标题</source>
+        <translation>Copy Title</translation>
+    </message>
+    <message>
+        <source>复制链接地址</source>
+        <translation>Copy Link Address</translation>
+    </message>
+    <message>
+        <source>打开链接</source>
+        <translation>Open Link</translation>
+    </message>
+    <message>
+        <source>此链接将交给系统中处理 %1: 地址的程序打开，是否继续？
+
+%2</source>
+        <extracomment>%1 is the link&apos;s scheme (such as thunder or magnet), %2 the whole address.</extracomment>
+        <translation>This link will be handed to the program that handles %1: addresses on this system. Continue?
+
+%2</translation>
+    </message>
 </context>
 <context>
     <name>app::PageUse</name>
