@@ -122,9 +122,10 @@ void Main::createControls()
     m_list->setSortLocale(QLocale(QLocale::Chinese, QLocale::China));
     connect(m_list, &platform::ListView::RowClick, this, &Main::showDownloadLinks);
     addCopyCommand(m_list, tr("复制标题"), [this] { copySelectedTitle(); });
-    // Enter on the selected row shows its links as a click does, so the keyboard alone gets there.
+    // Enter on the row with the keyboard focus shows its links as a click does, so the keyboard
+    // alone gets there.
     onEnterKey(m_list, [this] {
-        if (const int row = m_list->selectedRow(); row >= 0)
+        if (const int row = m_list->currentRow(); row >= 0)
             showDownloadLinks(static_cast<qint16>(row));
     });
 

@@ -100,6 +100,12 @@ int ListView::selectedRow() const
     return selected.isEmpty() ? -1 : m_shown->mapToSource(selected.first()).row();
 }
 
+int ListView::currentRow() const
+{
+    const QModelIndex current = m_shown->mapToSource(currentIndex());
+    return current.isValid() ? current.row() : -1;
+}
+
 void ListView::setFullRowSelect(bool on)
 {
     setSelectionBehavior(on ? SelectRows : SelectItems);

@@ -47,6 +47,8 @@ public:
 
     // The row model's index of the selected row, -1 when none is selected.
     int selectedRow() const;
+    // The row model's index of the row with the keyboard focus, -1 when there is none.
+    int currentRow() const;
 
     // Look and behaviour switches; applyStartupSettings() documents which values the window uses.
     void setFullRowSelect(bool on);

@@ -123,8 +123,9 @@ private Q_SLOTS:
     }
 
     // A click on a header sorts by that column, a second click reverses it, and the indicator
-    // shows which. Rows keep the index they were added under: RowClick, selectedRow() and
-    // SetCellText all speak of the row as added. A new set of rows comes in its own order.
+    // shows which. Rows keep the index they were added under: RowClick, selectedRow(),
+    // currentRow() and SetCellText all speak of the row as added. A new set of rows comes in its
+    // own order.
     void headerClickSortsAndRowsKeepTheirIndex()
     {
         ListView list;
@@ -154,14 +155,16 @@ private Q_SLOTS:
         clickRow(list, 0); // "apple", added third
         QCOMPARE(clicks.takeFirst().first().value<qint16>(), qint16(2));
         QCOMPARE(list.selectedRow(), 2);
+        QCOMPARE(list.currentRow(), 2);
         list.SetCellText(2, 1, u"avocado"_s);
         QCOMPARE(list.model()->index(0, 1).data().toString(), u"avocado"_s);
 
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleHeader);
         QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(shownColumn(list, 1), (QStringList{u"Cherry"_s, u"banana"_s, u"avocado"_s}));
-        // The selection follows its row to where it is now shown.
+        // The selection and the keyboard focus follow their row to where it is now shown.
         QCOMPARE(list.selectedRow(), 2);
+        QCOMPARE(list.currentRow(), 2);
         clickRow(list, 0);
         QCOMPARE(clicks.takeFirst().first().value<qint16>(), qint16(1));
 
