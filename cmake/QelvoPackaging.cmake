@@ -1,6 +1,6 @@
 # Debian packages through CPack, one per install component:
 #   qelvo                      the client, its skin, menu entry, icons, AppStream data, manual
-#   qelvo-catalogue-service    the reference catalogue service and its catalogue generator
+#   qelvo-catalogue-service    the reference catalogue service, its generator and importer
 #   libqelvo-progressbar-dev   the progress bar's static libraries, headers and CMake package
 #   qelvo-progressbar-gallery  the progress bar's showcase program
 #   qelvo-progressbar-designer-plugin  the progress bar in Qt Designer (when it is built)
@@ -52,7 +52,8 @@ set(CPACK_DEBIAN_QELVO-CATALOGUE-SERVICE_PACKAGE_SECTION "net")
 set(CPACK_COMPONENT_QELVO-CATALOGUE-SERVICE_DESCRIPTION
     "Reference catalogue service for the Qelvo client
 An HTTP service that answers the Qelvo client's catalogue requests from an
-SQLite catalogue, and a generator that writes a sample catalogue.")
+SQLite or PostgreSQL catalogue, a generator that writes a sample catalogue, and
+an importer that adds or removes records while the catalogue is served.")
 
 set(CPACK_DEBIAN_QELVOPROGRESSBAR_PACKAGE_NAME "libqelvo-progressbar-dev")
 set(CPACK_DEBIAN_QELVOPROGRESSBAR_PACKAGE_SECTION "libdevel")

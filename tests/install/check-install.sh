@@ -27,6 +27,7 @@ install)
 layout)
     for file in \
         "$bindir/qelvo" "$sbindir/qelvo-catalogue-service" "$bindir/qelvo-catalogue-generate" \
+        "$bindir/qelvo-catalogue-import" \
         "$bindir/progressbar-gallery" \
         "$datadir/qelvo/dada/skin.she" \
         "$datadir/applications/$app_id.desktop" \
