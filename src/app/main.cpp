@@ -64,7 +64,10 @@ int main(int argc, char *argv[])
     if (early.action != LaunchPlan::Action::Run && !early.mayHoldToolkitOptions()) {
         const QCoreApplication console(argc, argv);
         const app::InterfaceTranslations translations(QLocale::system().uiLanguages());
-        return answer(early, settingsFile);
+        // Planned again now that Qt's own texts (the parser's errors) can be translated.
+        return answer(
+            app::launch::planLaunch(QCoreApplication::arguments(), fileAddresses, builtIn),
+            settingsFile);
     }
 
     platform::prepareWebEngine();
