@@ -244,9 +244,15 @@ private:
     void takeInput()
     {
         const bool started = m_reader.hasStarted();
-        const auto data = m_input.cdata();
-        m_input.consume(
-            m_reader.read(std::string_view(static_cast<const char *>(data.data()), data.size())));
+        // The head and the body of a request are read in separate steps.
+        while (m_input.size() > 0 && m_reader.state() == RequestReader::State::Reading) {
+            const auto data = m_input.cdata();
+            const std::size_t used = m_reader.read(
+                std::string_view(static_cast<const char *>(data.data()), data.size()));
+            m_input.consume(used);
+            if (used == 0)
+                break;
+        }
         if (!started && m_reader.hasStarted())
             m_deadline = Clock::now() + m_core.limits.requestDeadline;
 
