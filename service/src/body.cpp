@@ -31,8 +31,8 @@ std::string responseBody(std::span<const CatalogueRecord> records, std::int64_t 
     std::string out;
     std::size_t estimate = 32;
     for (const CatalogueRecord &record : records) {
-        estimate += record.category.size() + record.title.size() + record.remark.size() +
-                    record.updateTime.size() + record.downloadField.size() + 32;
+        estimate += record.category.size() + record.title.size() + record.remark.size()
+                    + record.updateTime.size() + record.downloadField.size() + 32;
     }
     out.reserve(estimate);
 

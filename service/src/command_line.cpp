@@ -50,8 +50,8 @@ std::optional<std::int64_t> integerIn(std::string_view text, std::int64_t minimu
 {
     std::int64_t value = 0;
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || status != std::errc() || end != text.data() + text.size() ||
-        value < minimum || value > maximum)
+    if (text.empty() || status != std::errc() || end != text.data() + text.size()
+        || value < minimum || value > maximum)
         return std::nullopt;
     return value;
 }

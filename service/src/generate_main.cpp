@@ -44,8 +44,7 @@ int main(int argc, char **argv)
     };
     const std::string database = value("database", "");
     const auto records = service::integerIn(value("records", "5000"), 1, 10'000'000);
-    const auto seed =
-        service::integerIn(value("seed", "1"), 0, std::numeric_limits<std::int64_t>::max());
+    const auto seed = service::integerIn(value("seed", "1"), 0, std::numeric_limits<std::int64_t>::max());
     std::string error = line.error;
     if (error.empty() && database.empty())
         error = "--database is required";

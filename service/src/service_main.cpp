@@ -120,9 +120,10 @@ int main(int argc, char **argv)
         const int bound = server.bind(host, static_cast<int>(*port));
         if (bound < 0)
             return fail("cannot listen on " + host + " port " + std::to_string(*port));
-        writeLine("qelvo-catalogue-service: serving " + std::to_string(store.recordCount()) +
-                  " records from " + database + " at http://" + host + ":" + std::to_string(bound) +
-                  "/qelvo/admin_upload.php (page size " + std::to_string(*pageSize) + ")");
+        writeLine("qelvo-catalogue-service: serving " + std::to_string(store.recordCount())
+                  + " records from " + database + " at http://" + host + ":"
+                  + std::to_string(bound) + "/qelvo/admin_upload.php (page size "
+                  + std::to_string(*pageSize) + ")");
 
         std::thread stopper([&server, &stopSignals] {
             int signalNumber = 0;

@@ -32,7 +32,8 @@ Statement prepare(sqlite3 *db, std::string_view sql)
 {
     sqlite3_stmt *raw = nullptr;
     if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                           &raw, nullptr) != SQLITE_OK)
+                           &raw, nullptr)
+        != SQLITE_OK)
         fail(db, "cannot prepare " + std::string(sql));
     return Statement(raw);
 }
@@ -40,7 +41,8 @@ Statement prepare(sqlite3 *db, std::string_view sql)
 void bind(sqlite3_stmt *statement, int index, std::string_view text)
 {
     if (sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                            SQLITE_UTF8) != SQLITE_OK)
+                            SQLITE_UTF8)
+        != SQLITE_OK)
         fail(sqlite3_db_handle(statement), "cannot bind a text");
 }
 

@@ -21,92 +21,30 @@ QString qs(const std::string &text)
 
 // The search text of every item of the client's category menus, in menu order.
 const QStringList menuSearchTexts = {
-    u"电脑软件"_s,
-    u"电脑软件-聊天工具"_s,
-    u"电脑软件-输入法"_s,
-    u"电脑软件-浏览器"_s,
-    u"电脑软件-视频播放"_s,
-    u"电脑软件-音乐听歌"_s,
-    u"电脑软件-图形图像"_s,
-    u"电脑软件-压缩应用"_s,
-    u"电脑软件-硬件驱动"_s,
-    u"电脑软件-杀毒安全"_s,
-    u"电脑软件-办公软件"_s,
-    u"电脑软件-下载工具"_s,
-    u"电脑软件-其他软件"_s,
-    u"手机应用"_s,
-    u"手机应用-系统工具"_s,
-    u"手机应用-主题壁纸"_s,
-    u"手机应用-社交通讯"_s,
-    u"手机应用-生活实用"_s,
-    u"手机应用-影音播放"_s,
-    u"手机应用-办公学习"_s,
-    u"手机应用-拍摄美化"_s,
-    u"手机应用-旅游出行"_s,
-    u"手机应用-理财购物"_s,
-    u"手机游戏"_s,
-    u"手机游戏-模拟辅助"_s,
-    u"手机游戏-休闲益智"_s,
-    u"手机游戏-角色扮演"_s,
-    u"手机游戏-动作射击"_s,
-    u"手机游戏-体育竞技"_s,
-    u"手机游戏-赛车竞速"_s,
-    u"手机游戏-棋牌桌游"_s,
-    u"手机游戏-经营养成"_s,
-    u"游戏辅助"_s,
-    u"游戏秘籍"_s,
-    u"网游"_s,
-    u"网游-角色扮演"_s,
-    u"网游-竞技射击"_s,
-    u"网游-回合游戏"_s,
-    u"网游-动作格斗"_s,
-    u"网游-休闲游戏"_s,
-    u"网游-其他网游"_s,
-    u"单机"_s,
-    u"单机-角色扮演"_s,
-    u"单机-竞技射击"_s,
-    u"单机-回合游戏"_s,
-    u"单机-动作格斗"_s,
-    u"单机-休闲游戏"_s,
-    u"单机-其他单机"_s,
-    u"电影"_s,
-    u"电影-犯罪"_s,
-    u"电影-武侠"_s,
-    u"电影-爱情"_s,
-    u"电影-喜剧"_s,
-    u"电影-动作"_s,
-    u"电影-剧情"_s,
-    u"电影-科幻"_s,
-    u"电影-恐怖"_s,
-    u"电影-伦理"_s,
-    u"电影-惊悚"_s,
+    u"电脑软件"_s, u"电脑软件-聊天工具"_s, u"电脑软件-输入法"_s, u"电脑软件-浏览器"_s,
+    u"电脑软件-视频播放"_s, u"电脑软件-音乐听歌"_s, u"电脑软件-图形图像"_s,
+    u"电脑软件-压缩应用"_s, u"电脑软件-硬件驱动"_s, u"电脑软件-杀毒安全"_s,
+    u"电脑软件-办公软件"_s, u"电脑软件-下载工具"_s, u"电脑软件-其他软件"_s,
+    u"手机应用"_s, u"手机应用-系统工具"_s, u"手机应用-主题壁纸"_s, u"手机应用-社交通讯"_s,
+    u"手机应用-生活实用"_s, u"手机应用-影音播放"_s, u"手机应用-办公学习"_s,
+    u"手机应用-拍摄美化"_s, u"手机应用-旅游出行"_s, u"手机应用-理财购物"_s,
+    u"手机游戏"_s, u"手机游戏-模拟辅助"_s, u"手机游戏-休闲益智"_s, u"手机游戏-角色扮演"_s,
+    u"手机游戏-动作射击"_s, u"手机游戏-体育竞技"_s, u"手机游戏-赛车竞速"_s,
+    u"手机游戏-棋牌桌游"_s, u"手机游戏-经营养成"_s,
+    u"游戏辅助"_s, u"游戏秘籍"_s,
+    u"网游"_s, u"网游-角色扮演"_s, u"网游-竞技射击"_s, u"网游-回合游戏"_s, u"网游-动作格斗"_s,
+    u"网游-休闲游戏"_s, u"网游-其他网游"_s,
+    u"单机"_s, u"单机-角色扮演"_s, u"单机-竞技射击"_s, u"单机-回合游戏"_s, u"单机-动作格斗"_s,
+    u"单机-休闲游戏"_s, u"单机-其他单机"_s,
+    u"电影"_s, u"电影-犯罪"_s, u"电影-武侠"_s, u"电影-爱情"_s, u"电影-喜剧"_s, u"电影-动作"_s,
+    u"电影-剧情"_s, u"电影-科幻"_s, u"电影-恐怖"_s, u"电影-伦理"_s, u"电影-惊悚"_s,
     u"电影-战争"_s,
-    u"电视剧"_s,
-    u"电视剧-言情"_s,
-    u"电视剧-都市"_s,
-    u"电视剧-家庭"_s,
-    u"电视剧-生活"_s,
-    u"电视剧-偶像"_s,
-    u"电视剧-喜剧"_s,
-    u"电视剧-历史"_s,
-    u"电视剧-古装"_s,
-    u"电视剧-武侠"_s,
-    u"电视剧-刑侦"_s,
-    u"电视剧-战争"_s,
-    u"电视剧-神话"_s,
-    u"电视剧-军旅"_s,
-    u"电视剧-谍战"_s,
-    u"电视剧-商战"_s,
-    u"电视剧-校园"_s,
-    u"电视剧-穿越"_s,
-    u"电视剧-悬疑"_s,
-    u"电视剧-犯罪"_s,
+    u"电视剧"_s, u"电视剧-言情"_s, u"电视剧-都市"_s, u"电视剧-家庭"_s, u"电视剧-生活"_s,
+    u"电视剧-偶像"_s, u"电视剧-喜剧"_s, u"电视剧-历史"_s, u"电视剧-古装"_s, u"电视剧-武侠"_s,
+    u"电视剧-刑侦"_s, u"电视剧-战争"_s, u"电视剧-神话"_s, u"电视剧-军旅"_s, u"电视剧-谍战"_s,
+    u"电视剧-商战"_s, u"电视剧-校园"_s, u"电视剧-穿越"_s, u"电视剧-悬疑"_s, u"电视剧-犯罪"_s,
     u"电视剧-科幻"_s,
-    u"视频教程"_s,
-    u"有声小说"_s,
-    u"电子书"_s,
-    u"源码"_s,
-    u"网站导航"_s,
+    u"视频教程"_s, u"有声小说"_s, u"电子书"_s, u"源码"_s, u"网站导航"_s,
 };
 
 } // namespace
@@ -156,8 +94,7 @@ void TestSampleCatalogue::sameSeedSameCatalogue()
 
 void TestSampleCatalogue::recordsAreWellFormed()
 {
-    const QRegularExpression time(
-        u"^20(21|22|23|24)-[01]\\d-[0-3]\\d [0-2]\\d:[0-5]\\d:[0-5]\\d$"_s);
+    const QRegularExpression time(u"^20(21|22|23|24)-[01]\\d-[0-3]\\d [0-2]\\d:[0-5]\\d:[0-5]\\d$"_s);
     const QRegularExpression chinese(u"[\\x{4E00}-\\x{9FFF}]"_s);
     QSet<qint64> ids;
     QSet<QString> titles;
@@ -184,9 +121,9 @@ void TestSampleCatalogue::recordsAreWellFormed()
 // magnet and ed2k forms.
 void TestSampleCatalogue::downloadFieldsUseEveryAddressForm()
 {
-    const QRegularExpression address(u"^(http://[^\\s]+|https://[^\\s]+|ftp://"
-                                     u"[^\\s]+|magnet:\\?xt=urn:btih:[0-9A-F]{40}&dn=[^\\s]+"
-                                     u"|ed2k://\\|file\\|[^|]+\\|\\d+\\|[0-9A-F]{32}\\|/)$"_s);
+    const QRegularExpression address(
+        u"^(http://[^\\s]+|https://[^\\s]+|ftp://[^\\s]+|magnet:\\?xt=urn:btih:[0-9A-F]{40}&dn=[^\\s]+"
+        u"|ed2k://\\|file\\|[^|]+\\|\\d+\\|[0-9A-F]{32}\\|/)$"_s);
     QSet<QString> schemes;
     QSet<int> entryCounts;
     for (const CatalogueRecord &record : m_records) {
@@ -217,9 +154,8 @@ void TestSampleCatalogue::everyMenuSearchTextFindsRecords_data()
 void TestSampleCatalogue::everyMenuSearchTextFindsRecords()
 {
     QFETCH(QString, text);
-    const Reply reply =
-        get(m_service->port(),
-            catalogueTarget("page=1&q=" + percentEncode(text.toStdString()) + "&t=0"));
+    const Reply reply = get(m_service->port(),
+                            catalogueTarget("page=1&q=" + percentEncode(text.toStdString()) + "&t=0"));
     QCOMPARE(reply.status, 200);
     const Body body = readBody(reply.body);
     QVERIFY2(body.total != "0", qPrintable(text));
@@ -237,10 +173,10 @@ void TestSampleCatalogue::smallestCoveringCatalogue()
     RunningService small(service::sampleCatalogue(count, 99));
     QVERIFY2(small.isReady(), small.error().c_str());
     for (const QString &text : menuSearchTexts) {
-        const Body body =
-            readBody(get(small.port(),
-                         catalogueTarget("page=1&q=" + percentEncode(text.toStdString()) + "&t=0"))
-                         .body);
+        const Body body = readBody(get(small.port(), catalogueTarget(
+                                                         "page=1&q=" + percentEncode(text.toStdString())
+                                                         + "&t=0"))
+                                       .body);
         QVERIFY2(body.total != "0", qPrintable(text));
     }
 }

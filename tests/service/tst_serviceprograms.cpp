@@ -22,8 +22,7 @@ const QString serviceProgram = QStringLiteral(QELVO_SERVICE_PROGRAM);
 // Reads the service's stderr until the start-up line names the port; -1 if it never does.
 int waitForPort(QProcess &process, QByteArray &log)
 {
-    const QRegularExpression started(
-        u"at http://127\\.0\\.0\\.1:(\\d+)/qelvo/admin_upload\\.php"_s);
+    const QRegularExpression started(u"at http://127\\.0\\.0\\.1:(\\d+)/qelvo/admin_upload\\.php"_s);
     while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
         log += process.readAllStandardError();
         const auto match = started.match(QString::fromUtf8(log));
@@ -61,8 +60,8 @@ void TestServicePrograms::initTestCase()
     m_database = m_directory.filePath(u"sample.sqlite"_s);
     QProcess generate;
     generate.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    generate.start(generateProgram,
-                   {u"--database"_s, m_database, u"--records"_s, u"300"_s, u"--seed"_s, u"5"_s});
+    generate.start(generateProgram, {u"--database"_s, m_database, u"--records"_s, u"300"_s,
+                                     u"--seed"_s, u"5"_s});
     QVERIFY(generate.waitForFinished(60000));
     QCOMPARE(generate.exitStatus(), QProcess::NormalExit);
     QCOMPARE(generate.exitCode(), 0);
@@ -87,8 +86,8 @@ void TestServicePrograms::servesUntilSignalled()
     QFETCH(int, signalNumber);
     QProcess service;
     service.setReadChannel(QProcess::StandardError);
-    service.start(serviceProgram,
-                  {u"--database"_s, m_database, u"--port"_s, u"0"_s, u"--page-size"_s, u"7"_s});
+    service.start(serviceProgram, {u"--database"_s, m_database, u"--port"_s, u"0"_s,
+                                   u"--page-size"_s, u"7"_s});
     QVERIFY(service.waitForStarted());
     QByteArray log;
     const int port = waitForPort(service, log);
@@ -144,12 +143,14 @@ void TestServicePrograms::badArguments_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::newRow("service without database") << serviceProgram << QStringList{} << 2;
-    QTest::newRow("unknown option")
-        << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--colour"_s} << 2;
-    QTest::newRow("page size zero")
-        << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--page-size=0"_s} << 2;
-    QTest::newRow("port out of range")
-        << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--port"_s, u"65536"_s} << 2;
+    QTest::newRow("unknown option") << serviceProgram
+                                    << QStringList{u"--database"_s, u"x"_s, u"--colour"_s} << 2;
+    QTest::newRow("page size zero") << serviceProgram
+                                    << QStringList{u"--database"_s, u"x"_s, u"--page-size=0"_s} << 2;
+    QTest::newRow("port out of range") << serviceProgram
+                                       << QStringList{u"--database"_s, u"x"_s, u"--port"_s,
+                                                      u"65536"_s}
+                                       << 2;
     QTest::newRow("missing database file")
         << serviceProgram << QStringList{u"--database"_s, u"/nonexistent/catalogue.sqlite"_s} << 1;
     QTest::newRow("file that is not a catalogue")
