@@ -2,6 +2,8 @@
 
 #include <boost/beast/http/error.hpp>
 
+#include <algorithm>
+
 namespace service {
 
 namespace http = boost::beast::http;
@@ -66,8 +68,10 @@ std::size_t RequestReader::readHead(std::string_view bytes)
     // The whole head is found first and handed to Beast in one piece: Beast alone would keep
     // header lines it has read so far and apply its cap to the rest, and folded lines would
     // reach it joined.
+    // Bytes past the cap are never looked at: a head that has not ended by then is refused.
+    const std::size_t scanEnd = std::min(head.size(), m_limits.headBytes);
     std::size_t end = 0;
-    for (std::size_t i = m_scanned; i < head.size() && end == 0; ++i) {
+    for (std::size_t i = m_scanned; i < scanEnd && end == 0; ++i) {
         if (head[i] != '\n')
             continue;
         if (i == 0 || head[i - 1] != '\r') {
@@ -92,8 +96,8 @@ std::size_t RequestReader::readHead(std::string_view bytes)
             refuseHead(head);
         return blank;
     }
-    if (end > m_limits.headBytes || targetOf(head).size() > m_limits.targetBytes) {
-        refuseHead(head.substr(0, end));
+    if (targetOf(head).size() > m_limits.targetBytes) {
+        refuseHead(head);
         return blank;
     }
 
