@@ -63,6 +63,7 @@ private Q_SLOTS:
 
     void slowHeadMeetsTheDeadline();
     void slowClientsDoNotStarveOthers();
+    void headInSmallPiecesIsAnswered();
     void idleKeepAliveIsClosed();
     void silentConnectionIsClosed();
     void oversizedRequests_data();
@@ -134,6 +135,21 @@ void TestServiceLimits::slowClientsDoNotStarveOthers()
         QCOMPARE(reply.status, 200);
         QVERIFY(readBody(reply.body).hasTrailer);
     }
+}
+
+// A head that arrives a byte at a time, folded-line lookahead and all, is read like one that
+// arrives whole.
+void TestServiceLimits::headInSmallPiecesIsAnswered()
+{
+    RawConnection client(m_service->port());
+    for (const char byte : request(startPage, "X-Empty:\r\nX-Tab:\tvalue\r\n")) {
+        QVERIFY(client.send(std::string(1, byte)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto answers = splitAnswers(client.readAnswers(1, 5000));
+    QCOMPARE(answers.size(), std::size_t(1));
+    QCOMPARE(answers[0].status, 200);
+    QCOMPARE(readBody(answers[0].body).records.size(), std::size_t(20));
 }
 
 // A kept-alive connection serves the next request while it comes within the idle limit, and
