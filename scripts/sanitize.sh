@@ -23,14 +23,14 @@ cmake -S . -B "$build_dir" -G Ninja \
     -DQELVO_WARNINGS_AS_ERRORS="$werror"
 cmake --build "$build_dir" -j"$(nproc)"
 
-# The sanitizer options, in this one place:
-# - Qt WebEngine runs Chromium inside the test process. Chromium's own allocator hooks and its
-#   deliberate never-freed singletons are not ours to fix, so LeakSanitizer's exit-time report
-#   is limited by the suppressions in scripts/lsan.supp (fontconfig, Qt and Chromium); and
-#   Chromium probes memory by mapping large regions, which ASan must be allowed to fail softly
-#   (allocator_may_return_null).
-# - Every report, leaks included, ends the test with a failure.
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0"
+# The sanitizer options, in this one place. Qt WebEngine runs Chromium inside the processes of
+# the web, side-panel and start-up tests, uninstrumented:
+# - Chromium deletes some objects through a pointer to a smaller type of their family (ASan
+#   reports new-delete-type-mismatch inside libQt6WebEngineCore), so that check is off;
+# - Chromium and fontconfig keep allocations until the process ends on purpose, so
+#   LeakSanitizer ignores leaks allocated inside those two libraries (scripts/lsan.supp).
+# Everything else is checked, and any report fails the test.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:new_delete_type_mismatch=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
