@@ -5,6 +5,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
 
+#include <algorithm>
+
 namespace service {
 
 CatalogueServer::CatalogueServer(const CatalogueStore &store, ServerSettings settings)
