@@ -8,8 +8,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libqt6opengl6-dev libgl-dev libxkbcommon-dev
-    libcpp-httplib-dev libsqlite3-dev libssl-dev
+    libboost-dev libcpp-httplib-dev libsqlite3-dev libssl-dev
     postgresql-15 libpq-dev nlohmann-json3-dev
+    clang libclang-rt-14-dev llvm
     libbenchmark-dev libxcb1-dev
     qt6-tools-dev
     fonts-wqy-microhei

@@ -1,40 +1,35 @@
 #pragma once
 
-#include <atomic>
+#include "catalogue_routes.h"
+#include "http_front.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
+namespace boost::asio {
+class thread_pool;
+} // namespace boost::asio
 
 namespace service {
 
 class CatalogueStore;
 
-// The path of the catalogue script.
-inline constexpr std::string_view scriptPath = "/qelvo/admin_upload.php";
-
 struct ServerSettings
 {
     // Records per page, >= 1.
     std::int64_t pageSize = 20;
-    // Connections served at once. httplib gives each open connection a worker for as long as
-    // it stays open, so further connections wait: a large pool, and connections that close
-    // after `requestsPerConnection` requests, keep that wait short under load.
-    std::size_t workers = 128;
-    std::size_t requestsPerConnection = 100;
-    // Receives one line per request, without the line end; called from worker threads, at
-    // the same time from several. Empty: no log.
+    // Threads that run the searches; connections take none of them while they wait.
+    std::size_t workers = 4;
+    FrontLimits limits;
+    // Receives one line per request and one per database failure, without the line end;
+    // called from several threads, at the same time. Empty: no log.
     std::function<void(std::string_view)> log;
 };
 
-// HTTP front of a catalogue: the script path answers catalogue requests, the demo pages are
+// The catalogue over HTTP: the script path answers catalogue requests, the demo pages are
 // served at their paths, every other path is 404. `store` must outlive the server.
 class CatalogueServer final
 {
@@ -55,15 +50,12 @@ public:
     void stop();
 
 private:
-    void answerCatalogue(const httplib::Request &request, httplib::Response &response) const;
+    void answer(const RequestHead &head, Reply reply);
 
     const CatalogueStore &m_store;
     ServerSettings m_settings;
-    std::unique_ptr<httplib::Server> m_server;
-    // The listening socket, as httplib created it; -1 before bind().
-    int m_listenSocket = -1;
-    std::atomic<bool> m_serving = false;
-    std::atomic<bool> m_stopRequested = false;
+    std::unique_ptr<boost::asio::thread_pool> m_workers;
+    HttpFront m_front;
 };
 
 } // namespace service

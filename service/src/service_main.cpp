@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
@@ -48,6 +49,16 @@ void writeLine(std::string_view text)
     }
 }
 
+// Every open connection takes a file descriptor: take as many as the hard limit allows.
+void raiseOpenFileLimit()
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+}
+
 int fail(const std::string &message)
 {
     writeLine("qelvo-catalogue-service: " + message);
@@ -66,6 +77,7 @@ int main(int argc, char **argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    raiseOpenFileLimit();
 
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     constexpr std::array<std::string_view, 4> names = {"host", "port", "database", "page-size"};

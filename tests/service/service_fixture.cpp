@@ -5,10 +5,27 @@
 
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
 namespace servicetest {
 
 RunningService::RunningService(const std::vector<service::CatalogueRecord> &records,
                                std::int64_t pageSize)
+    : RunningService(records, [pageSize] {
+        service::ServerSettings settings;
+        settings.pageSize = pageSize;
+        return settings;
+    }())
+{
+}
+
+RunningService::RunningService(const std::vector<service::CatalogueRecord> &records,
+                               service::ServerSettings settings)
 {
     if (!m_directory.isValid()) {
         m_error = "no temporary directory";
@@ -21,15 +38,17 @@ RunningService::RunningService(const std::vector<service::CatalogueRecord> &reco
         m_error = failure.what();
         return;
     }
-    start(path, pageSize);
+    start(path, std::move(settings));
 }
 
 RunningService::RunningService(const std::string &database, std::int64_t pageSize)
 {
-    start(database, pageSize);
+    service::ServerSettings settings;
+    settings.pageSize = pageSize;
+    start(database, std::move(settings));
 }
 
-void RunningService::start(const std::string &database, std::int64_t pageSize)
+void RunningService::start(const std::string &database, service::ServerSettings settings)
 {
     try {
         m_store = service::openCatalogueStore(database);
@@ -37,9 +56,6 @@ void RunningService::start(const std::string &database, std::int64_t pageSize)
         m_error = failure.what();
         return;
     }
-    service::ServerSettings settings;
-    settings.pageSize = pageSize;
-    settings.workers = 4;
     m_server = std::make_unique<service::CatalogueServer>(*m_store, settings);
     const int port = m_server->bind("127.0.0.1", 0);
     if (port <= 0) {
@@ -56,6 +72,104 @@ RunningService::~RunningService()
         m_server->stop();
     if (m_serving.joinable())
         m_serving.join();
+}
+
+RawConnection::RawConnection(int port)
+{
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (m_socket >= 0 &&
+        ::connect(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) {
+        ::close(m_socket);
+        m_socket = -1;
+    }
+}
+
+RawConnection::~RawConnection()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
+bool RawConnection::send(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+void RawConnection::shutdownSending()
+{
+    ::shutdown(m_socket, SHUT_WR);
+}
+
+std::string RawConnection::readUntil(const std::function<bool(std::string_view)> &done,
+                                     int timeoutMs, bool *closed)
+{
+    std::string bytes;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    if (closed)
+        *closed = false;
+    while (!done(bytes)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        pollfd ready{m_socket, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        char buffer[16384];
+        const ssize_t got = ::recv(m_socket, buffer, sizeof(buffer), 0);
+        if (got <= 0) {
+            if (closed)
+                *closed = true;
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+std::string RawConnection::readUntilClosed(int timeoutMs, bool *closed)
+{
+    return readUntil([](std::string_view) { return false; }, timeoutMs, closed);
+}
+
+std::string RawConnection::readAnswers(std::size_t count, int timeoutMs,
+                                       const std::vector<bool> &headOnly)
+{
+    return readUntil(
+        [&](std::string_view bytes) { return splitAnswers(bytes, headOnly).size() >= count; },
+        timeoutMs, nullptr);
+}
+
+std::vector<RawAnswer> splitAnswers(std::string_view bytes, const std::vector<bool> &headOnly)
+{
+    std::vector<RawAnswer> answers;
+    while (true) {
+        const std::size_t headEnd = bytes.find("\r\n\r\n");
+        if (headEnd == std::string_view::npos || bytes.size() < 12)
+            return answers;
+        RawAnswer answer;
+        answer.head = std::string(bytes.substr(0, headEnd + 2));
+        answer.status = std::atoi(answer.head.c_str() + 9);
+        std::size_t length = 0;
+        const std::size_t field = answer.head.find("\r\nContent-Length: ");
+        if (field != std::string::npos)
+            length = std::strtoul(answer.head.c_str() + field + 18, nullptr, 10);
+        if (answers.size() < headOnly.size() && headOnly[answers.size()])
+            length = 0;
+        if (bytes.size() < headEnd + 4 + length)
+            return answers;
+        answer.body = std::string(bytes.substr(headEnd + 4, length));
+        bytes.remove_prefix(headEnd + 4 + length);
+        answers.push_back(std::move(answer));
+    }
 }
 
 Reply get(int port, const std::string &target)
@@ -118,8 +232,8 @@ std::string percentEncode(std::string_view text)
     std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+                           || c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             out.push_back(c);
         } else {

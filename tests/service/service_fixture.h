@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ public:
                             std::int64_t pageSize = 20);
     // Serves the catalogue already at `database` (an SQLite path or a PostgreSQL URI).
     explicit RunningService(const std::string &database, std::int64_t pageSize = 20);
+    RunningService(const std::vector<service::CatalogueRecord> &records,
+                   service::ServerSettings settings);
     ~RunningService();
     RunningService(const RunningService &) = delete;
     RunningService &operator=(const RunningService &) = delete;
@@ -34,7 +37,7 @@ public:
     const service::CatalogueStore *store() const { return m_store.get(); }
 
 private:
-    void start(const std::string &database, std::int64_t pageSize);
+    void start(const std::string &database, service::ServerSettings settings);
 
     QTemporaryDir m_directory;
     std::unique_ptr<service::CatalogueStore> m_store;
@@ -50,6 +53,47 @@ struct Reply
     std::string contentType;
     std::string body;
 };
+
+// A plain TCP connection to a service on loopback, for sending exact bytes and reading exactly
+// what comes back. Every wait is bounded.
+class RawConnection final
+{
+public:
+    explicit RawConnection(int port);
+    ~RawConnection();
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+
+    bool isOpen() const { return m_socket >= 0; }
+    // False when not every byte could be sent.
+    bool send(std::string_view bytes);
+    // Ends the sending side; the service can still answer.
+    void shutdownSending();
+    // Everything until the service closes the connection, or until `timeoutMs` has passed;
+    // `closed` tells which.
+    std::string readUntilClosed(int timeoutMs, bool *closed = nullptr);
+    // Reads until `count` whole answers are in (or the connection closes, or `timeoutMs`
+    // passes); the answers to HEAD requests must be flagged in `headOnly`, as they carry no
+    // body.
+    std::string readAnswers(std::size_t count, int timeoutMs,
+                            const std::vector<bool> &headOnly = {});
+
+private:
+    std::string readUntil(const std::function<bool(std::string_view)> &done, int timeoutMs,
+                          bool *closed);
+
+    int m_socket = -1;
+};
+
+// One answer as read off the wire.
+struct RawAnswer
+{
+    int status = 0;
+    std::string head; // status line and headers
+    std::string body;
+};
+// The complete answers at the front of `bytes`, in order.
+std::vector<RawAnswer> splitAnswers(std::string_view bytes, const std::vector<bool> &headOnly = {});
 
 // One GET of `target` (path and query, sent exactly as given) on a fresh connection.
 Reply get(int port, const std::string &target);

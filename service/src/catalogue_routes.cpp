@@ -1,0 +1,74 @@
+#include "catalogue_routes.h"
+
+#include "body.h"
+#include "catalogue_store.h"
+#include "demo_pages.h"
+#include "text.h"
+
+namespace service {
+
+namespace {
+
+constexpr std::string_view plainText = "text/plain; charset=utf-8";
+constexpr std::string_view html = "text/html; charset=utf-8";
+
+// "http://host:port/path?query" -> "/path?query"; an origin-form target is returned as it is.
+std::string_view originForm(std::string_view target)
+{
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (target.size() >= scheme.size() &&
+            asciiLower(target.substr(0, scheme.size())) == scheme) {
+            const std::string_view rest = target.substr(scheme.size());
+            const std::size_t path = rest.find_first_of("/?#");
+            if (path == std::string_view::npos)
+                return "/";
+            return rest[path] == '/' ? rest.substr(path) : std::string_view();
+        }
+    }
+    return target;
+}
+
+} // namespace
+
+Route routeRequest(std::string_view method, std::string_view target)
+{
+    target = originForm(target);
+    const std::string_view rawPath = target.substr(0, target.find_first_of("?#"));
+    std::string_view rawQuery;
+    if (rawPath.size() < target.size() && target[rawPath.size()] == '?') {
+        rawQuery = target.substr(rawPath.size() + 1);
+        // A fragment is never part of the query.
+        rawQuery = rawQuery.substr(0, rawQuery.find('#'));
+    }
+    const std::optional<std::string> path = percentDecode(rawPath, false);
+
+    const bool catalogue = path && *path == scriptPath;
+    const DemoPage *page = nullptr;
+    for (const DemoPage &candidate : demoPages()) {
+        if (path && *path == candidate.path)
+            page = &candidate;
+    }
+
+    Route route;
+    if (!catalogue && !page) {
+        route.answer = Answer{404, plainText, "not found\n", {}};
+    } else if (method != "GET" && method != "HEAD") {
+        route.answer = Answer{405, plainText, "only GET is served here\n", "GET, HEAD"};
+    } else if (page) {
+        route.answer = Answer{200, html, std::string(page->html), {}};
+    } else {
+        QueryParse parse = parseQuery(rawQuery);
+        if (parse.ok())
+            route.search = std::move(parse.query);
+        else
+            route.answer = Answer{400, plainText, "bad request: " + parse.error + "\n", {}};
+    }
+    return route;
+}
+
+Answer searchAnswer(const ResultPage &page)
+{
+    return Answer{200, plainText, responseBody(page.records, page.total, page.pageCount), {}};
+}
+
+} // namespace service

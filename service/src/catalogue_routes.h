@@ -1,0 +1,32 @@
+#pragma once
+
+#include "http_front.h"
+#include "query.h"
+
+#include <optional>
+#include <string_view>
+
+namespace service {
+
+struct ResultPage;
+
+// The path of the catalogue script.
+inline constexpr std::string_view scriptPath = "/qelvo/admin_upload.php";
+
+// Where a request leads: an answer that is ready, or a search of the catalogue to answer from.
+struct Route
+{
+    Answer answer;
+    // Set for a valid catalogue request; `answer` is then unused.
+    std::optional<SearchQuery> search;
+};
+
+// The script path answers catalogue requests, the demo pages are served at their paths, every
+// other path is 404; known paths take only GET and HEAD (405 with Allow otherwise). The path is
+// compared after percent-decoding; a target in absolute form is read from its path on.
+Route routeRequest(std::string_view method, std::string_view target);
+
+// The answer to a search: 200 with the body of `page`.
+Answer searchAnswer(const ResultPage &page);
+
+} // namespace service

@@ -1,0 +1,490 @@
+#include "http_front.h"
+
+#include "text.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/status.hpp>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <list>
+
+namespace service {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr const char *plainText = "text/plain; charset=utf-8";
+// How often deadlines are checked: one timer for all connections is cheaper than a timer
+// each, and a deadline met a tenth of a second late harms no one.
+constexpr std::chrono::milliseconds sweepInterval{100};
+// After a last answer the connection is closed for sending, and what the client still sends
+// is read and dropped for a while: closing with unread bytes would reset the connection and
+// could destroy the answer before the client has read it.
+constexpr std::chrono::milliseconds lingerTime{2'000};
+constexpr std::size_t lingerBytes = 64 * 1024;
+constexpr std::size_t readChunk = 8 * 1024;
+// Kept free of connections: the database, the log and the listening socket need some too.
+constexpr rlim_t reservedFiles = 64;
+
+constexpr std::string_view tooManyConnections = "HTTP/1.1 503 Service Unavailable\r\n"
+                                                "Content-Type: text/plain; charset=utf-8\r\n"
+                                                "Content-Length: 21\r\n"
+                                                "Retry-After: 1\r\n"
+                                                "Connection: close\r\n"
+                                                "\r\n"
+                                                "too many connections\n";
+
+std::string utcNow()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    std::array<char, 40> text{};
+    const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &parts);
+    std::snprintf(text.data() + length, text.size() - length, ".%03dZ", static_cast<int>(millis));
+    return text.data();
+}
+
+Answer refusal(int status)
+{
+    std::string_view reason;
+    switch (status) {
+    case 408:
+        reason = "request not received in time\n";
+        break;
+    case 413:
+        reason = "request body too large\n";
+        break;
+    case 414:
+        reason = "request target too long\n";
+        break;
+    case 431:
+        reason = "request head too large\n";
+        break;
+    case 501:
+        reason = "transfer coding not supported\n";
+        break;
+    default:
+        reason = "bad request\n";
+        break;
+    }
+    return Answer{status, plainText, std::string(reason), {}};
+}
+
+std::size_t connectionCap(std::size_t wanted)
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return wanted;
+    const rlim_t room =
+        files.rlim_cur > 2 * reservedFiles ? files.rlim_cur - reservedFiles : files.rlim_cur / 2;
+    return std::min<std::size_t>(wanted, static_cast<std::size_t>(room));
+}
+
+} // namespace
+
+std::string answerBytes(const Answer &answer, bool headOnly, bool keepAlive, unsigned version)
+{
+    const auto status = boost::beast::http::int_to_status(static_cast<unsigned>(answer.status));
+    std::string bytes = "HTTP/1.1 " + std::to_string(answer.status) + " ";
+    bytes += boost::beast::http::obsolete_reason(status);
+    bytes += "\r\n";
+    if (!answer.contentType.empty()) {
+        bytes += "Content-Type: ";
+        bytes += answer.contentType;
+        bytes += "\r\n";
+    }
+    bytes += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+    if (!answer.allow.empty()) {
+        bytes += "Allow: ";
+        bytes += answer.allow;
+        bytes += "\r\n";
+    }
+    if (!keepAlive)
+        bytes += "Connection: close\r\n";
+    else if (version < 11)
+        bytes += "Connection: keep-alive\r\n";
+    bytes += "\r\n";
+    if (!headOnly)
+        bytes += answer.body;
+    return bytes;
+}
+
+// Everything the connections share. Connections still referred to by handlers in `io` when
+// it goes are destroyed with it, without running.
+struct HttpFront::Core
+{
+    Core(FrontLimits limits, RequestHandler handler, AnswerLog log)
+        : limits(limits)
+        , handler(std::move(handler))
+        , log(std::move(log))
+        , maxConnections(connectionCap(limits.maxConnections))
+    {
+    }
+
+    void accept();
+    void refuseCheaply(tcp::socket &socket);
+    void sweep();
+    void beginStop();
+    void forget(std::list<std::shared_ptr<Connection>>::iterator place);
+
+    const FrontLimits limits;
+    const RequestHandler handler;
+    const AnswerLog log;
+    const std::size_t maxConnections;
+
+    asio::io_context io{1};
+    tcp::acceptor acceptor{io};
+    asio::steady_timer sweepTimer{io};
+    asio::steady_timer acceptPause{io};
+    std::list<std::shared_ptr<Connection>> connections;
+    bool stopping = false;
+};
+
+class HttpFront::Connection final : public std::enable_shared_from_this<Connection>
+{
+public:
+    Connection(Core &core, tcp::socket socket)
+        : m_core(core)
+        , m_socket(std::move(socket))
+        , m_reader(core.limits.request)
+        , m_input(core.limits.request.headBytes + 2 * readChunk)
+    {
+        boost::system::error_code error;
+        m_socket.set_option(tcp::no_delay(true), error);
+        const tcp::endpoint peer = m_socket.remote_endpoint(error);
+        m_peer = error ? std::string("-") : peer.address().to_string();
+    }
+
+    void start(std::list<std::shared_ptr<Connection>>::iterator place)
+    {
+        m_place = place;
+        waitForRequest();
+    }
+
+    void expireIfDue(Clock::time_point now)
+    {
+        if (now < m_deadline)
+            return;
+        if (m_phase == Phase::Reading && m_reader.hasStarted()) {
+            // The read under way must end before the answer is written.
+            boost::system::error_code error;
+            m_socket.cancel(error);
+            refuse(408);
+        } else {
+            close();
+        }
+    }
+
+    // The front stops: a connection waiting for its client goes now, one whose request is
+    // under way after its answer.
+    void stopServing()
+    {
+        if (m_phase == Phase::Reading)
+            close();
+    }
+
+private:
+    enum class Phase { Reading, Answering, Writing, Lingering, Closed };
+
+    void waitForRequest()
+    {
+        m_phase = Phase::Reading;
+        m_reader.reset();
+        m_deadline = Clock::now() + m_core.limits.keepAliveIdle;
+        if (m_input.size() > 0)
+            takeInput();
+        else
+            readMore();
+    }
+
+    void readMore()
+    {
+        // Only an endless chunk header can fill the buffer: the head is capped well below.
+        if (m_input.size() + readChunk > m_input.max_size()) {
+            refuse(400);
+            return;
+        }
+        m_socket.async_read_some(
+            m_input.prepare(readChunk),
+            [self = shared_from_this()](boost::system::error_code error, std::size_t size) {
+                self->onRead(error, size);
+            });
+    }
+
+    void onRead(boost::system::error_code error, std::size_t size)
+    {
+        if (m_phase != Phase::Reading || error == asio::error::operation_aborted)
+            return;
+        if (error) {
+            // The end of the client's sending, or a broken connection: either way no request
+            // can come any more, and every earlier one has been answered.
+            close();
+            return;
+        }
+        m_input.commit(size);
+        takeInput();
+    }
+
+    void takeInput()
+    {
+        const bool started = m_reader.hasStarted();
+        // The head and the body of a request are read in separate steps.
+        while (m_input.size() > 0 && m_reader.state() == RequestReader::State::Reading) {
+            const auto data = m_input.cdata();
+            const std::size_t used = m_reader.read(
+                std::string_view(static_cast<const char *>(data.data()), data.size()));
+            m_input.consume(used);
+            if (used == 0)
+                break;
+        }
+        if (!started && m_reader.hasStarted())
+            m_deadline = Clock::now() + m_core.limits.requestDeadline;
+
+        switch (m_reader.state()) {
+        case RequestReader::State::Reading:
+            readMore();
+            break;
+        case RequestReader::State::Refused:
+            refuse(m_reader.refusal());
+            break;
+        case RequestReader::State::Complete:
+            m_phase = Phase::Answering;
+            // Answering waits for the service, not for the client.
+            m_deadline = Clock::time_point::max();
+            m_core.handler(m_reader.head(), [self = shared_from_this()](Answer answer) {
+                asio::post(self->m_core.io, [self, answer = std::move(answer)]() mutable {
+                    self->send(std::move(answer));
+                });
+            });
+            break;
+        }
+    }
+
+    void send(Answer answer)
+    {
+        if (m_phase != Phase::Answering)
+            return;
+        const RequestHead &head = m_reader.head();
+        const bool keepAlive = head.keepAlive && !m_core.stopping;
+        writeAnswer(answer, head.method, head.target, head.method == "HEAD", keepAlive,
+                    head.version);
+    }
+
+    // After a refusal the connection cannot be trusted to be where a next request starts.
+    void refuse(int status) { writeAnswer(refusal(status), "-", "-", false, false, 11); }
+
+    void writeAnswer(const Answer &answer, std::string_view method, std::string_view target,
+                     bool headOnly, bool keepAlive, unsigned version)
+    {
+        if (m_core.log) {
+            m_core.log(utcNow() + " " + m_peer + " " + printableForLog(method) + " " +
+                       printableForLog(target) + " " + std::to_string(answer.status) + " " +
+                       std::to_string(answer.body.size()));
+        }
+        m_output = answerBytes(answer, headOnly, keepAlive, version);
+        m_phase = Phase::Writing;
+        m_deadline = Clock::now() + m_core.limits.writeDeadline;
+        asio::async_write(
+            m_socket, asio::buffer(m_output),
+            [self = shared_from_this(), keepAlive](boost::system::error_code error, std::size_t) {
+                if (self->m_phase != Phase::Writing)
+                    return;
+                if (error)
+                    self->close();
+                else if (keepAlive && !self->m_core.stopping)
+                    self->waitForRequest();
+                else
+                    self->linger();
+            });
+    }
+
+    void linger()
+    {
+        m_phase = Phase::Lingering;
+        m_deadline = Clock::now() + lingerTime;
+        boost::system::error_code error;
+        m_socket.shutdown(tcp::socket::shutdown_send, error);
+        m_input.clear();
+        drain();
+    }
+
+    void drain()
+    {
+        m_socket.async_read_some(
+            m_input.prepare(readChunk),
+            [self = shared_from_this()](boost::system::error_code error, std::size_t size) {
+                if (self->m_phase != Phase::Lingering)
+                    return;
+                self->m_drained += size;
+                self->m_input.clear();
+                if (error || self->m_drained > lingerBytes)
+                    self->close();
+                else
+                    self->drain();
+            });
+    }
+
+    void close()
+    {
+        if (m_phase == Phase::Closed)
+            return;
+        m_phase = Phase::Closed;
+        boost::system::error_code error;
+        m_socket.close(error);
+        // The last owner may be this very list entry: keep the object alive until the end.
+        const auto self = shared_from_this();
+        m_core.forget(m_place);
+    }
+
+    Core &m_core;
+    tcp::socket m_socket;
+    std::string m_peer;
+    RequestReader m_reader;
+    boost::beast::flat_buffer m_input;
+    std::string m_output;
+    Phase m_phase = Phase::Reading;
+    Clock::time_point m_deadline;
+    std::size_t m_drained = 0;
+    std::list<std::shared_ptr<Connection>>::iterator m_place;
+};
+
+void HttpFront::Core::accept()
+{
+    acceptor.async_accept([this](boost::system::error_code error, tcp::socket socket) {
+        if (!acceptor.is_open())
+            return;
+        if (error) {
+            // Out of file descriptors (or another passing failure): pause instead of spinning
+            // on a listening socket that stays readable.
+            acceptPause.expires_after(sweepInterval);
+            acceptPause.async_wait([this](boost::system::error_code waitError) {
+                if (!waitError && acceptor.is_open())
+                    accept();
+            });
+            return;
+        }
+        if (connections.size() >= maxConnections) {
+            refuseCheaply(socket);
+        } else {
+            auto connection = std::make_shared<Connection>(*this, std::move(socket));
+            connections.push_back(connection);
+            connection->start(std::prev(connections.end()));
+        }
+        accept();
+    });
+}
+
+void HttpFront::Core::refuseCheaply(tcp::socket &socket)
+{
+    boost::system::error_code error;
+    socket.non_blocking(true, error);
+    socket.send(asio::buffer(tooManyConnections), 0, error);
+    socket.shutdown(tcp::socket::shutdown_both, error);
+    socket.close(error);
+}
+
+void HttpFront::Core::sweep()
+{
+    sweepTimer.expires_after(sweepInterval);
+    sweepTimer.async_wait([this](boost::system::error_code error) {
+        if (error)
+            return;
+        const Clock::time_point now = Clock::now();
+        for (auto at = connections.begin(); at != connections.end();) {
+            // The connection may remove itself from the list.
+            const std::shared_ptr<Connection> connection = *at++;
+            connection->expireIfDue(now);
+        }
+        if (!(stopping && connections.empty()))
+            sweep();
+    });
+}
+
+void HttpFront::Core::beginStop()
+{
+    if (stopping)
+        return;
+    stopping = true;
+    boost::system::error_code error;
+    acceptor.close(error);
+    acceptPause.cancel();
+    for (auto at = connections.begin(); at != connections.end();) {
+        const std::shared_ptr<Connection> connection = *at++;
+        connection->stopServing();
+    }
+    if (connections.empty())
+        sweepTimer.cancel();
+}
+
+void HttpFront::Core::forget(std::list<std::shared_ptr<Connection>>::iterator place)
+{
+    connections.erase(place);
+    if (stopping && connections.empty())
+        sweepTimer.cancel();
+}
+
+HttpFront::HttpFront(FrontLimits limits, RequestHandler handler, AnswerLog log)
+    : m_core(std::make_unique<Core>(limits, std::move(handler), std::move(log)))
+{
+}
+
+HttpFront::~HttpFront() = default;
+
+int HttpFront::bind(const std::string &host, int port)
+{
+    boost::system::error_code error;
+    tcp::resolver resolver(m_core->io);
+    const auto endpoints = resolver.resolve(
+        host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, error);
+    if (error)
+        return -1;
+    for (const auto &entry : endpoints) {
+        tcp::acceptor &acceptor = m_core->acceptor;
+        acceptor.open(entry.endpoint().protocol(), error);
+        if (error)
+            continue;
+        // SO_REUSEADDR allows a quick restart; SO_REUSEPORT is never set, as it would let a
+        // second service bind this port and silently take half of the requests.
+        acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+        acceptor.bind(entry.endpoint(), error);
+        if (!error)
+            acceptor.listen(asio::socket_base::max_listen_connections, error);
+        if (!error)
+            return acceptor.local_endpoint().port();
+        acceptor.close(error);
+    }
+    return -1;
+}
+
+bool HttpFront::serve()
+{
+    if (!m_core->acceptor.is_open())
+        return false;
+    m_core->accept();
+    m_core->sweep();
+    m_core->io.run();
+    return true;
+}
+
+void HttpFront::stop()
+{
+    asio::post(m_core->io, [core = m_core.get()] { core->beginStop(); });
+}
+
+} // namespace service

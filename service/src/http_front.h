@@ -1,0 +1,84 @@
+#pragma once
+
+#include "request_reader.h"
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace service {
+
+// An answer to one request. The front adds the framing (length, connection handling) and
+// leaves the body out for HEAD.
+struct Answer
+{
+    int status = 200;
+    std::string_view contentType;
+    std::string body;
+    // For 405: the methods the path serves, sent as Allow. Empty: no Allow header.
+    std::string_view allow;
+};
+
+// What a client may take of the front's time and sockets.
+struct FrontLimits
+{
+    RequestLimits request;
+    // From the first byte of a request until its head (and any body dropped) is in, however
+    // slowly the bytes come; past it the client gets 408 and the connection is closed.
+    std::chrono::milliseconds requestDeadline{10'000};
+    // How long a connection may wait for its next request, and a new one for its first byte.
+    std::chrono::milliseconds keepAliveIdle{5'000};
+    // For writing one answer to a client that does not read it.
+    std::chrono::milliseconds writeDeadline{10'000};
+    // Open connections; beyond them a new connection gets a canned 503 and is closed at once.
+    // Never more than the open-file limit leaves room for.
+    std::size_t maxConnections = 10'000;
+};
+
+// Hands one answer back; callable once, from any thread.
+using Reply = std::function<void(Answer)>;
+// Called on the front's thread for each complete request. It must not block: work that can
+// wait goes elsewhere and calls `reply` when done.
+using RequestHandler = std::function<void(const RequestHead &, Reply)>;
+// One line per answer, without the line end; called on the front's thread.
+using AnswerLog = std::function<void(std::string_view)>;
+
+// An event-driven HTTP/1.1 server on Boost.Asio: one thread serves every connection, so a
+// slow or idle client costs a socket and a little memory, never a thread. Requests of a
+// connection are answered one at a time in the order they came (pipelining); a client that
+// has shut down its sending side still gets its answers.
+class HttpFront final
+{
+public:
+    HttpFront(FrontLimits limits, RequestHandler handler, AnswerLog log);
+    ~HttpFront();
+    HttpFront(const HttpFront &) = delete;
+    HttpFront &operator=(const HttpFront &) = delete;
+
+    // Binds `host`:`port` (a name or an address); port 0 takes any free port. A port another
+    // socket listens on is refused, not shared. Returns the bound port, or -1.
+    int bind(const std::string &host, int port);
+
+    // Serves on the calling thread until stop(). Returns false when nothing was bound. Stops
+    // accepting at stop(), closes connections that wait for their client, and returns once the
+    // requests under way are answered.
+    bool serve();
+
+    // Makes serve() return; callable from any thread, also before serve() has begun.
+    void stop();
+
+private:
+    class Connection;
+    struct Core;
+    std::unique_ptr<Core> m_core;
+};
+
+// The bytes of an answer: status line, headers and (unless `headOnly`) the body.
+// `keepAlive` false adds "Connection: close"; an HTTP/1.0 client (`version` 10) that asked to
+// keep the connection gets "Connection: keep-alive".
+std::string answerBytes(const Answer &answer, bool headOnly, bool keepAlive, unsigned version);
+
+} // namespace service

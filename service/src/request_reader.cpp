@@ -1,0 +1,168 @@
+#include "request_reader.h"
+
+#include <boost/beast/http/error.hpp>
+
+#include <algorithm>
+
+namespace service {
+
+namespace http = boost::beast::http;
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The target of a request line, or of as much of one as has arrived.
+std::string_view targetOf(std::string_view head)
+{
+    const std::size_t firstSpace = head.find(' ');
+    if (firstSpace == std::string_view::npos)
+        return {};
+    const std::string_view rest = head.substr(firstSpace + 1);
+    return rest.substr(0, rest.find_first_of(" \r\n"));
+}
+
+} // namespace
+
+RequestReader::RequestReader(RequestLimits limits)
+    : m_limits(limits)
+{
+    reset();
+}
+
+void RequestReader::reset()
+{
+    m_parser.emplace();
+    m_parser->header_limit(static_cast<std::uint32_t>(m_limits.headBytes));
+    m_parser->body_limit(m_limits.discardedBodyBytes);
+    m_state = State::Reading;
+    m_started = false;
+    m_scanned = 0;
+    m_head = RequestHead();
+    m_refusal = 0;
+}
+
+std::size_t RequestReader::read(std::string_view bytes)
+{
+    if (m_state != State::Reading || bytes.empty())
+        return 0;
+    return m_parser->is_header_done() ? readBody(bytes) : readHead(bytes);
+}
+
+std::size_t RequestReader::readHead(std::string_view bytes)
+{
+    // Empty lines before a request are skipped, as old clients send one after a body.
+    std::size_t blank = 0;
+    if (!m_started) {
+        while (bytes.substr(blank, 2) == "\r\n")
+            blank += 2;
+        if (blank == bytes.size() || bytes.substr(blank) == "\r")
+            return blank;
+        m_started = true;
+    }
+    const std::string_view head = bytes.substr(blank);
+
+    // The whole head is found first and handed to Beast in one piece: Beast alone would keep
+    // header lines it has read so far and apply its cap to the rest, and folded lines would
+    // reach it joined.
+    // Bytes past the cap are never looked at: a head that has not ended by then is refused.
+    const std::size_t scanEnd = std::min(head.size(), m_limits.headBytes);
+    std::size_t end = 0;
+    for (std::size_t i = m_scanned; i < scanEnd && end == 0; ++i) {
+        if (head[i] != '\n')
+            continue;
+        if (i == 0 || head[i - 1] != '\r') {
+            refuse(400);
+            return blank;
+        }
+        if (i >= 3 && head.substr(i - 3, 4) == "\r\n\r\n") {
+            end = i + 1;
+        } else if (i + 1 == head.size()) {
+            // Whether the next line is folded is seen only with its first byte.
+            m_scanned = i;
+            break;
+        } else if (isBlank(head[i + 1])) {
+            refuse(400);
+            return blank;
+        }
+        m_scanned = i + 1;
+    }
+
+    if (end == 0) {
+        if (head.size() > m_limits.headBytes || targetOf(head).size() > m_limits.targetBytes)
+            refuseHead(head);
+        return blank;
+    }
+    if (targetOf(head).size() > m_limits.targetBytes) {
+        refuseHead(head);
+        return blank;
+    }
+
+    boost::beast::error_code error;
+    m_parser->eager(false);
+    const std::size_t used = m_parser->put(boost::asio::buffer(head.data(), end), error);
+    if (error || !m_parser->is_header_done() || used != end) {
+        refuse(error == http::error::body_limit ? 413 : 400);
+        return blank + used;
+    }
+    acceptHead();
+    return blank + end;
+}
+
+std::size_t RequestReader::readBody(std::string_view bytes)
+{
+    boost::beast::error_code error;
+    m_parser->eager(true);
+    const std::size_t used = m_parser->put(boost::asio::buffer(bytes.data(), bytes.size()), error);
+    if (error == http::error::need_more)
+        return used;
+    if (error) {
+        refuse(error == http::error::body_limit ? 413 : 400);
+        return used;
+    }
+    // The body is not needed: only that it ends where it says.
+    m_parser->get().body().clear();
+    if (m_parser->is_done())
+        m_state = State::Complete;
+    return used;
+}
+
+void RequestReader::acceptHead()
+{
+    const auto &message = m_parser->get();
+    const std::size_t hosts = message.count(http::field::host);
+    if (hosts > 1 || (message.version() == 11 && hosts == 0)) {
+        refuse(400);
+        return;
+    }
+    if (message.find(http::field::transfer_encoding) != message.end()) {
+        // Without chunked as the last coding the body's end cannot be known, so whatever
+        // follows could be taken for another request.
+        if (message.version() < 11 || !m_parser->chunked()) {
+            refuse(message.version() < 11 ? 400 : 501);
+            return;
+        }
+    }
+    m_head.method = std::string(message.method_string());
+    m_head.target = std::string(message.target());
+    m_head.version = message.version();
+    m_head.keepAlive = message.keep_alive();
+    if (m_parser->is_done())
+        m_state = State::Complete;
+}
+
+void RequestReader::refuseHead(std::string_view head)
+{
+    refuse(targetOf(head).size() > m_limits.targetBytes ? 414 : 431);
+}
+
+void RequestReader::refuse(int status)
+{
+    m_state = State::Refused;
+    m_refusal = status;
+}
+
+} // namespace service

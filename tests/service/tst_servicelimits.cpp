@@ -1,0 +1,448 @@
+// What a slow, idle, greedy or malicious client meets, over real sockets: deadlines for the
+// head and for idle keep-alive connections, caps on the head, the target, request bodies and
+// open connections, strict reading of heads, pipelining, half-close and Range. Every wait is
+// bounded.
+
+#include "service_fixture.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <memory>
+#include <sstream>
+#include <thread>
+
+using namespace servicetest;
+using namespace Qt::StringLiterals;
+using service::CatalogueRecord;
+
+namespace {
+
+std::vector<CatalogueRecord> smallCatalogue()
+{
+    std::vector<CatalogueRecord> records;
+    for (int i = 1; i <= 30; ++i) {
+        CatalogueRecord r;
+        r.id = i;
+        r.category = "源码";
+        r.title = "title " + std::to_string(i);
+        r.remark = "remark";
+        r.updateTime = "2024-01-01 00:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+        r.downloadField = "HTTP/*/http://dl.example.com/" + std::to_string(i) + "/**/";
+        records.push_back(r);
+    }
+    return records;
+}
+
+// Short deadlines, so that the tests wait a second rather than ten.
+service::ServerSettings quickSettings()
+{
+    service::ServerSettings settings;
+    settings.limits.requestDeadline = std::chrono::milliseconds(1000);
+    settings.limits.keepAliveIdle = std::chrono::milliseconds(600);
+    return settings;
+}
+
+std::string request(std::string_view target, std::string_view extra = {})
+{
+    return "GET " + std::string(target) + " HTTP/1.1\r\nHost: test\r\n" + std::string(extra) +
+           "\r\n";
+}
+
+const std::string startPage = "/qelvo/admin_upload.php?page=1";
+
+} // namespace
+
+class TestServiceLimits final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void slowHeadMeetsTheDeadline();
+    void slowClientsDoNotStarveOthers();
+    void headInSmallPiecesIsAnswered();
+    void idleKeepAliveIsClosed();
+    void silentConnectionIsClosed();
+    void oversizedRequests_data();
+    void oversizedRequests();
+    void malformedHeads_data();
+    void malformedHeads();
+    void bodyOfAGetIsNeverARequest_data();
+    void bodyOfAGetIsNeverARequest();
+    void oversizedBodyClosesTheConnection();
+    void pipelinedRequestsAnsweredInOrder();
+    void halfClosedClientStillAnswered();
+    void rangeIsIgnored_data();
+    void rangeIsIgnored();
+    void connectionsBeyondTheCapAreRefused();
+    void stopClosesWaitingConnections();
+
+private:
+    std::unique_ptr<RunningService> m_service;
+};
+
+void TestServiceLimits::initTestCase()
+{
+    m_service = std::make_unique<RunningService>(smallCatalogue(), quickSettings());
+    QVERIFY2(m_service->isReady(), m_service->error().c_str());
+}
+
+void TestServiceLimits::cleanupTestCase()
+{
+    m_service.reset();
+}
+
+// A head that trickles in a line at a time is cut at the deadline for the whole head, not
+// kept alive by each new byte: 408, then the connection is closed.
+void TestServiceLimits::slowHeadMeetsTheDeadline()
+{
+    RawConnection slow(m_service->port());
+    QVERIFY(slow.isOpen());
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(slow.send("GET / HTTP/1.1\r\n"));
+    std::string answer;
+    bool closed = false;
+    for (int line = 0; line < 40 && !closed; ++line) {
+        slow.send("X-Line: " + std::to_string(line) + "\r\n");
+        answer += slow.readUntilClosed(150, &closed);
+    }
+    QVERIFY2(closed, "the trickling connection stayed open");
+    QVERIFY2(clock.elapsed() >= 900 && clock.elapsed() < 3000,
+             qPrintable(QString::number(clock.elapsed())));
+    const auto answers = splitAnswers(answer);
+    QCOMPARE(answers.size(), std::size_t(1));
+    QCOMPARE(answers[0].status, 408);
+}
+
+// Connections that hold a half-sent head take no worker: other clients are answered at once.
+void TestServiceLimits::slowClientsDoNotStarveOthers()
+{
+    service::ServerSettings settings;
+    settings.workers = 1;
+    RunningService service(smallCatalogue(), settings);
+    QVERIFY2(service.isReady(), service.error().c_str());
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 200; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(service.port()));
+        QVERIFY(slow.back()->send("GET / HTTP/1.1\r\nX-Slow: 1\r\n"));
+    }
+    for (int i = 0; i < 5; ++i) {
+        const Reply reply = get(service.port(), startPage);
+        QCOMPARE(reply.status, 200);
+        QVERIFY(readBody(reply.body).hasTrailer);
+    }
+}
+
+// A head that arrives a byte at a time, folded-line lookahead and all, is read like one that
+// arrives whole.
+void TestServiceLimits::headInSmallPiecesIsAnswered()
+{
+    RawConnection client(m_service->port());
+    for (const char byte : request(startPage, "X-Empty:\r\nX-Tab:\tvalue\r\n")) {
+        QVERIFY(client.send(std::string(1, byte)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto answers = splitAnswers(client.readAnswers(1, 5000));
+    QCOMPARE(answers.size(), std::size_t(1));
+    QCOMPARE(answers[0].status, 200);
+    QCOMPARE(readBody(answers[0].body).records.size(), std::size_t(20));
+}
+
+// A kept-alive connection serves the next request while it comes within the idle limit, and
+// is closed once none comes.
+void TestServiceLimits::idleKeepAliveIsClosed()
+{
+    RawConnection client(m_service->port());
+    QVERIFY(client.send(request(startPage)));
+    QCOMPARE(splitAnswers(client.readAnswers(1, 5000)).size(), std::size_t(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    QVERIFY(client.send(request("/")));
+    const auto second = splitAnswers(client.readAnswers(1, 5000));
+    QCOMPARE(second.size(), std::size_t(1));
+    QCOMPARE(second[0].status, 200);
+
+    QElapsedTimer clock;
+    clock.start();
+    bool closed = false;
+    QCOMPARE(client.readUntilClosed(5000, &closed), std::string());
+    QVERIFY(closed);
+    QVERIFY2(clock.elapsed() >= 500 && clock.elapsed() < 2500,
+             qPrintable(QString::number(clock.elapsed())));
+}
+
+// A connection that never sends a byte is closed after the idle limit, without an answer.
+void TestServiceLimits::silentConnectionIsClosed()
+{
+    RawConnection silent(m_service->port());
+    bool closed = false;
+    QCOMPARE(silent.readUntilClosed(5000, &closed), std::string());
+    QVERIFY(closed);
+}
+
+void TestServiceLimits::oversizedRequests_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("closes");
+
+    const std::string longTarget = startPage + "&pad=" + std::string(8 * 1024, 'a');
+    QTest::newRow("target over 8 KiB")
+        << QByteArray::fromStdString(request(longTarget)) << 414 << true;
+    QTest::newRow("target over 8 KiB, head unfinished")
+        << QByteArray::fromStdString("GET " + longTarget) << 414 << true;
+    QTest::newRow("target over 16 KiB")
+        << QByteArray::fromStdString(request(longTarget + std::string(9 * 1024, 'b'))) << 414
+        << true;
+    const std::string target8k = startPage + "&pad=" + std::string(8 * 1024 - 35, 'a');
+    QTest::newRow("target of 8 KiB")
+        << QByteArray::fromStdString(request(target8k)) << 200 << false;
+    std::string manyFields;
+    for (int i = 0; i < 200; ++i)
+        manyFields += "X-Field-" + std::to_string(i) + ": " + std::string(80, 'x') + "\r\n";
+    QTest::newRow("head over 16 KiB")
+        << QByteArray::fromStdString(request(startPage, manyFields)) << 431 << true;
+    QTest::newRow("head over 16 KiB, unfinished")
+        << QByteArray::fromStdString("GET / HTTP/1.1\r\n" + manyFields) << 431 << true;
+    QTest::newRow("head just under 16 KiB")
+        << QByteArray::fromStdString(request(startPage, manyFields.substr(0, 15 * 1024) + "\r\n"))
+        << 200 << false;
+}
+
+// A head over 16 KiB gets 431, a target over 8 KiB 414, at once and without reading the rest;
+// the connection is closed after them.
+void TestServiceLimits::oversizedRequests()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QFETCH(bool, closes);
+    RawConnection client(m_service->port());
+    client.send(bytes.toStdString());
+    bool closed = false;
+    const std::string received =
+        closes ? client.readUntilClosed(5000, &closed) : client.readAnswers(1, 5000);
+    const auto answers = splitAnswers(received);
+    QCOMPARE(answers.size(), std::size_t(1));
+    QCOMPARE(answers[0].status, status);
+    QCOMPARE(closed, closes);
+}
+
+void TestServiceLimits::malformedHeads_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+
+    auto row = [](const char *name, const std::string &bytes, int status) {
+        QTest::newRow(name) << QByteArray::fromStdString(bytes) << status;
+    };
+    const std::string line = "GET " + startPage + " HTTP/1.1\r\n";
+    row("folded header line", line + "Host: test\r\nX-Long: a\r\n b\r\n\r\n", 400);
+    row("line without a colon", line + "Host: test\r\nNo colon here\r\n\r\n", 400);
+    row("space before the colon", line + "Host : test\r\n\r\n", 400);
+    row("no Host", line + "\r\n", 400);
+    row("two Hosts", line + "Host: a\r\nHost: b\r\n\r\n", 400);
+    row("bare line feeds", "GET " + startPage + " HTTP/1.1\nHost: test\n\n", 400);
+    row("unknown version", "GET " + startPage + " HTTP/2.0\r\nHost: test\r\n\r\n", 400);
+    row("two different lengths",
+        line + "Host: t\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400);
+    row("length and chunked",
+        line + "Host: t\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n", 400);
+    row("unknown transfer coding", line + "Host: t\r\nTransfer-Encoding: gzip\r\n\r\n", 501);
+    row("transfer coding in HTTP/1.0",
+        "GET " + startPage + " HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400);
+    row("HTTP/1.0 without Host", "GET " + startPage + " HTTP/1.0\r\n\r\n", 200);
+    row("empty line before the request", "\r\n" + line + "Host: t\r\n\r\n", 200);
+}
+
+// Heads that could be read more than one way are refused, and the connection closed.
+void TestServiceLimits::malformedHeads()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    RawConnection client(m_service->port());
+    client.send(bytes.toStdString());
+    const auto answers = splitAnswers(client.readAnswers(1, 5000));
+    QCOMPARE(answers.size(), std::size_t(1));
+    QCOMPARE(answers[0].status, status);
+    if (status != 200) {
+        bool closed = false;
+        client.readUntilClosed(5000, &closed);
+        QVERIFY(closed);
+    }
+}
+
+void TestServiceLimits::bodyOfAGetIsNeverARequest_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("firstStatus");
+
+    const std::string hidden = request(startPage);
+    const std::string length = "Content-Length: " + std::to_string(hidden.size()) + "\r\n";
+    QTest::newRow("GET with a length")
+        << QByteArray::fromStdString(request("/nowhere", length) + hidden) << 404;
+    QTest::newRow("HEAD with a length")
+        << QByteArray::fromStdString("HEAD / HTTP/1.1\r\nHost: t\r\n" + length + "\r\n" + hidden)
+        << 200;
+    QTest::newRow("POST with a length")
+        << QByteArray::fromStdString("POST / HTTP/1.1\r\nHost: t\r\n" + length + "\r\n" + hidden)
+        << 405;
+    std::ostringstream chunked;
+    chunked << std::hex << hidden.size() << "\r\n" << hidden << "\r\n0\r\n\r\n";
+    QTest::newRow("GET, chunked") << QByteArray::fromStdString(
+                                         request("/nowhere", "Transfer-Encoding: chunked\r\n") +
+                                         chunked.str())
+                                  << 404;
+}
+
+// A request hidden in the body of another is read as body and dropped: one answer, and the
+// connection goes on with the request that really comes next.
+void TestServiceLimits::bodyOfAGetIsNeverARequest()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, firstStatus);
+    RawConnection client(m_service->port());
+    const bool head = bytes.startsWith("HEAD");
+    client.send(bytes.toStdString() + request("/board/2"));
+    const auto answers = splitAnswers(client.readAnswers(2, 5000, {head}), {head});
+    QCOMPARE(answers.size(), std::size_t(2));
+    QCOMPARE(answers[0].status, firstStatus);
+    QCOMPARE(answers[1].status, 200);
+    QVERIFY(answers[1].body.find("/board/2") == std::string::npos); // the second board page
+    QVERIFY(answers[1].body.find("href=\"/\"") != std::string::npos);
+    QVERIFY(!readBody(answers[1].body).hasTrailer);
+    // Nothing more: the hidden catalogue request was never answered.
+    QCOMPARE(client.readUntilClosed(300), std::string());
+}
+
+// A body larger than the service drops is refused with 413 before it is read, and the
+// connection closed: its end, where the next request would start, is never reached.
+void TestServiceLimits::oversizedBodyClosesTheConnection()
+{
+    RawConnection client(m_service->port());
+    client.send(request(startPage, "Content-Length: 1000000\r\n") + std::string(1000, 'x'));
+    bool closed = false;
+    const auto answers = splitAnswers(client.readUntilClosed(5000, &closed));
+    QVERIFY(closed);
+    QCOMPARE(answers.size(), std::size_t(1));
+    QCOMPARE(answers[0].status, 413);
+    QVERIFY(answers[0].head.find("Connection: close") != std::string::npos);
+}
+
+// Requests sent together in one write are each answered, in the order sent.
+void TestServiceLimits::pipelinedRequestsAnsweredInOrder()
+{
+    RawConnection client(m_service->port());
+    client.send(request(startPage) + request("/nowhere") + "HEAD / HTTP/1.1\r\nHost: t\r\n\r\n" +
+                request("/qelvo/admin_upload.php?page=2") + request("/qelvo/admin_upload.php?t=9"));
+    const std::vector<bool> headOnly = {false, false, true, false, false};
+    const auto answers = splitAnswers(client.readAnswers(5, 5000, headOnly), headOnly);
+    QCOMPARE(answers.size(), std::size_t(5));
+    QCOMPARE(answers[0].status, 200);
+    QCOMPARE(readBody(answers[0].body).records.size(), std::size_t(20));
+    QCOMPARE(answers[1].status, 404);
+    QCOMPARE(answers[2].status, 200);
+    QVERIFY(answers[2].head.find("text/html") != std::string::npos);
+    QVERIFY(answers[2].body.empty());
+    QCOMPARE(answers[3].status, 200);
+    QCOMPARE(readBody(answers[3].body).records.size(), std::size_t(10));
+    QCOMPARE(answers[4].status, 400);
+}
+
+// A client that sends its requests and then shuts down its sending side still gets every
+// answer before the connection closes.
+void TestServiceLimits::halfClosedClientStillAnswered()
+{
+    RawConnection client(m_service->port());
+    client.send(request(startPage) + request("/qelvo/admin_upload.php?page=2"));
+    client.shutdownSending();
+    bool closed = false;
+    const auto answers = splitAnswers(client.readUntilClosed(5000, &closed));
+    QVERIFY(closed);
+    QCOMPARE(answers.size(), std::size_t(2));
+    QCOMPARE(answers[0].status, 200);
+    QCOMPARE(answers[1].status, 200);
+    QVERIFY(readBody(answers[1].body).hasTrailer);
+}
+
+void TestServiceLimits::rangeIsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("range");
+    QTest::newRow("bytes") << QByteArray("bytes=0-10");
+    QTest::newRow("suffix") << QByteArray("bytes=-5");
+    QTest::newRow("unknown unit") << QByteArray("pages=1-2");
+    QTest::newRow("malformed") << QByteArray("bytes=x");
+}
+
+// Range is ignored: the whole body with 200, never a part or an error.
+void TestServiceLimits::rangeIsIgnored()
+{
+    QFETCH(QByteArray, range);
+    const std::string whole = get(m_service->port(), startPage).body;
+    RawConnection client(m_service->port());
+    client.send(request(startPage, "Range: " + range.toStdString() + "\r\n"));
+    const auto answers = splitAnswers(client.readAnswers(1, 5000));
+    QCOMPARE(answers.size(), std::size_t(1));
+    QCOMPARE(answers[0].status, 200);
+    QVERIFY(answers[0].head.find("Content-Range") == std::string::npos);
+    QCOMPARE(answers[0].body, whole);
+}
+
+// Beyond the cap a new connection is refused at once (503 or closed), and served again once
+// a place is free.
+void TestServiceLimits::connectionsBeyondTheCapAreRefused()
+{
+    service::ServerSettings settings;
+    settings.limits.maxConnections = 4;
+    RunningService service(smallCatalogue(), settings);
+    QVERIFY2(service.isReady(), service.error().c_str());
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 4; ++i) {
+        held.push_back(std::make_unique<RawConnection>(service.port()));
+        // An answer shows the service has taken the connection in.
+        held.back()->send(request("/"));
+        QCOMPARE(splitAnswers(held.back()->readAnswers(1, 5000)).size(), std::size_t(1));
+    }
+
+    RawConnection extra(service.port());
+    extra.send(request(startPage));
+    bool closed = false;
+    const auto refused = splitAnswers(extra.readUntilClosed(5000, &closed));
+    QVERIFY(closed);
+    QVERIFY(refused.empty() || (refused.size() == 1 && refused[0].status == 503));
+
+    held.pop_back();
+    bool served = false;
+    for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+        served = get(service.port(), startPage).status == 200;
+        if (!served)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    QVERIFY(served);
+}
+
+// Stopping does not wait for clients that are in no hurry: connections waiting for a request
+// are closed and the service ends.
+void TestServiceLimits::stopClosesWaitingConnections()
+{
+    auto service = std::make_unique<RunningService>(smallCatalogue());
+    QVERIFY2(service->isReady(), service->error().c_str());
+    RawConnection idle(service->port());
+    RawConnection slow(service->port());
+    slow.send("GET / HTTP/1.1\r\nHost: t\r\n");
+    QCOMPARE(get(service->port(), "/").status, 200);
+    QElapsedTimer clock;
+    clock.start();
+    service.reset();
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    bool closed = false;
+    idle.readUntilClosed(1000, &closed);
+    QVERIFY(closed);
+    slow.readUntilClosed(1000, &closed);
+    QVERIFY(closed);
+}
+
+QTEST_APPLESS_MAIN(TestServiceLimits)
+#include "tst_servicelimits.moc"
