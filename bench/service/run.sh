@@ -31,14 +31,7 @@ command -v wrk >/dev/null || { echo "wrk is not installed (scripts/install-deps.
 cmake --build "$build" --target qelvo-catalogue-service qelvo-catalogue-generate >/dev/null
 
 work="$(mktemp -d)"
-service_pid=""
-stop_service() {
-    if [ -n "$service_pid" ]; then
-        kill -TERM "$service_pid" 2>/dev/null || true
-        wait "$service_pid" 2>/dev/null || true
-        service_pid=""
-    fi
-}
+. "$here/service.sh"
 trap 'stop_service; rm -rf "$work"' EXIT
 
 # Prints the --database value for a store and size, writing the catalogue when it is missing.
@@ -71,16 +64,7 @@ export QELVO_BENCH_DIR="$here"
 for store in $stores; do
     for records in $sizes; do
         database="$(database_for "$store" "$records")"
-        "$build/service/qelvo-catalogue-service" --database "$database" --port 0 2>"$work/service.log" &
-        service_pid=$!
-        port=""
-        for _ in $(seq 300); do
-            port="$(sed -n 's|.*at http://127\.0\.0\.1:\([0-9]*\)/qelvo/.*|\1|p' "$work/service.log")"
-            [ -n "$port" ] && break
-            kill -0 "$service_pid" 2>/dev/null || { cat "$work/service.log" >&2; exit 1; }
-            sleep 0.1
-        done
-        [ -n "$port" ] || { echo "the service did not start" >&2; cat "$work/service.log" >&2; exit 1; }
+        start_service "$database"
         echo "== $store, $records records"
         for script in not_found start_page title_search category_search; do
             wrk -t "$wrk_threads" -c "$connections" -d "$duration" -s "$here/$script.lua" \

@@ -35,26 +35,10 @@ if [ ! -f "$database" ] || [ "$build/service/qelvo-catalogue-generate" -nt "$dat
 fi
 
 work="$(mktemp -d)"
-service_pid=""
-cleanup() {
-    if [ -n "$service_pid" ]; then
-        kill -TERM "$service_pid" 2>/dev/null || true
-        wait "$service_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$here/service.sh"
+trap 'stop_service; rm -rf "$work"' EXIT
 
-"$build/service/qelvo-catalogue-service" --database "$database" --port 0 2>"$work/service.log" &
-service_pid=$!
-port=""
-for _ in $(seq 100); do
-    port="$(sed -n 's|.*at http://127\.0\.0\.1:\([0-9]*\)/qelvo/.*|\1|p' "$work/service.log")"
-    [ -n "$port" ] && break
-    kill -0 "$service_pid" 2>/dev/null || { cat "$work/service.log" >&2; exit 1; }
-    sleep 0.1
-done
-[ -n "$port" ] || { echo "the service did not start" >&2; cat "$work/service.log" >&2; exit 1; }
+start_service "$database"
 head -n 1 "$work/service.log"
 echo "wrk: $wrk_threads thread(s), $connections connections, $duration per run, $(nproc) cores"
 

@@ -57,17 +57,6 @@ CREATE INDEX records_by_category ON catalogue_next.records(category_id, rank);
 CREATE INDEX titles_by_trigram ON catalogue_next.titles USING gin (title_folded gin_trgm_ops);
 )sql";
 
-std::string arrayLiteral(std::span<const std::int64_t> ids)
-{
-    std::string out = "{";
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        out += std::to_string(ids[i]);
-    }
-    return out + "}";
-}
-
 // A transaction that is rolled back unless commit() is reached.
 class Transaction final
 {
@@ -276,7 +265,7 @@ std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const
         postgres::query(db,
                         "DELETE FROM catalogue.records WHERE id = ANY($1::bigint[]) "
                         "RETURNING rank, category_id, title",
-                        {arrayLiteral(ids)});
+                        {joinedIds(ids, '{', '}')});
 
     postgres::exec(db, "CREATE TEMPORARY TABLE removed_grams(gram text COLLATE \"C\", rank bigint) "
                        "ON COMMIT DROP");
@@ -300,7 +289,7 @@ std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const
     postgres::exec(db, "DELETE FROM catalogue.title_grams g USING removed_grams r "
                        "WHERE g.gram = r.gram AND g.rank = r.rank");
     postgres::query(db, "DELETE FROM catalogue.titles WHERE rank = ANY($1::bigint[])",
-                    {arrayLiteral(ranks)});
+                    {joinedIds(ranks, '{', '}')});
     for (const auto &[category, count] : counts) {
         postgres::query(db,
                         "UPDATE catalogue.categories SET record_count = record_count - $2 "

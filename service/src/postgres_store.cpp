@@ -50,17 +50,6 @@ constexpr Prepared statements[] = {
      "ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
 };
 
-std::string arrayLiteral(const std::vector<std::int64_t> &ids)
-{
-    std::string out = "{";
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        out += std::to_string(ids[i]);
-    }
-    return out + "}";
-}
-
 } // namespace
 
 struct PostgresStore::Connection
@@ -203,7 +192,7 @@ ResultPage PostgresStore::search(const SearchQuery &query, std::int64_t pageSize
                    ? postgres::run(db, "one_category_page",
                                    {std::to_string(plan.categoryIds.front()), limit, skip})
                    : postgres::run(db, walk ? "categories_walk" : "categories_collect",
-                                   {arrayLiteral(plan.categoryIds), limit, skip});
+                                   {joinedIds(plan.categoryIds, '{', '}'), limit, skip});
         break;
     case SearchPlan::Kind::TitleTrigram:
         rows = postgres::run(db, walk ? "trigram_walk" : "trigram_collect", {filter, limit, skip});

@@ -92,17 +92,6 @@ std::uint64_t fileIdentity(const std::string &path)
            static_cast<std::uint64_t>(status.st_ino);
 }
 
-std::string jsonArray(const std::vector<std::int64_t> &ids)
-{
-    std::string out = "[";
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0)
-            out += ',';
-        out += std::to_string(ids[i]);
-    }
-    return out + "]";
-}
-
 } // namespace
 
 struct SqliteStore::Connection
@@ -288,7 +277,7 @@ ResultPage SqliteStore::search(const SearchQuery &query, std::int64_t pageSize) 
             const bool walk = walkInServingOrder(result.total, current->categories().recordCount(),
                                                  *offset, pageSize);
             statement = walk ? connection.categoriesWalk.get() : connection.categoriesIndex.get();
-            filter = jsonArray(plan.categoryIds);
+            filter = joinedIds(plan.categoryIds, '[', ']');
         }
         break;
     case SearchPlan::Kind::TitleTrigram:

@@ -85,8 +85,8 @@ bool isValidUtf8(std::string_view text)
                 return false;
             codePoint = (codePoint << 6) | (next & 0x3FU);
         }
-        if (codePoint < minimum || codePoint > 0x10FFFF
-            || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        if (codePoint < minimum || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
             return false;
         i += length;
     }
@@ -173,6 +173,17 @@ std::string printableForLog(std::string_view text)
         }
     }
     return out;
+}
+
+std::string joinedIds(std::span<const std::int64_t> ids, char open, char close)
+{
+    std::string out(1, open);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += std::to_string(ids[i]);
+    }
+    return out + close;
 }
 
 } // namespace service

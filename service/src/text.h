@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +35,10 @@ std::string containsPattern(std::string_view text);
 
 // `text` as an FTS5 string literal (one phrase), double quotes doubled.
 std::string ftsPhrase(std::string_view text);
+
+// Ids in decimal, separated by commas, between `open` and `close`: "{1,2}" is a PostgreSQL
+// array literal, "[1,2]" a JSON array.
+std::string joinedIds(std::span<const std::int64_t> ids, char open, char close);
 
 // Bytes outside printable ASCII written as \xHH, so that a log line stays one line.
 std::string printableForLog(std::string_view text);
