@@ -67,6 +67,9 @@ Answer refusal(int status)
     case 408:
         reason = "request not received in time\n";
         break;
+    case 411:
+        reason = "a request body needs a Content-Length\n";
+        break;
     case 413:
         reason = "request body too large\n";
         break;

@@ -140,11 +140,16 @@ void RequestReader::acceptHead()
     }
     if (message.find(http::field::transfer_encoding) != message.end()) {
         // Without chunked as the last coding the body's end cannot be known, so whatever
-        // follows could be taken for another request.
-        if (message.version() < 11 || !m_parser->chunked()) {
-            refuse(message.version() < 11 ? 400 : 501);
+        // follows could be taken for another request. A chunked body is refused as well: no
+        // request here needs a body, and where a chunked body ends depends on a parser that
+        // reads malformed chunk lines differently as they arrive whole or in pieces. HTTP lets
+        // a server ask for a length instead (411).
+        if (message.version() < 11) {
+            refuse(400);
             return;
         }
+        refuse(m_parser->chunked() ? 411 : 501);
+        return;
     }
     m_head.method = std::string(message.method_string());
     m_head.target = std::string(message.target());

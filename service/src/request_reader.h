@@ -32,10 +32,10 @@ struct RequestHead
 };
 
 // Reads one request at a time from the bytes of a connection, without doing any I/O. Beast's
-// parser does the HTTP grammar (token field names, one Content-Length, chunked framing, the
-// head and body caps); on top of it the reader refuses what a careful server should not guess
-// at: folded header lines, a missing or repeated Host, a Transfer-Encoding it cannot frame,
-// and versions other than 1.0 and 1.1.
+// parser does the HTTP grammar (token field names, one Content-Length, the head and body
+// caps); on top of it the reader refuses what a careful server should not guess at: folded
+// header lines, a missing or repeated Host, any Transfer-Encoding (a body must come with a
+// Content-Length), and versions other than 1.0 and 1.1.
 class RequestReader final
 {
 public:
@@ -60,7 +60,7 @@ public:
     // True once any byte of the current request has been read.
     bool hasStarted() const { return m_started; }
     const RequestHead &head() const { return m_head; }
-    // 400, 413, 414, 431 or 501; 0 unless Refused.
+    // 400, 411, 413, 414, 431 or 501; 0 unless Refused.
     int refusal() const { return m_refusal; }
 
     // Starts on the next request of the same connection.

@@ -251,6 +251,13 @@ void TestServiceLimits::malformedHeads_data()
     row("length and chunked",
         line + "Host: t\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n", 400);
     row("unknown transfer coding", line + "Host: t\r\nTransfer-Encoding: gzip\r\n\r\n", 501);
+    // A chunked body, even a well-formed one hiding a request, is asked to come with a length.
+    const std::string hidden = line + "Host: t\r\n\r\n";
+    std::ostringstream chunked;
+    chunked << line << "Host: t\r\nTransfer-Encoding: chunked\r\n\r\n"
+            << std::hex << hidden.size() << "\r\n"
+            << hidden << "\r\n0\r\n\r\n";
+    row("chunked body", chunked.str(), 411);
     row("transfer coding in HTTP/1.0",
         "GET " + startPage + " HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400);
     row("HTTP/1.0 without Host", "GET " + startPage + " HTTP/1.0\r\n\r\n", 200);
@@ -289,12 +296,6 @@ void TestServiceLimits::bodyOfAGetIsNeverARequest_data()
     QTest::newRow("POST with a length")
         << QByteArray::fromStdString("POST / HTTP/1.1\r\nHost: t\r\n" + length + "\r\n" + hidden)
         << 405;
-    std::ostringstream chunked;
-    chunked << std::hex << hidden.size() << "\r\n" << hidden << "\r\n0\r\n\r\n";
-    QTest::newRow("GET, chunked") << QByteArray::fromStdString(
-                                         request("/nowhere", "Transfer-Encoding: chunked\r\n") +
-                                         chunked.str())
-                                  << 404;
 }
 
 // A request hidden in the body of another is read as body and dropped: one answer, and the
