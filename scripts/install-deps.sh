@@ -12,7 +12,6 @@ packages=(
     postgresql-15 libpq-dev nlohmann-json3-dev
     clang libclang-rt-14-dev llvm
     libbenchmark-dev libxcb1-dev
-    qt6-tools-dev
     fonts-wqy-microhei
     xvfb xauth curl wrk
     desktop-file-utils appstream groff-base dpkg-dev
