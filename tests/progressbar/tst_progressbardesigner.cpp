@@ -1,10 +1,16 @@
 // The bar as Qt Designer and QUiLoader see it: through the designer plugin only, never by
 // linking the bar's library, as a form-building program would.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPluginLoader>
 #include <QTest>
 #include <QUiLoader>
 #include <QXmlStreamReader>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerTaskMenuExtension>
+#include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 using namespace Qt::StringLiterals;
@@ -109,6 +115,41 @@ private Q_SLOTS:
         QCOMPARE(bar->property("TextStyle").toInt(), 3); // untouched by the form: initial value
         // Theme 3's border (0x3ECC4A), square corners: the top-left pixel is border too.
         QCOMPARE(pixelAt(*bar, 0, 0), qRgb(0x3E, 0xCC, 0x4A));
+    }
+
+    // The bar's edit command opens the property form and returns at once, leaving Designer's
+    // event loop running; asked again it brings the same form forward, and the form goes when
+    // the bar does.
+    void editCommandOpensFormWithoutWaiting()
+    {
+        QPluginLoader loader(QStringLiteral(QELVO_DESIGNER_PLUGIN));
+        QVERIFY2(loader.load(), qPrintable(loader.errorString()));
+        auto *plugin = qobject_cast<QDesignerCustomWidgetInterface *>(loader.instance());
+        QVERIFY(plugin);
+        // The least of Designer a plugin registers its extensions with.
+        struct DesignerCore final : QDesignerFormEditorInterface
+        {
+            DesignerCore() { setExtensionManager(new QExtensionManager(this)); }
+        } core;
+        QExtensionManager *extensions = core.extensionManager();
+        plugin->initialize(&core);
+
+        QWidget parent;
+        QWidget *bar = plugin->createWidget(&parent);
+        auto *menu = qt_extension<QDesignerTaskMenuExtension *>(extensions, bar);
+        QVERIFY(menu);
+        const auto openForms = [] {
+            int forms = 0;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                forms += qobject_cast<QDialog *>(window) && window->isVisible() ? 1 : 0;
+            return forms;
+        };
+        menu->preferredEditAction()->trigger();
+        QCOMPARE(openForms(), 1);
+        menu->preferredEditAction()->trigger();
+        QCOMPARE(openForms(), 1);
+        delete bar;
+        QTRY_COMPARE(openForms(), 0);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtDesigner/QDesignerFormWindowCursorInterface>
@@ -37,28 +38,39 @@ QList<QAction *> ProgressBarTaskMenu::taskActions() const
 
 void ProgressBarTaskMenu::editProperties()
 {
+    if (m_dialog) {
+        m_dialog->raise();
+        m_dialog->activateWindow();
+        return;
+    }
     QDesignerFormWindowInterface *form = QDesignerFormWindowInterface::findFormWindow(m_bar);
-    QDialog dialog(form);
-    dialog.setWindowTitle(u"Edit Progress Bar"_s);
+    // Opened window-modal and left to run: Designer's own event loop goes on, nothing waits here.
+    auto *dialog = new QDialog(form);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(u"Edit Progress Bar"_s);
     auto *editor = new PropertyEditor(
         *m_bar,
-        [this, form](const QString &name, const QVariant &value) {
+        [bar = m_bar, form = QPointer<QDesignerFormWindowInterface>(form)](const QString &name,
+                                                                           const QVariant &value) {
             if (form)
-                form->cursor()->setWidgetProperty(m_bar, name, value);
+                form->cursor()->setWidgetProperty(bar, name, value);
             else
-                m_bar->setProperty(name.toLatin1().constData(), value);
+                bar->setProperty(name.toLatin1().constData(), value);
         },
-        &dialog);
-    auto *scroll = new QScrollArea(&dialog);
+        dialog);
+    auto *scroll = new QScrollArea(dialog);
     scroll->setWidget(editor);
     scroll->setWidgetResizable(true);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    // The form follows the bar; it cannot outlive it.
+    connect(m_bar, &QObject::destroyed, dialog, &QObject::deleteLater);
+    auto *layout = new QVBoxLayout(dialog);
     layout->addWidget(scroll);
     layout->addWidget(buttons);
-    dialog.resize(editor->sizeHint().width() + 40, 520);
-    dialog.exec();
+    dialog->resize(editor->sizeHint().width() + 40, 520);
+    m_dialog = dialog;
+    dialog->open();
 }
 
 ProgressBarTaskMenuFactory::ProgressBarTaskMenuFactory(QExtensionManager *parent)

@@ -3,7 +3,10 @@
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionFactory>
 
+#include <QPointer>
+
 class QAction;
+class QDialog;
 
 namespace progressbar {
 class ProgressBar;
@@ -12,8 +15,8 @@ class ProgressBar;
 namespace progressbar::designer {
 
 // The "Edit Progress Bar..." entry of a bar's context menu in Qt Designer (also what a double
-// click does): a dialog with the property form, whose edits go through the form window's
-// undoable property commands, so that they are saved with the form.
+// click does): a window-modal dialog with the property form, whose edits go through the form
+// window's undoable property commands, so that they are saved with the form.
 class ProgressBarTaskMenu final : public QObject, public QDesignerTaskMenuExtension
 {
     Q_OBJECT
@@ -32,6 +35,7 @@ private:
 
     ProgressBar *m_bar;
     QAction *m_editAction;
+    QPointer<QDialog> m_dialog; // the open property form, if any
 };
 
 class ProgressBarTaskMenuFactory final : public QExtensionFactory

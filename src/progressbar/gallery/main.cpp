@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -17,26 +18,37 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int writeScreenshots(gallery::GalleryWindow &window, const QString &directory)
+const QStringList pageNames = {u"progressbar-gallery"_s, u"progressbar-gallery-text"_s,
+                               u"progressbar-gallery-live"_s};
+
+// Shows page `page`, and writes it on the event loop's next turn, once its layout has been
+// done; then goes on with the next page, and ends the program with the outcome after the last.
+void writePage(gallery::GalleryWindow *window, const QDir &directory, const QString &suffix,
+               int page)
+{
+    window->tabs()->setCurrentIndex(page);
+    QTimer::singleShot(0, window, [=] {
+        const QString path = directory.filePath(pageNames[page] + suffix + u".png"_s);
+        if (!window->grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            QCoreApplication::exit(1);
+        } else if (page + 1 == pageNames.size()) {
+            QCoreApplication::exit(0);
+        } else {
+            writePage(window, directory, suffix, page + 1);
+        }
+    });
+}
+
+void startScreenshots(gallery::GalleryWindow &window, const QString &directory)
 {
     QDir().mkpath(directory);
     window.resize(window.sizeHint().expandedTo(QSize(980, 560)));
     window.show();
-    const QStringList names = {u"progressbar-gallery"_s, u"progressbar-gallery-text"_s,
-                               u"progressbar-gallery-live"_s};
     window.liveBar()->setValue(68);
     const double ratio = window.devicePixelRatio();
     const QString suffix = ratio == 1.0 ? QString() : u"@%1x"_s.arg(ratio);
-    for (int i = 0; i < names.size(); ++i) {
-        window.tabs()->setCurrentIndex(i);
-        QApplication::processEvents();
-        const QString path = QDir(directory).filePath(names[i] + suffix + u".png"_s);
-        if (!window.grab().save(path)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-    }
-    return 0;
+    writePage(&window, QDir(directory), suffix, 0);
 }
 
 } // namespace
@@ -53,9 +65,11 @@ int main(int argc, char **argv)
     parser.process(app);
 
     gallery::GalleryWindow window;
-    if (parser.isSet(screenshot))
-        return writeScreenshots(window, parser.value(screenshot));
-    window.show();
-    window.setAnimated(true);
+    if (parser.isSet(screenshot)) {
+        startScreenshots(window, parser.value(screenshot));
+    } else {
+        window.show();
+        window.setAnimated(true);
+    }
     return QApplication::exec();
 }
