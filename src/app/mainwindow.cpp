@@ -308,7 +308,7 @@ void Main::LoadResultPage(const QString &RequestAddress, PageUse use, PagePositi
         m_load->job->url() == address)
         return;
 
-    m_load.reset();
+    takeLoad();
     platform::TransferJob *job = m_transfer->OpenURL(address, this);
     m_load = std::make_unique<PendingLoad>(job, use, target);
     connect(job, &platform::TransferJob::finished, this, &Main::finishLoad);
@@ -318,8 +318,7 @@ void Main::LoadResultPage(const QString &RequestAddress, PageUse use, PagePositi
 
 void Main::finishLoad(const platform::Transfer::Result &fetched)
 {
-    const std::unique_ptr<PendingLoad> load = std::move(m_load);
-    m_cancelShortcut->setEnabled(false);
+    const std::unique_ptr<PendingLoad> load = takeLoad();
     if (fetched.outcome != platform::Transfer::Outcome::Ok) {
         m_status->setText(fetchFailedText());
         Q_EMIT loadFinished(false);
@@ -339,19 +338,22 @@ void Main::finishLoad(const platform::Transfer::Result &fetched)
     Q_EMIT loadFinished(true);
 }
 
+std::unique_ptr<Main::PendingLoad> Main::takeLoad()
+{
+    m_cancelShortcut->setEnabled(false);
+    return std::move(m_load);
+}
+
 void Main::cancelLoad()
 {
-    if (!m_load)
-        return;
-    m_load.reset();
-    m_cancelShortcut->setEnabled(false);
-    m_status->setText(cancelledText());
+    if (takeLoad())
+        m_status->setText(cancelledText());
 }
 
 void Main::closeEvent(QCloseEvent *event)
 {
     // The answer has nowhere to go, and a pending fetch must not hold the program open.
-    m_load.reset();
+    takeLoad();
     QMainWindow::closeEvent(event);
 }
 

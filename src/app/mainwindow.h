@@ -84,6 +84,9 @@ private:
     void addMenuEntry(const MenuEntry &entry);
 
     void finishLoad(const platform::Transfer::Result &fetched);
+    // Lets go of the running load, if any, and of Esc's binding to it. Dropping the result
+    // aborts the fetch.
+    std::unique_ptr<PendingLoad> takeLoad();
     SidePanels *sidePanels();
 
     void search();
