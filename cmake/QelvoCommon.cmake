@@ -19,11 +19,18 @@ target_compile_options(qelvo_common INTERFACE
 # Tests of widgets run without a display.
 set(QELVO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8")
 
-# qelvo_add_test(<name> SOURCES ... LIBRARIES ...): one QtTest executable registered with CTest.
+# qelvo_add_test(<name> [WEB] SOURCES ... LIBRARIES ...): one QtTest executable registered with
+# CTest. WEB: the test makes web panels, and finds the web engine plugin at
+# QELVO_WEBENGINE_PLUGIN.
 function(qelvo_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "WEB" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE qelvo_common Qt6::Test ${ARG_LIBRARIES})
+    if(ARG_WEB)
+        add_dependencies(${name} qelvo_webengine)
+        target_compile_definitions(${name} PRIVATE
+            QELVO_WEBENGINE_PLUGIN="$<TARGET_FILE:qelvo_webengine>")
+    endif()
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)

@@ -67,7 +67,7 @@ void ClickToRowsOnScreen(benchmark::State &state)
     service.setHandler(
         [](const QByteArray &target) { return HttpFixture::Response::ok(pageBody(target)); });
     app::Main window({service.url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s),
-                      QUrl(u"about:blank"_s), QString()});
+                      QUrl(u"about:blank"_s), QString(), QStringLiteral(QELVO_WEBENGINE_PLUGIN)});
     QEventLoop loop;
     QObject::connect(&window, &app::Main::loadFinished, &loop, &QEventLoop::quit);
     window.Load();

@@ -222,8 +222,8 @@ SidePanels *Main::sidePanels()
         return m_sidePanels;
     // Made after every other control, so that the web panels lie above the status label where
     // the two touch.
-    m_sidePanels =
-        new SidePanels(centralWidget(), m_settings.AdPageUrl, m_settings.MessageBoardUrl);
+    m_sidePanels = new SidePanels(centralWidget(), m_settings.AdPageUrl, m_settings.MessageBoardUrl,
+                                  m_settings.webEnginePlugin);
     connect(m_sidePanels, &SidePanels::linkOpenRequested, this,
             [this](const QUrl &url) { openAddress(url.toString(QUrl::FullyEncoded)); });
     m_sidePanels->hideMessageBoard();

@@ -22,6 +22,8 @@ Settings settingsFor(const launch::AddressTexts &addresses)
         .AdPageUrl = QUrl(addresses.adPage),
         .MessageBoardUrl = QUrl(addresses.messageBoard),
         .skinFile = launch::locateSkinFile(QCoreApplication::applicationDirPath()),
+        .webEnginePlugin = QCoreApplication::applicationDirPath() + u'/' +
+                           QString::fromUtf8(build::WebEnginePlugin),
     };
 }
 

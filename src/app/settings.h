@@ -16,13 +16,16 @@ struct Settings
     QUrl MessageBoardUrl;
     // The style sheet that skins the window; a missing file leaves the system look.
     QString skinFile;
+    // The web engine plugin behind the side panels; without it they stay blank.
+    QString webEnginePlugin;
 };
 
 // The addresses this build was configured with (the QELVO_* CMake cache variables).
 launch::AddressTexts builtInAddresses();
 
 // The window's settings for checked addresses; the skin is looked for beside the program, then
-// where it is installed.
+// where it is installed, and the web engine plugin where it is installed relative to the
+// program.
 Settings settingsFor(const launch::AddressTexts &addresses);
 
 } // namespace app

@@ -105,7 +105,8 @@ class TestMain final : public QObject
     app::Settings settings() const
     {
         return {server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s),
-                QUrl(u"about:blank"_s), u"/nonexistent/skin.she"_s};
+                QUrl(u"about:blank"_s), u"/nonexistent/skin.she"_s,
+                QStringLiteral(QELVO_WEBENGINE_PLUGIN)};
     }
 
     // Runs `action`, which starts a load, and waits for the load to end by itself.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Checks of an installed tree. Usage: check-install.sh STEP BUILD_DIR PREFIX [BINDIR SBINDIR DATADIR MANDIR]
+# Checks of an installed tree.
+# Usage: check-install.sh STEP BUILD_DIR PREFIX [BINDIR SBINDIR DATADIR MANDIR WEB_ENGINE]
 #   install        installs BUILD_DIR into PREFIX (a scratch folder, emptied first)
 #   layout         every file of the client, the service and the progress bar is where its kind
-#                  belongs; the icons have the sizes their folders say; the installed client
+#                  belongs, and the web engine plugin where the client looks for it (WEB_ENGINE,
+#                  relative to BINDIR); the icons have the sizes their folders say; the installed client
 #                  answers --version without a display
 #   desktop-entry  desktop-file-validate accepts the menu entry
 #   metainfo       appstreamcli accepts the AppStream description (without the network)
@@ -10,6 +12,7 @@
 set -euo pipefail
 step=$1 build_dir=$2 prefix=$3
 bindir=${4:-bin} sbindir=${5:-sbin} datadir=${6:-share} mandir=${7:-share/man}
+web_engine=${8:-../lib/qelvo/libqelvo-webengine.so}
 app_id=org.qelvo.Qelvo
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -39,6 +42,7 @@ layout)
         # shellcheck disable=SC2086 # lib* may be lib or lib/<multiarch>
         compgen -G "$prefix/"$file > /dev/null || fail "not installed: $file"
     done
+    [ -f "$prefix/$bindir/$web_engine" ] || fail "no web engine plugin at $bindir/$web_engine"
     for size in 16 22 24 32 48 64 128 256; do
         icon="$prefix/$datadir/icons/hicolor/${size}x${size}/apps/$app_id.png"
         [ -f "$icon" ] || fail "no ${size}x${size} icon"

@@ -35,7 +35,8 @@ struct Window
     Window(const QUrl &adPageUrl, const QUrl &messageBoardUrl)
     {
         widget->resize(867, 574);
-        panels = new SidePanels(widget.get(), adPageUrl, messageBoardUrl);
+        panels =
+            new SidePanels(widget.get(), adPageUrl, messageBoardUrl, webtesting::enginePlugin());
         ad = widget->findChild<WebPanel *>(u"WebBrowser1"_s);
         board = widget->findChild<WebPanel *>(u"WebBrowser2"_s);
         closeBoard = widget->findChild<QPushButton *>(u"LiuYan"_s);
@@ -75,7 +76,7 @@ private:
 void TestSidePanels::initTestCase()
 {
     m_server.setHandler(&webtesting::page);
-    WebPanel panel;
+    WebPanel panel(webtesting::enginePlugin());
     QSignalSpy complete(&panel, &WebPanel::DocumentComplete);
     panel.Navigate(url(BoardPath));
     QVERIFY(complete.wait(LoadTimeoutMs));
@@ -139,17 +140,18 @@ void TestSidePanels::contextMenuSwitchedOffAfterEachLoad()
     window.panels->startLoading();
 
     QVERIFY(complete.wait(LoadTimeoutMs));
-    QCOMPARE(web->url().path(), QString::fromLatin1(firstPath));
+    QCOMPARE(webtesting::pageOf(web)->url().path(), QString::fromLatin1(firstPath));
     // The exact handler text, carriage return and line feed included, is what runs.
-    QCOMPARE(webtesting::evaluate(web->page(), u"String(document.body.oncontextmenu)"_s),
-             QVariant(u"function()\r\n{event.returnValue=false;}"_s));
-    QVERIFY(webtesting::contextMenuCancelled(web->page()));
+    QCOMPARE(
+        webtesting::evaluate(webtesting::pageOf(web), u"String(document.body.oncontextmenu)"_s),
+        QVariant(u"function()\r\n{event.returnValue=false;}"_s));
+    QVERIFY(webtesting::contextMenuCancelled(webtesting::pageOf(web)));
 
-    webtesting::evaluate(web->page(),
+    webtesting::evaluate(webtesting::pageOf(web),
                          u"location.href = '%1'; true"_s.arg(QString::fromLatin1(secondPath)));
     QVERIFY(complete.wait(LoadTimeoutMs));
-    QCOMPARE(web->url().path(), QString::fromLatin1(secondPath));
-    QVERIFY(webtesting::contextMenuCancelled(web->page()));
+    QCOMPARE(webtesting::pageOf(web)->url().path(), QString::fromLatin1(secondPath));
+    QVERIFY(webtesting::contextMenuCancelled(webtesting::pageOf(web)));
 }
 
 // A real right-click anywhere in the advertisement, here below its short content and so
@@ -167,27 +169,28 @@ void TestSidePanels::realRightClickOpensNoMenu()
     window.panels->startLoading();
     QVERIFY(complete.wait(LoadTimeoutMs));
     // Listens after the panel's handler, on the way up, and keeps what the handler decided.
-    webtesting::evaluate(window.ad->page(), u"window.menus = [];"
-                                            "addEventListener('contextmenu', e => "
-                                            "window.menus.push(e.defaultPrevented)); true"_s);
+    webtesting::evaluate(webtesting::pageOf(window.ad),
+                         u"window.menus = [];"
+                         "addEventListener('contextmenu', e => "
+                         "window.menus.push(e.defaultPrevented)); true"_s);
 
     QVERIFY(webtesting::evaluate(
-                window.ad->page(),
+                webtesting::pageOf(window.ad),
                 u"document.body.getBoundingClientRect().bottom < %1"_s.arg(window.ad->height() / 2))
                 .value_or(QVariant())
                 .toBool());
 
-    QTRY_VERIFY_WITH_TIMEOUT(window.ad->focusProxy(), LoadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(webtesting::inputTarget(window.ad), LoadTimeoutMs);
     const auto seen = [&] {
-        return webtesting::evaluate(window.ad->page(), u"window.menus.length"_s)
+        return webtesting::evaluate(webtesting::pageOf(window.ad), u"window.menus.length"_s)
                    .value_or(QVariant())
                    .toInt() > 0;
     };
-    QVERIFY(webtesting::clickUntil(window.ad->focusProxy(), window.ad->rect().center(), seen,
-                                   Qt::RightButton));
-    QCOMPARE(
-        webtesting::evaluate(window.ad->page(), u"window.menus.every(cancelled => cancelled)"_s),
-        QVariant(true));
+    QVERIFY(webtesting::clickUntil(webtesting::inputTarget(window.ad), window.ad->rect().center(),
+                                   seen, Qt::RightButton));
+    QCOMPARE(webtesting::evaluate(webtesting::pageOf(window.ad),
+                                  u"window.menus.every(cancelled => cancelled)"_s),
+             QVariant(true));
     QCOMPARE(menus.count(), 0);
 }
 
@@ -206,7 +209,7 @@ void TestSidePanels::boardLoadsWhileHiddenAndIsReadyWhenShown()
 
     window.panels->showMessageBoard();
     QVERIFY(window.board->isVisible());
-    QVERIFY(webtesting::contextMenuCancelled(window.board->page()));
+    QVERIFY(webtesting::contextMenuCancelled(webtesting::pageOf(window.board)));
     QCOMPARE(webtesting::requestCount(m_server, BoardPath), 1);
 }
 
@@ -224,7 +227,7 @@ void TestSidePanels::showingAndHidingNeverReloadsTheBoard()
     window.panels->startLoading();
     QVERIFY(boardComplete.wait(LoadTimeoutMs));
     QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 1, LoadTimeoutMs);
-    webtesting::evaluate(window.board->page(), u"window.boardState = 'typed'; true"_s);
+    webtesting::evaluate(webtesting::pageOf(window.board), u"window.boardState = 'typed'; true"_s);
 
     const auto expectShown = [&](bool shown) {
         QCOMPARE(window.board->isVisible(), shown);
@@ -238,18 +241,18 @@ void TestSidePanels::showingAndHidingNeverReloadsTheBoard()
     expectShown(true);
     QTest::mouseClick(window.closeBoard, Qt::LeftButton);
     expectShown(false);
-    QCOMPARE(window.ad->url().path(), QString::fromLatin1(AdPath));
+    QCOMPARE(webtesting::pageOf(window.ad)->url().path(), QString::fromLatin1(AdPath));
     window.panels->showMessageBoard();
     expectShown(true);
 
     // Any reload the commands started would reach the server before this later page does.
-    QSignalSpy started(window.board->page(), &QWebEnginePage::loadStarted);
+    QSignalSpy started(webtesting::pageOf(window.board), &QWebEnginePage::loadStarted);
     window.ad->Navigate(url("/ad2"));
     QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 2, LoadTimeoutMs);
     QCOMPARE(started.count(), 0);
     QCOMPARE(boardComplete.count(), 1);
     QCOMPARE(webtesting::requestCount(m_server, BoardPath), 1);
-    QCOMPARE(webtesting::evaluate(window.board->page(), u"window.boardState"_s),
+    QCOMPARE(webtesting::evaluate(webtesting::pageOf(window.board), u"window.boardState"_s),
              QVariant(u"typed"_s));
 }
 
@@ -282,15 +285,15 @@ void TestSidePanels::failingScriptIsSkipped()
     window.panels->startLoading();
     QVERIFY(complete.wait(LoadTimeoutMs));
 
-    QCOMPARE(webtesting::evaluate(window.ad->page(), u"document.body !== null"_s)
+    QCOMPARE(webtesting::evaluate(webtesting::pageOf(window.ad), u"document.body !== null"_s)
                  .value_or(QVariant())
                  .toBool(),
              hasBody);
-    QCOMPARE(webtesting::contextMenuCancelled(window.ad->page()), hasBody);
+    QCOMPARE(webtesting::contextMenuCancelled(webtesting::pageOf(window.ad)), hasBody);
 
     window.ad->Navigate(url("/ad2"));
     QVERIFY(complete.wait(LoadTimeoutMs));
-    QVERIFY(webtesting::contextMenuCancelled(window.ad->page()));
+    QVERIFY(webtesting::contextMenuCancelled(webtesting::pageOf(window.ad)));
 }
 
 void TestSidePanels::newWindowBecomesLinkOpenRequest_data()
@@ -320,13 +323,13 @@ void TestSidePanels::newWindowBecomesLinkOpenRequest()
     window.panels->startLoading();
     QVERIFY(complete.wait(LoadTimeoutMs));
 
-    QTRY_VERIFY_WITH_TIMEOUT(window.ad->focusProxy(), LoadTimeoutMs);
-    QVERIFY(webtesting::clickUntil(window.ad->focusProxy(), window.ad->rect().center(),
+    QTRY_VERIFY_WITH_TIMEOUT(webtesting::inputTarget(window.ad), LoadTimeoutMs);
+    QVERIFY(webtesting::clickUntil(webtesting::inputTarget(window.ad), window.ad->rect().center(),
                                    [&] { return !linkRequests.isEmpty(); }));
 
     for (const QList<QVariant> &request : std::as_const(linkRequests))
         QCOMPARE(request.first().toUrl(), url(requested.constData()));
-    QCOMPARE(window.ad->url(), url(path.constData()));
+    QCOMPARE(webtesting::pageOf(window.ad)->url(), url(path.constData()));
     QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
     QCOMPARE(webtesting::requestCount(m_server, requested), 0);
 }
@@ -344,7 +347,7 @@ void TestSidePanels::pageCannotAskForWindowsByItself()
     QVERIFY(complete.wait(LoadTimeoutMs));
     // The onload handler has run by now; a later round trip to the page lets any request
     // it raised arrive first.
-    QCOMPARE(webtesting::evaluate(window.ad->page(), u"document.readyState"_s),
+    QCOMPARE(webtesting::evaluate(webtesting::pageOf(window.ad), u"document.readyState"_s),
              QVariant(u"complete"_s));
     QCOMPARE(linkRequests.count(), 0);
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void rightClickAsksForContextMenu();
     void browsesOffTheRecord();
     void destroysCleanlyWhileLoading();
+    void missingEngineLeavesPanelsBlank();
 
 private:
     HttpFixture m_server;
@@ -59,7 +61,7 @@ void TestWebPanel::documentCompleteOncePerTopLevelLoad()
         }
         return webtesting::page(target);
     });
-    WebPanel panel;
+    WebPanel panel(webtesting::enginePlugin());
     QSignalSpy complete(&panel, &WebPanel::DocumentComplete);
 
     panel.Navigate(m_server.url(u"/framed"_s));
@@ -76,9 +78,9 @@ void TestWebPanel::documentCompleteOncePerTopLevelLoad()
 // A page that cannot be reached leaves the engine's error page and no DocumentComplete.
 void TestWebPanel::failedLoadShowsErrorPageWithoutDocumentComplete()
 {
-    WebPanel panel;
+    WebPanel panel(webtesting::enginePlugin());
     QSignalSpy complete(&panel, &WebPanel::DocumentComplete);
-    QSignalSpy finished(panel.page(), &QWebEnginePage::loadFinished);
+    QSignalSpy finished(webtesting::pageOf(&panel), &QWebEnginePage::loadFinished);
 
     panel.Navigate(HttpFixture::refusingUrl(u"/"_s));
     QVERIFY(finished.wait(30'000));
@@ -110,14 +112,14 @@ void TestWebPanel::execScriptUnderstandsOnlyJavascript()
     QFETCH(QString, language);
     QFETCH(bool, runs);
 
-    WebPanel panel;
+    WebPanel panel(webtesting::enginePlugin());
     QSignalSpy complete(&panel, &WebPanel::DocumentComplete);
     panel.Navigate(m_server.url(u"/"_s));
     QVERIFY(complete.wait(30'000));
-    QVERIFY(!webtesting::contextMenuCancelled(panel.page()));
+    QVERIFY(!webtesting::contextMenuCancelled(webtesting::pageOf(&panel)));
 
     panel.execScript(u"document.body.oncontextmenu = function () { return false; };"_s, language);
-    QCOMPARE(webtesting::contextMenuCancelled(panel.page()), runs);
+    QCOMPARE(webtesting::contextMenuCancelled(webtesting::pageOf(&panel)), runs);
 }
 
 // A page asking for a new window is reported with the address it asked for; no window opens
@@ -126,7 +128,7 @@ void TestWebPanel::newWindowIsReportedNotOpened()
 {
     QWidget window;
     window.resize(300, 300);
-    auto *panel = new WebPanel(&window);
+    auto *panel = new WebPanel(webtesting::enginePlugin(), &window);
     panel->setGeometry(0, 0, 300, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -136,12 +138,12 @@ void TestWebPanel::newWindowIsReportedNotOpened()
 
     panel->Navigate(m_server.url(u"/target-blank"_s));
     QVERIFY(complete.wait(30'000));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->focusProxy(), 10'000);
-    QVERIFY(webtesting::clickUntil(panel->focusProxy(), QPoint(150, 150),
+    QTRY_VERIFY_WITH_TIMEOUT(webtesting::inputTarget(panel), 10'000);
+    QVERIFY(webtesting::clickUntil(webtesting::inputTarget(panel), QPoint(150, 150),
                                    [&] { return !requested.isEmpty(); }));
     for (const QList<QVariant> &request : std::as_const(requested))
         QCOMPARE(request.first().toUrl(), m_server.url(u"/popup"_s));
-    QCOMPARE(panel->url(), m_server.url(u"/target-blank"_s));
+    QCOMPARE(webtesting::pageOf(panel)->url(), m_server.url(u"/target-blank"_s));
     QCOMPARE(QApplication::topLevelWidgets().size(), topLevels);
     QCOMPARE(webtesting::requestCount(m_server, "/popup"), 0);
 }
@@ -152,30 +154,32 @@ void TestWebPanel::rightClickAsksForContextMenu()
 {
     QWidget window;
     window.resize(300, 300);
-    auto *panel = new WebPanel(&window);
+    auto *panel = new WebPanel(webtesting::enginePlugin(), &window);
     panel->setGeometry(0, 0, 300, 300);
-    panel->setContextMenuPolicy(Qt::CustomContextMenu);
+    QWebEngineView *view = webtesting::viewOf(panel);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QSignalSpy complete(panel, &WebPanel::DocumentComplete);
-    QSignalSpy menus(panel, &QWidget::customContextMenuRequested);
+    QSignalSpy menus(view, &QWidget::customContextMenuRequested);
 
     panel->Navigate(m_server.url(u"/"_s));
     QVERIFY(complete.wait(30'000));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->focusProxy(), 10'000);
+    QTRY_VERIFY_WITH_TIMEOUT(webtesting::inputTarget(panel), 10'000);
     QVERIFY(webtesting::clickUntil(
-        panel->focusProxy(), QPoint(150, 150), [&] { return !menus.isEmpty(); }, Qt::RightButton));
+        webtesting::inputTarget(panel), QPoint(150, 150), [&] { return !menus.isEmpty(); },
+        Qt::RightButton));
 }
 
 // Nothing of a panel's browsing is written to disk, and the two panels share no cookies.
 void TestWebPanel::browsesOffTheRecord()
 {
-    WebPanel first;
-    WebPanel second;
-    QVERIFY(first.page()->profile()->isOffTheRecord());
-    QVERIFY(second.page()->profile()->isOffTheRecord());
-    QVERIFY(first.page()->profile() != second.page()->profile());
-    QVERIFY(first.page()->profile() != QWebEngineProfile::defaultProfile());
+    WebPanel first(webtesting::enginePlugin());
+    WebPanel second(webtesting::enginePlugin());
+    QVERIFY(webtesting::pageOf(&first)->profile()->isOffTheRecord());
+    QVERIFY(webtesting::pageOf(&second)->profile()->isOffTheRecord());
+    QVERIFY(webtesting::pageOf(&first)->profile() != webtesting::pageOf(&second)->profile());
+    QVERIFY(webtesting::pageOf(&first)->profile() != QWebEngineProfile::defaultProfile());
 }
 
 // Tearing a panel down in the middle of a load neither crashes nor complains.
@@ -183,11 +187,30 @@ void TestWebPanel::destroysCleanlyWhileLoading()
 {
     QTest::failOnWarning(QRegularExpression(u"profile|WebEnginePage"_s));
     m_server.setHandler([](const QByteArray &) { return HttpFixture::Response::silent(); });
-    auto panel = std::make_unique<WebPanel>();
-    QSignalSpy started(panel->page(), &QWebEnginePage::loadStarted);
+    auto panel = std::make_unique<WebPanel>(webtesting::enginePlugin());
+    QSignalSpy started(webtesting::pageOf(panel.get()), &QWebEnginePage::loadStarted);
     panel->Navigate(m_server.url(u"/"_s));
     QVERIFY(started.wait(30'000));
     panel.reset();
+}
+
+// A broken installation costs the panels, not the window: they stay blank and ignore requests,
+// and the reason is logged once, not once per panel.
+void TestWebPanel::missingEngineLeavesPanelsBlank()
+{
+    const QString missing = u"/nonexistent/libqelvo-webengine.so"_s;
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(u"web panels stay blank: cannot load the web "
+                                            u"engine from /nonexistent/libqelvo-webengine.so: "_s));
+    QTest::failOnWarning(QRegularExpression(u"web panels stay blank"_s));
+    QWidget window;
+    auto *first = new WebPanel(missing, &window);
+    auto *second = new WebPanel(missing, &window);
+    for (WebPanel *panel : {first, second}) {
+        QVERIFY(!panel->findChild<QWebEngineView *>());
+        panel->Navigate(m_server.url(u"/"_s));
+        panel->execScript(u"document.title = 'x';"_s, u"javascript"_s);
+    }
 }
 
 int main(int argc, char *argv[])

@@ -1,8 +1,11 @@
 #include "webtesting.h"
 
+#include "platform/web/webpanel.h"
+
 #include <QElapsedTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <memory>
 
@@ -67,6 +70,28 @@ Response route(const QByteArray &target)
 }
 
 } // namespace
+
+QString enginePlugin()
+{
+    return QStringLiteral(QELVO_WEBENGINE_PLUGIN);
+}
+
+QWebEngineView *viewOf(const platform::WebPanel *panel)
+{
+    auto *view = panel->findChild<QWebEngineView *>();
+    Q_ASSERT(view);
+    return view;
+}
+
+QWebEnginePage *pageOf(const platform::WebPanel *panel)
+{
+    return viewOf(panel)->page();
+}
+
+QWidget *inputTarget(const platform::WebPanel *panel)
+{
+    return viewOf(panel)->focusProxy();
+}
 
 Response page(const QByteArray &target)
 {

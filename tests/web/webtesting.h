@@ -13,8 +13,22 @@
 #include <optional>
 
 class QWebEnginePage;
+class QWebEngineView;
+
+namespace platform {
+class WebPanel;
+}
 
 namespace webtesting {
+
+// The web engine plugin of this build.
+QString enginePlugin();
+
+// The engine's view inside `panel`, which must have one, its page, and the widget inside it
+// that takes the user's input (null until the engine has made it).
+QWebEngineView *viewOf(const platform::WebPanel *panel);
+QWebEnginePage *pageOf(const platform::WebPanel *panel);
+QWidget *inputTarget(const platform::WebPanel *panel);
 
 // Pages of the fixture server, by path. Every answer forbids caching, so that a reload would
 // reach the server and show in its request list.

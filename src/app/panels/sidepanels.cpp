@@ -34,18 +34,19 @@ const QString ContextMenuScriptLanguage = u"javascript"_s;
 
 } // namespace
 
-SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messageBoardUrl)
+SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messageBoardUrl,
+                       const QString &webEnginePlugin)
     : QObject(window)
     , m_adPageUrl(adPageUrl)
     , m_messageBoardUrl(messageBoardUrl)
 {
     Q_ASSERT(window);
 
-    m_ad = new platform::WebPanel(window);
+    m_ad = new platform::WebPanel(webEnginePlugin, window);
     m_ad->setObjectName(u"WebBrowser1"_s);
     m_ad->setGeometry(fromTwips(WebBrowser1Twips));
 
-    m_board = new platform::WebPanel(window);
+    m_board = new platform::WebPanel(webEnginePlugin, window);
     m_board->setObjectName(u"WebBrowser2"_s);
     m_board->setGeometry(fromTwips(WebBrowser2Twips));
 

@@ -27,7 +27,9 @@ public:
     // `window` at their places (twips / 15 = pixels, rounded to the nearest), stacked LiuYan
     // above WebBrowser2 above WebBrowser1. `window` must not be null; it owns the widgets and
     // this object, which dies with it (or earlier, if its owner deletes it).
-    SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messageBoardUrl);
+    // The panels are shown by the web engine plugin `webEnginePlugin`.
+    SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messageBoardUrl,
+               const QString &webEnginePlugin);
 
     // Start-up's first step, and LiuYan's click: hides WebBrowser2, then LiuYan.
     void hideMessageBoard();

@@ -1,96 +1,79 @@
 #include "webpanel.h"
 
+#include "webview.h"
+
+#include <QHash>
 #include <QLoggingCategory>
+#include <QPluginLoader>
 #include <QString>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineSettings>
+#include <QUrl>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace platform {
 
 namespace {
-Q_LOGGING_CATEGORY(lcPage, "qelvo.web.page", QtWarningMsg)
-} // namespace
 
-// The page inside a panel. It keeps the page's own console messages (an ad page's script
-// errors, the failure of a script the panel ran) out of the application's warnings.
-class PanelPage final : public QWebEnginePage
+Q_LOGGING_CATEGORY(lcWeb, "qelvo.web", QtInfoMsg)
+
+// The factory of the plugin in `file`, loaded on first use; null if it cannot be loaded, which
+// is logged once. The library stays loaded for the rest of the process: views made by it may
+// live until the very end.
+WebViewFactory *factoryIn(const QString &file)
 {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(PanelPage)
+    static QHash<QString, WebViewFactory *> factories;
+    const auto known = factories.constFind(file);
+    if (known != factories.cend())
+        return *known;
 
-public:
-    PanelPage(QWebEngineProfile *profile, QObject *parent)
-        : QWebEnginePage(profile, parent)
-    {
+    QPluginLoader loader(file);
+    WebViewFactory *factory = qobject_cast<WebViewFactory *>(loader.instance());
+    if (!factory) {
+        qCWarning(lcWeb).noquote() << "web panels stay blank: cannot load the web engine from"
+                                   << file + u':' << loader.errorString();
     }
-
-protected:
-    // Never opens a window: the panel reports the request through newWindowRequested.
-    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
-
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
-                                  int lineNumber, const QString &sourceId) override
-    {
-        qCDebug(lcPage).noquote() << sourceId << lineNumber << message;
-    }
-};
-
-WebPanel::WebPanel(QWidget *parent)
-    : QWebEngineView(parent)
-    , m_profile(std::make_unique<QWebEngineProfile>()) // no storage name: off the record
-{
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_profile->setSpellCheckEnabled(false);
-    // Downloads a page starts are never accepted, so the engine cancels them.
-
-    QWebEngineSettings *settings = m_profile->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-
-    m_page = std::make_unique<PanelPage>(m_profile.get(), nullptr);
-    setPage(m_page.get());
-
-    connect(m_page.get(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (ok)
-            Q_EMIT DocumentComplete();
-    });
-    connect(m_page.get(), &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest &request) {
-                // Left unhandled, the request falls through to createWindow, which opens nothing.
-                Q_EMIT newWindowRequested(request.requestedUrl());
-            });
-    connect(m_page.get(), &QWebEnginePage::featurePermissionRequested, this,
-            [this](const QUrl &origin, QWebEnginePage::Feature feature) {
-                m_page->setFeaturePermission(origin, feature,
-                                             QWebEnginePage::PermissionDeniedByUser);
-            });
+    factories.insert(file, factory);
+    return factory;
 }
 
-WebPanel::~WebPanel() = default;
+} // namespace
+
+WebPanel::WebPanel(const QString &enginePlugin, QWidget *parent)
+    : QWidget(parent)
+{
+    WebViewFactory *factory = factoryIn(enginePlugin);
+    if (!factory)
+        return;
+    m_view = factory->createView(
+        this, {
+                  .documentComplete = [this] { Q_EMIT DocumentComplete(); },
+                  .newWindowRequested = [this](const QUrl &url) { Q_EMIT newWindowRequested(url); },
+              });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view->widget());
+    // Focus given to the panel, by a click on its edge or by a screen reader, is the page's.
+    setFocusProxy(m_view->widget());
+}
+
+WebPanel::~WebPanel()
+{
+    // The view reports to this panel: it must go while the panel is still whole.
+    if (m_view)
+        delete m_view->widget();
+}
 
 void WebPanel::Navigate(const QUrl &url)
 {
-    m_page->load(url);
+    if (m_view)
+        m_view->navigate(url);
 }
 
 void WebPanel::execScript(const QString &script, const QString &language)
 {
-    if (language.compare("javascript"_L1, Qt::CaseInsensitive) != 0)
-        return;
-    m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+    if (m_view && language.compare("javascript"_L1, Qt::CaseInsensitive) == 0)
+        m_view->runScript(script);
 }
 
 } // namespace platform
-
-#include "webpanel.moc"

@@ -1,34 +1,35 @@
 #pragma once
 
-#include <QUrl>
-#include <QWebEngineView>
-
-#include <memory>
+#include <QWidget>
 
 class QString;
-class QWebEngineProfile;
+class QUrl;
 
 namespace platform {
 
-class PanelPage;
+class WebView;
 
 // An embedded web page beside the application's own controls, standing in for the desktop's
 // web browser control: it navigates, reports each finished top-level page, runs script on the
 // top-level document and reports pages that ask for a new window. Users talk to these members
 // only, never to the page inside.
 //
-// Each panel browses in its own off-the-record profile: cookies, cache and storage live in
-// memory and die with the panel; nothing is written to disk. Pages cannot open windows by
-// themselves, download files, ask for permissions (all refused) or take the keyboard focus
-// when they load. A page's console output goes to the logging category "qelvo.web.page" at
-// debug level.
-class WebPanel final : public QWebEngineView
+// The page is shown by the web engine plugin, loaded when the first panel is made. Each panel
+// browses in its own off-the-record profile: cookies, cache and storage live in memory and die
+// with the panel; nothing is written to disk. Pages cannot open windows by themselves,
+// download files, ask for permissions (all refused) or take the keyboard focus when they load.
+// A page's console output goes to the logging category "qelvo.web.page" at debug level.
+//
+// Without the plugin (a broken installation) the panel stays blank and ignores every request;
+// the loader's reason is logged once, as a warning under "qelvo.web".
+class WebPanel final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebPanel)
 
 public:
-    explicit WebPanel(QWidget *parent = nullptr);
+    // `enginePlugin` is the web engine plugin's file.
+    explicit WebPanel(const QString &enginePlugin, QWidget *parent = nullptr);
     ~WebPanel() override;
 
     // Starts loading `url` as the top-level page and returns at once.
@@ -53,9 +54,7 @@ Q_SIGNALS:
     void newWindowRequested(const QUrl &url);
 
 private:
-    // The profile must outlive the page: members are destroyed in reverse order.
-    std::unique_ptr<QWebEngineProfile> m_profile;
-    std::unique_ptr<PanelPage> m_page;
+    WebView *m_view = nullptr; // a child widget; null without the plugin
 };
 
 } // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/web/webview.h"
+
+#include <QWebEngineView>
+
+#include <memory>
+
+class QWebEngineProfile;
+
+namespace platform {
+
+class PanelPage;
+
+// A web panel's view over Qt WebEngine, in its own off-the-record profile: cookies, cache and
+// storage live in memory and die with the view; nothing is written to disk. Pages cannot open
+// windows by themselves, download files, ask for permissions (all refused) or take the
+// keyboard focus when they load. A page's console output goes to "qelvo.web.page" at debug
+// level.
+class WebEngineView final : public QWebEngineView, public WebView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WebEngineView)
+
+public:
+    WebEngineView(QWidget *parent, WebViewEvents events);
+    ~WebEngineView() override;
+
+    QWidget *widget() override { return this; }
+    void navigate(const QUrl &url) override;
+    void runScript(const QString &script) override;
+
+private:
+    WebViewEvents m_events;
+    // The profile must outlive the page: members are destroyed in reverse order.
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::unique_ptr<PanelPage> m_page;
+};
+
+} // namespace platform
