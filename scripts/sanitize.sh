@@ -19,6 +19,7 @@ cmake -S . -B "$build_dir" -G Ninja \
     -DCMAKE_CXX_FLAGS="-O1 $sanitizers" \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" \
     -DCMAKE_SHARED_LINKER_FLAGS="$sanitizers" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$sanitizers" \
     -DQELVO_BUILD_TESTS=ON \
     -DQELVO_WARNINGS_AS_ERRORS="$werror"
 cmake --build "$build_dir" -j"$(nproc)"
