@@ -6,7 +6,9 @@ namespace platform {
 
 // Prepares the process for Qt WebEngine. Must be called in main() before the QApplication is
 // constructed, and before any other thread starts (it changes the environment):
-// - shares OpenGL contexts between windows, which WebEngine needs;
+// - shares OpenGL contexts between windows, which WebEngine needs: the application object
+//   then makes the context WebEngine shares its pictures through, so that the web engine
+//   plugin, loaded only when the first panel is made, finds it ready;
 // - when the process runs as root, turns Chromium's sandbox off (Chromium refuses to start as
 //   root with it on) unless QTWEBENGINE_DISABLE_SANDBOX is already set, and says so on stderr;
 //   for any other user the sandbox is left alone. The variable, once set, is what keeps a
