@@ -19,17 +19,22 @@ target_compile_options(qelvo_common INTERFACE
 # Tests of widgets run without a display.
 set(QELVO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen" "LC_ALL=C.UTF-8")
 
+# qelvo_use_webengine_plugin(<target>): <target> makes web panels with this build's web engine
+# plugin, whose file it finds in QELVO_WEBENGINE_PLUGIN; the plugin is built first.
+function(qelvo_use_webengine_plugin target)
+    add_dependencies(${target} qelvo_webengine)
+    target_compile_definitions(${target} PRIVATE
+        QELVO_WEBENGINE_PLUGIN="$<TARGET_FILE:qelvo_webengine>")
+endfunction()
+
 # qelvo_add_test(<name> [WEB] SOURCES ... LIBRARIES ...): one QtTest executable registered with
-# CTest. WEB: the test makes web panels, and finds the web engine plugin at
-# QELVO_WEBENGINE_PLUGIN.
+# CTest. WEB: the test makes web panels (qelvo_use_webengine_plugin).
 function(qelvo_add_test name)
     cmake_parse_arguments(ARG "WEB" "TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE qelvo_common Qt6::Test ${ARG_LIBRARIES})
     if(ARG_WEB)
-        add_dependencies(${name} qelvo_webengine)
-        target_compile_definitions(${name} PRIVATE
-            QELVO_WEBENGINE_PLUGIN="$<TARGET_FILE:qelvo_webengine>")
+        qelvo_use_webengine_plugin(${name})
     endif()
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)

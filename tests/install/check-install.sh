@@ -4,8 +4,8 @@
 #   install        installs BUILD_DIR into PREFIX (a scratch folder, emptied first)
 #   layout         every file of the client, the service and the progress bar is where its kind
 #                  belongs, and the web engine plugin where the client looks for it (WEB_ENGINE,
-#                  relative to BINDIR); the icons have the sizes their folders say; the installed client
-#                  answers --version without a display
+#                  relative to BINDIR); the icons have the sizes their folders say; the
+#                  installed client answers --version without a display
 #   desktop-entry  desktop-file-validate accepts the menu entry
 #   metainfo       appstreamcli accepts the AppStream description (without the network)
 # A validator that is not installed skips its step (exit 77) and says so.
