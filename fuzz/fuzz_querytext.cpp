@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = fuzz::codeUnits(data, size);
-    const QString encoded = encoding::GBtoUTF8(text);
+    const QString encoded = encoding::percentEncodedUtf8(text);
 
     for (QChar c : encoded) {
         if (c.unicode() >= 0x80)

@@ -24,11 +24,11 @@ QString mixedText()
     return text;
 }
 
-void GBtoUTF8Mixed(benchmark::State &state)
+void percentEncodedUtf8Mixed(benchmark::State &state)
 {
     const QString text = mixedText();
     for (auto _ : state) {
-        QString encoded = encoding::GBtoUTF8(text);
+        QString encoded = encoding::percentEncodedUtf8(text);
         benchmark::DoNotOptimize(encoded.constData());
     }
     state.SetBytesProcessed(state.iterations() * text.size() * qsizetype(sizeof(char16_t)));
@@ -59,7 +59,7 @@ void QUrlToPercentEncodingBytesOnly(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(GBtoUTF8Mixed);
+BENCHMARK(percentEncodedUtf8Mixed);
 BENCHMARK(QUrlToPercentEncodingMixed);
 BENCHMARK(QUrlToPercentEncodingBytesOnly);
 

@@ -1,11 +1,11 @@
-#include "mainwindow.h"
-#include "settings.h"
+#include "app/mainwindow.h"
+#include "app/settings.h"
 
-#include "launch/launchplan.h"
-#include "launch/launchtexts.h"
-#include "launch/settingsfile.h"
+#include "app/launch/launchplan.h"
+#include "app/launch/launchtexts.h"
+#include "app/launch/settingsfile.h"
 #include "platform/web/webengine.h"
-#include "translations/interfacelanguage.h"
+#include "app/translations/interfacelanguage.h"
 
 #include <QApplication>
 #include <QScreen>

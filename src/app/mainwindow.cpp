@@ -1,21 +1,21 @@
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 
-#include "appicon.h"
+#include "app/appicon.h"
 #include "categorytable.h"
 #include "eventhooks.h"
-#include "geometry.h"
-#include "resultview.h"
+#include "statustext.h"
 
-#include "catalogue/downloadfield.h"
+#include "app/panels/sidepanels.h"
+#include "catalogue/downloadlinkmodel.h"
 #include "catalogue/linkaddress.h"
 #include "catalogue/recordmodel.h"
-#include "catalogue/resultpage.h"
-#include "panels/sidepanels.h"
 #include "platform/busycursor.h"
 #include "platform/listview.h"
 #include "platform/shell.h"
 #include "platform/skin.h"
+#include "platform/twips.h"
 #include "platform/web/webengine.h"
+#include "session/browsingsession.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,13 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStringListModel>
 
 #include <limits>
 
@@ -47,7 +44,7 @@ constexpr int ClientHeightTwips = 8610;
 template <typename Widget> Widget *place(Widget *widget, const QString &name, const QRect &twipRect)
 {
     widget->setObjectName(name);
-    widget->setGeometry(fromTwips(twipRect));
+    widget->setGeometry(platform::fromTwips(twipRect));
     return widget;
 }
 
@@ -61,47 +58,21 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 
 } // namespace
 
-// The one load in flight. Letting go of it stops the fetch and restores the cursor.
-struct Main::PendingLoad
-{
-    PendingLoad(platform::TransferJob *job, PageUse use, PagePosition target)
-        : job(job)
-        , use(use)
-        , target(target)
-    {
-    }
-    ~PendingLoad()
-    {
-        if (job)
-            job->abort();
-    }
-    Q_DISABLE_COPY_MOVE(PendingLoad)
-
-    QPointer<platform::TransferJob> job;
-    PageUse use;
-    PagePosition target;
-    platform::BusyCursor busy;
-};
-
 Main::Main(Settings settings, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                               Qt::MSWindowsFixedSizeDialogHint)
     , m_settings(std::move(settings))
-    , m_transfer(new platform::Transfer(this))
+    , m_session(new session::BrowsingSession(catalogue::Endpoint::at(m_settings.BaseUrl), this))
 {
     setObjectName(u"Main"_s);
     setWindowIcon(appIcon());
     createControls();
     createMenus();
+    createCommands();
     describeControls();
+    bindSession();
     setFixedSize(sizeHint());
-
-    m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    m_cancelShortcut->setContext(Qt::WindowShortcut);
-    // Only while a load runs, so that Esc keeps its usual meaning in the controls otherwise.
-    m_cancelShortcut->setEnabled(false);
-    connect(m_cancelShortcut, &QShortcut::activated, this, &Main::cancelLoad);
 }
 
 Main::~Main() = default;
@@ -110,24 +81,16 @@ void Main::createControls()
 {
     auto *client = new QWidget(this);
     client->setObjectName(u"client"_s);
-    client->setFixedSize(fromTwips(QRect(0, 0, ClientWidthTwips, ClientHeightTwips)).size());
+    client->setFixedSize(platform::fromTwips(QRect(0, 0, ClientWidthTwips, ClientHeightTwips)).size());
     setCentralWidget(client);
 
-    m_records = new catalogue::RecordModel(this);
     m_list = place(new platform::ListView(client), u"ListView"_s, {0, 600, 8775, 5775});
-    m_list->setRowModel(m_records);
+    m_list->setRowModel(m_session->records());
     m_list->setSortRole(catalogue::RecordModel::SortRole);
     // Titles are Simplified Chinese: sorted as a Chinese reader expects, whatever the desktop's
     // own language.
     m_list->setSortLocale(QLocale(QLocale::Chinese, QLocale::China));
-    connect(m_list, &platform::ListView::RowClick, this, &Main::showDownloadLinks);
     addCopyCommand(m_list, tr("复制标题"), [this] { copySelectedTitle(); });
-    // Enter on the row with the keyboard focus shows its links as a click does, so the keyboard
-    // alone gets there.
-    onEnterKey(m_list, [this] {
-        if (const int row = m_list->currentRow(); row >= 0)
-            showDownloadLinks(static_cast<qint16>(row));
-    });
 
     m_field = place(new QComboBox(client), u"xuanze"_s, {120, 90, 1095, 300});
     //: Where a search looks; the box is narrow.
@@ -149,44 +112,67 @@ void Main::createControls()
     m_status->setPalette(red);
 
     m_next = button(client, u"Hou"_s, tr("下一页"), {7080, 6435, 1335, 495});
-    connect(m_next, &QPushButton::clicked, this, [this] { turnPage(+1, PageUse::NextPage); });
     m_previous = button(client, u"Qian"_s, tr("上一页"), {360, 6480, 1335, 495});
     m_previous->setEnabled(false);
-    connect(m_previous, &QPushButton::clicked, this,
-            [this] { turnPage(-1, PageUse::PreviousPage); });
 
-    m_linkLabels = place(new QListWidget(client), u"List1"_s, {360, 7035, 8100, 1500});
-    m_linkLabels->setToolTip(tr("移动到自己喜欢的下载方式选中即可"));
+    m_links = place(new QListView(client), u"List1"_s, {360, 7035, 8100, 1500});
+    m_links->setModel(m_session->links());
+    m_links->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_links->setToolTip(tr("移动到自己喜欢的下载方式选中即可"));
     // Moving the selection with the keyboard only selects; a click or Enter opens the link.
-    connect(m_linkLabels, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { openDownloadLink(m_linkLabels->row(item)); });
-    onEnterKey(m_linkLabels, [this] { openDownloadLink(m_linkLabels->currentRow()); });
-    addCopyCommand(m_linkLabels, tr("复制链接地址"), [this] { copySelectedLinkAddress(); });
-
-    m_linkAddressModel = new QStringListModel(this);
-    // Hidden lists are the window's storage: List2 holds the addresses of List1's labels, List3
-    // the download field of each result row.
-    auto *linkAddresses = place(new QListView(client), u"List2"_s, {2160, 6360, 1215, 420});
-    linkAddresses->setModel(m_linkAddressModel);
-    linkAddresses->hide();
-
-    m_clickedField =
-        place(new QLineEdit(u"Text6"_s, client), u"HaunCun_Text"_s, {1800, 6600, 1545, 285});
-    // A download field lists up to 32,767 links: it must be held whole.
-    m_clickedField->setMaxLength(std::numeric_limits<int>::max());
-    m_clickedField->hide();
-
-    m_downloadFieldLines = new catalogue::DownloadFieldLines(m_records, this);
-    auto *downloadFields = place(new QListView(client), u"List3"_s, {2160, 6480, 1455, 420});
-    downloadFields->setModel(m_downloadFieldLines);
-    downloadFields->hide();
+    connect(m_links, &QListView::clicked, this,
+            [this](const QModelIndex &line) { openDownloadLink(line.row()); });
+    onEnterKey(m_links, [this] { openDownloadLink(m_links->currentIndex().row()); });
+    addCopyCommand(m_links, tr("复制链接地址"), [this] { copySelectedLinkAddress(); });
 
     auto *linksTitle =
         place(new QLabel(tr("下载地址"), client), u"Label1"_s, {3840, 6600, 975, 255});
-    linksTitle->setBuddy(m_linkLabels);
+    linksTitle->setBuddy(m_links);
 
     // The web panels come after the window is on screen; it must be ready for them now.
     platform::prepareWindowForWebViews(this);
+}
+
+void Main::createCommands()
+{
+    // Only while a load runs, so that Esc keeps its usual meaning in the controls otherwise.
+    m_cancelShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_cancelShortcut->setContext(Qt::WindowShortcut);
+    m_cancelShortcut->setEnabled(false);
+    connect(m_cancelShortcut, &QShortcut::activated, m_session, &session::BrowsingSession::cancel);
+
+    auto *reload = new QAction(tr("刷新"), this);
+    reload->setObjectName(u"reload"_s);
+    reload->setShortcut(QKeySequence::Refresh);
+    reload->setShortcutContext(Qt::WindowShortcut);
+    connect(reload, &QAction::triggered, m_session, &session::BrowsingSession::reload);
+    addAction(reload);
+    m_list->addAction(reload);
+
+    // The browser's keys for back and forward; the session turns a page only where the buttons
+    // would.
+    auto *back = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Left), this);
+    connect(back, &QShortcut::activated, m_session, &session::BrowsingSession::previousPage);
+    auto *forward = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Right), this);
+    connect(forward, &QShortcut::activated, m_session, &session::BrowsingSession::nextPage);
+}
+
+void Main::bindSession()
+{
+    session::BrowsingSession *s = m_session;
+    connect(s, &session::BrowsingSession::statusChanged, this, &Main::showStatus);
+    connect(s, &session::BrowsingSession::loadingChanged, this, &Main::showLoading);
+    connect(s, &session::BrowsingSession::pageChanged, this, &Main::showPaging);
+    connect(m_next, &QPushButton::clicked, s, &session::BrowsingSession::nextPage);
+    connect(m_previous, &QPushButton::clicked, s, &session::BrowsingSession::previousPage);
+
+    // The links follow the row with the keyboard focus however it moves; a click or Enter on a
+    // row lists them afresh even when it already was the current one.
+    connect(m_list, &platform::ListView::currentRowChanged, s,
+            &session::BrowsingSession::setCurrentRecord);
+    connect(m_list, &platform::ListView::RowClick, s,
+            [s](qint16 row) { s->setCurrentRecord(row); });
+    onEnterKey(m_list, [this] { m_session->setCurrentRecord(m_list->currentRow()); });
 }
 
 void Main::describeControls()
@@ -203,8 +189,8 @@ void Main::describeControls()
     m_status->setAccessibleName(tr("状态"));
     m_previous->setAccessibleDescription(tr("显示上一页结果"));
     m_next->setAccessibleDescription(tr("显示下一页结果"));
-    m_linkLabels->setAccessibleName(tr("下载地址", "list of links"));
-    m_linkLabels->setAccessibleDescription(tr("点击一项或按回车键用系统的程序打开它"));
+    m_links->setAccessibleName(tr("下载地址", "list of links"));
+    m_links->setAccessibleDescription(tr("点击一项或按回车键用系统的程序打开它"));
 
     // The keyboard walks the window as the eye reads the task: what to look for, where, go,
     // the results, the pages, the links.
@@ -213,7 +199,7 @@ void Main::describeControls()
     QWidget::setTabOrder(m_search, m_list);
     QWidget::setTabOrder(m_list, m_previous);
     QWidget::setTabOrder(m_previous, m_next);
-    QWidget::setTabOrder(m_next, m_linkLabels);
+    QWidget::setTabOrder(m_next, m_links);
 }
 
 SidePanels *Main::sidePanels()
@@ -230,7 +216,6 @@ SidePanels *Main::sidePanels()
     m_sidePanels->startLoading();
     return m_sidePanels;
 }
-
 void Main::createMenus()
 {
     for (const MenuEntry &entry : categoryMenus())
@@ -277,7 +262,6 @@ void Main::Load()
     m_field->setCurrentIndex(0);
 
     setWindowTitle(u"Qelvo3.0"_s);
-    BaseUrl = m_settings.BaseUrl;
     m_previous->setEnabled(false);
     m_next->setEnabled(false);
     m_search->setEnabled(false);
@@ -296,72 +280,40 @@ void Main::Load()
     setFixedSize(sizeHint());
 
     m_search->setEnabled(true);
-    CurrentPage = 1;
-    ScriptPath = u"admin_upload.php?"_s;
-    LoadResultPage(catalogue::StartRequest(endpoint()), PageUse::StartUp, {1, SearchMode});
+    m_session->start();
 }
 
-void Main::LoadResultPage(const QString &RequestAddress, PageUse use, PagePosition target)
+void Main::showStatus(const session::LoadStatus &status)
 {
-    const QUrl address(RequestAddress);
-    if (m_load && m_load->use == use && m_load->target == target && m_load->job &&
-        m_load->job->url() == address)
-        return;
-
-    takeLoad();
-    platform::TransferJob *job = m_transfer->OpenURL(address, this);
-    m_load = std::make_unique<PendingLoad>(job, use, target);
-    connect(job, &platform::TransferJob::finished, this, &Main::finishLoad);
-    m_cancelShortcut->setEnabled(true);
-    m_status->setText(loadingText());
+    m_status->setText(statusText(status));
 }
 
-void Main::finishLoad(const platform::Transfer::Result &fetched)
+void Main::showLoading(bool loading)
 {
-    const std::unique_ptr<PendingLoad> load = takeLoad();
-    if (fetched.outcome != platform::Transfer::Outcome::Ok) {
-        m_status->setText(fetchFailedText());
-        Q_EMIT loadFinished(false);
-        return;
-    }
-    std::optional<catalogue::ResultPage> page = catalogue::readResultPage(fetched.body);
-    if (!page) {
-        m_status->setText(malformedPageText());
-        Q_EMIT loadFinished(false);
-        return;
-    }
-    ResponseBytes = fetched.body;
-    CurrentPage = load->target.page;
-    SearchMode = load->target.searchMode;
-    showResultPage({m_records, m_status, m_previous, m_next}, std::move(*page), load->use,
-                   CurrentPage);
-    Q_EMIT loadFinished(true);
+    m_cancelShortcut->setEnabled(loading);
+    if (loading)
+        m_busy = std::make_unique<platform::BusyCursor>();
+    else
+        m_busy.reset();
 }
 
-std::unique_ptr<Main::PendingLoad> Main::takeLoad()
+void Main::showPaging()
 {
-    m_cancelShortcut->setEnabled(false);
-    return std::move(m_load);
-}
-
-void Main::cancelLoad()
-{
-    if (takeLoad())
-        m_status->setText(cancelledText());
+    m_previous->setEnabled(m_session->canGoBack());
+    m_next->setEnabled(m_session->canGoForward());
 }
 
 void Main::closeEvent(QCloseEvent *event)
 {
     // The answer has nowhere to go, and a pending fetch must not hold the program open.
-    takeLoad();
+    m_session->cancel();
     QMainWindow::closeEvent(event);
 }
 
 void Main::search()
 {
-    const auto field = static_cast<catalogue::SearchField>(m_field->currentIndex());
-    LoadResultPage(catalogue::SearchRequest(endpoint(), m_searchText->text(), field),
-                   PageUse::Search, {1, true});
+    m_session->search(m_searchText->text(),
+                      static_cast<catalogue::SearchField>(m_field->currentIndex()));
 }
 
 void Main::searchCategory(QStringView searchText)
@@ -371,58 +323,26 @@ void Main::searchCategory(QStringView searchText)
     search();
 }
 
-void Main::turnPage(qint32 step, PageUse use)
-{
-    // From the page on screen, even while another page is on its way.
-    const PagePosition target{CurrentPage + step, SearchMode};
-    const QString address = SearchMode
-                                ? catalogue::SearchPageRequest(
-                                      endpoint(), target.page, m_searchText->text(),
-                                      static_cast<catalogue::SearchField>(m_field->currentIndex()))
-                                : catalogue::BrowsePageRequest(endpoint(), target.page);
-    LoadResultPage(address, use, target);
-}
-
-void Main::showDownloadLinks(qint16 row)
-{
-    m_linkLabels->clear();
-    m_linkAddressModel->setStringList({});
-
-    m_clickedField->setText(m_downloadFieldLines->index(row, 0).data().toString());
-
-    QStringList labels;
-    QStringList addresses;
-    for (const catalogue::DownloadEntry &entry :
-         catalogue::readDownloadField(m_clickedField->text())) {
-        labels.append(entry.label);
-        addresses.append(entry.address);
-    }
-    m_linkLabels->addItems(labels);
-    m_linkAddressModel->setStringList(addresses);
-}
-
 void Main::copySelectedTitle()
 {
     const int row = m_list->selectedRow();
     if (row >= 0)
-        QGuiApplication::clipboard()->setText(m_records->records().at(row).Title().toString());
+        QGuiApplication::clipboard()->setText(
+            m_session->records()->records().at(row).Title().toString());
 }
 
 void Main::copySelectedLinkAddress()
 {
-    const QList<QListWidgetItem *> selected = m_linkLabels->selectedItems();
-    const QStringList addresses = m_linkAddressModel->stringList();
-    const int line = selected.isEmpty() ? -1 : m_linkLabels->row(selected.first());
-    if (line >= 0 && line < addresses.size())
-        QGuiApplication::clipboard()->setText(addresses.at(line));
+    const QModelIndexList selected = m_links->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty())
+        QGuiApplication::clipboard()->setText(m_session->linkAddress(selected.first().row()));
 }
 
 void Main::openDownloadLink(int line)
 {
-    const QStringList addresses = m_linkAddressModel->stringList();
-    if (line < 0 || line >= addresses.size())
-        return;
-    openAddress(addresses.at(line));
+    const QString address = m_session->linkAddress(line);
+    if (!address.isEmpty())
+        openAddress(address);
 }
 
 void Main::openAddress(const QString &address)

@@ -1,8 +1,8 @@
-#include "settings.h"
+#include "app/settings.h"
 
 #include "buildsettings.h"
 
-#include "launch/skinlocation.h"
+#include "app/launch/skinlocation.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "downloadfield.h"
+#include "catalogue/downloadfield.h"
 
 #include <algorithm>
 

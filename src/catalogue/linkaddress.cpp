@@ -1,4 +1,4 @@
-#include "linkaddress.h"
+#include "catalogue/linkaddress.h"
 
 #include <algorithm>
 #include <array>

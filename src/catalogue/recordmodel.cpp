@@ -1,4 +1,4 @@
-#include "recordmodel.h"
+#include "catalogue/recordmodel.h"
 
 #include <array>
 
@@ -131,19 +131,6 @@ bool RecordModel::removeRows(int row, int count, const QModelIndex &parent)
     m_records.remove(row, count);
     endRemoveRows();
     return true;
-}
-
-DownloadFieldLines::DownloadFieldLines(RecordModel *records, QObject *parent)
-    : QIdentityProxyModel(parent)
-{
-    setSourceModel(records);
-}
-
-QVariant DownloadFieldLines::data(const QModelIndex &index, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return {};
-    return QIdentityProxyModel::data(index, RecordModel::DownloadFieldRole);
 }
 
 } // namespace catalogue

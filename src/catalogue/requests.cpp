@@ -1,4 +1,4 @@
-#include "requests.h"
+#include "catalogue/requests.h"
 
 #include "encoding/querytext.h"
 
@@ -31,7 +31,7 @@ QString fieldText(SearchField field)
 
 QString queryText(QStringView searchText)
 {
-    return encoding::GBtoUTF8(trimmedOfSpaces(searchText));
+    return encoding::percentEncodedUtf8(trimmedOfSpaces(searchText));
 }
 
 QString StartRequest(const Endpoint &endpoint)

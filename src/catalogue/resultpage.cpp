@@ -1,4 +1,4 @@
-#include "resultpage.h"
+#include "catalogue/resultpage.h"
 
 #include <QStringDecoder>
 #include <QVarLengthArray>

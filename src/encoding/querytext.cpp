@@ -1,4 +1,4 @@
-#include "querytext.h"
+#include "encoding/querytext.h"
 
 #include <array>
 
@@ -40,7 +40,7 @@ inline char16_t *writeByte(char16_t *out, char32_t byte)
 
 } // namespace
 
-QString GBtoUTF8(QStringView text)
+QString percentEncodedUtf8(QStringView text)
 {
     const qsizetype size = text.size();
     if (size == 0)

@@ -1,4 +1,4 @@
-#include "listview.h"
+#include "platform/listview.h"
 
 #include "sortproxy.h"
 
@@ -104,6 +104,15 @@ int ListView::currentRow() const
 {
     const QModelIndex current = m_shown->mapToSource(currentIndex());
     return current.isValid() ? current.row() : -1;
+}
+
+void ListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTreeView::currentChanged(current, previous);
+    const QModelIndex row = m_shown->mapToSource(current);
+    // With full-row selection a move to another cell of the same row is no move at all.
+    if (!current.isValid() || !previous.isValid() || current.row() != previous.row())
+        Q_EMIT currentRowChanged(row.isValid() ? row.row() : -1);
 }
 
 void ListView::setFullRowSelect(bool on)

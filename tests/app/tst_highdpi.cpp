@@ -1,5 +1,5 @@
 #include "app/appicon.h"
-#include "app/geometry.h"
+#include "platform/twips.h"
 #include "app/mainwindow.h"
 #include "platform/web/webengine.h"
 
@@ -30,9 +30,9 @@ private Q_SLOTS:
         // The same layout as at 1x, in device-independent pixels.
         QCOMPARE(window.centralWidget()->size(), QSize(867, 574));
         QCOMPARE(window.findChild<QPushButton *>(u"SoSo"_s)->geometry(),
-                 app::fromTwips({3480, 50, 855, 375}));
+                 platform::fromTwips({3480, 50, 855, 375}));
         QCOMPARE(window.findChild<QPushButton *>(u"Hou"_s)->geometry(),
-                 app::fromTwips({7080, 6435, 1335, 495}));
+                 platform::fromTwips({7080, 6435, 1335, 495}));
         // All fifteen menu bar entries on one line above the client area.
         QCOMPARE(window.size(), QSize(867, 574 + window.menuBar()->height()));
         const QList<QAction *> entries = window.menuBar()->actions();

@@ -1,5 +1,8 @@
 #include "catalogue/downloadfield.h"
+#include "catalogue/downloadlinkmodel.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace catalogue;
@@ -92,7 +95,31 @@ private Q_SLOTS:
         const QString field = QString(u"/**/"_s).repeated(40000) + generatedField(3);
         QCOMPARE(readDownloadField(field).size(), 3);
     }
+
+    // The link list shows a field's labels and keeps each line's address; setting a field again
+    // rebuilds it, so nothing chosen in the old lines survives.
+    void linkModel()
+    {
+        DownloadLinkModel links;
+        QAbstractItemModelTester tester(&links,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&links, &QAbstractItemModel::modelReset);
+
+        links.setDownloadField(u"A/*/x/**//*/y/**/B"_s);
+        QCOMPARE(links.rowCount(), 2);
+        QCOMPARE(links.index(0).data().toString(), u"A"_s);
+        QCOMPARE(links.index(1).data().toString(), QString());
+        QCOMPARE(links.index(1).data(DownloadLinkModel::AddressRole).toString(), u"y"_s);
+        QCOMPARE(links.address(0), u"x"_s);
+        QCOMPARE(links.address(2), QString());
+        QCOMPARE(links.address(-1), QString());
+
+        links.setDownloadField(u"A/*/x/**//*/y/**/B"_s);
+        QCOMPARE(resets.size(), 2);
+        links.clear();
+        QCOMPARE(links.rowCount(), 0);
+    }
 };
 
-QTEST_APPLESS_MAIN(TestDownloadField)
+QTEST_GUILESS_MAIN(TestDownloadField)
 #include "tst_downloadfield.moc"

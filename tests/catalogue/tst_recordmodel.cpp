@@ -14,14 +14,6 @@ CatalogueRecord record(const QString &title, const QString &time, const QString 
     return {u"电影"_s, title, u"备注"_s, time, downloads, u"7"_s};
 }
 
-QStringList lines(const QAbstractItemModel &model)
-{
-    QStringList texts;
-    for (int row = 0; row < model.rowCount(); ++row)
-        texts.append(model.index(row, 0).data().toString());
-    return texts;
-}
-
 } // namespace
 
 class TestRecordModel final : public QObject
@@ -135,35 +127,30 @@ private Q_SLOTS:
         QCOMPARE(title.data(RecordModel::SortRole), QVariant(u"<b>甲</b>"_s));
     }
 
-    // The download-field list reads the records themselves: line i is the field of the record
-    // at position i, through every change to the records.
-    void downloadFieldLinesFollowTheRecords()
+    // The list's own operations edit the records: rows appended, cells set, rows removed; a
+    // new page is one reset.
+    void editedThroughTheListsOperations()
     {
         RecordModel model;
-        DownloadFieldLines fields(&model);
-        QAbstractItemModelTester recordTester(
-            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester lineTester(&fields,
-                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
 
         model.setRecords({record(u"a"_s, {}, u"A/*/x/**/"_s), record(u"b"_s, {}, {})});
-        QCOMPARE(lines(fields), (QStringList{u"A/*/x/**/"_s, QString()}));
-
-        // Edited through the list's own operations: rows appended, cells set, rows removed.
         QVERIFY(model.insertRows(2, 1));
         QVERIFY(model.setData(model.index(2, RecordModel::TitleColumn), u"c"_s));
         QCOMPARE(model.index(2, RecordModel::TitleColumn).data().toString(), u"c"_s);
         QCOMPARE(model.records().at(2).Title(), u"c"_s);
-        QCOMPARE(lines(fields).size(), 3);
+        QCOMPARE(model.index(0, 0).data(RecordModel::DownloadFieldRole).toString(),
+                 u"A/*/x/**/"_s);
         QVERIFY(!model.insertRows(5, 1));
         QVERIFY(!model.setData(model.index(9, 0), u"x"_s));
         QVERIFY(model.removeRows(0, 3));
-        QCOMPARE(fields.rowCount(), 0);
+        QCOMPARE(model.rowCount(), 0);
 
-        QSignalSpy resets(&fields, &QAbstractItemModel::modelReset);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         model.setRecords({record(u"d"_s, {}, u"D/*/z/**/"_s)});
         QCOMPARE(resets.count(), 1);
-        QCOMPARE(lines(fields), QStringList{u"D/*/z/**/"_s});
+        QCOMPARE(model.records().at(0).DownloadField(), u"D/*/z/**/"_s);
     }
 
     // A page never holds more rows than the list can index.

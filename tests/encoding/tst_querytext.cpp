@@ -118,7 +118,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, encoded);
-        QCOMPARE(GBtoUTF8(text), encoded);
+        QCOMPARE(percentEncodedUtf8(text), encoded);
     }
 
     // Whatever the text, the service reads back exactly the text typed (lone surrogates as
@@ -153,7 +153,7 @@ private Q_SLOTS:
     void roundTrip()
     {
         QFETCH(QString, text);
-        const QString encoded = GBtoUTF8(text);
+        const QString encoded = percentEncodedUtf8(text);
 
         QVERIFY(isPureAscii(encoded));
         const QByteArray bytes = QByteArray::fromPercentEncoding(encoded.toLatin1());

@@ -1,6 +1,6 @@
-#include "commandline.h"
+#include "app/launch/commandline.h"
 
-#include "launchplan.h"
+#include "app/launch/launchplan.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "launchplan.h"
+#include "app/launch/launchplan.h"
 
-#include "commandline.h"
+#include "app/launch/commandline.h"
 
 #include <QUrl>
 

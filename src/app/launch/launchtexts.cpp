@@ -1,6 +1,6 @@
-#include "launchtexts.h"
+#include "app/launch/launchtexts.h"
 
-#include "commandline.h"
+#include "app/launch/commandline.h"
 
 using namespace Qt::StringLiterals;
 

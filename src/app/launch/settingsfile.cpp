@@ -1,4 +1,4 @@
-#include "settingsfile.h"
+#include "app/launch/settingsfile.h"
 
 #include <QFileInfo>
 #include <QSettings>

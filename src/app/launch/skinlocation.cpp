@@ -1,4 +1,4 @@
-#include "skinlocation.h"
+#include "app/launch/skinlocation.h"
 
 #include "installlayout.h"
 

@@ -1,6 +1,6 @@
-#include "sidepanels.h"
+#include "app/panels/sidepanels.h"
 
-#include "app/geometry.h"
+#include "platform/twips.h"
 #include "platform/web/webpanel.h"
 
 #include <QPushButton>
@@ -44,15 +44,15 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
 
     m_ad = new platform::WebPanel(webEnginePlugin, window);
     m_ad->setObjectName(u"WebBrowser1"_s);
-    m_ad->setGeometry(fromTwips(WebBrowser1Twips));
+    m_ad->setGeometry(platform::fromTwips(WebBrowser1Twips));
 
     m_board = new platform::WebPanel(webEnginePlugin, window);
     m_board->setObjectName(u"WebBrowser2"_s);
-    m_board->setGeometry(fromTwips(WebBrowser2Twips));
+    m_board->setGeometry(platform::fromTwips(WebBrowser2Twips));
 
     m_closeBoard = new QPushButton(tr("关闭留言"), window);
     m_closeBoard->setObjectName(u"LiuYan"_s);
-    m_closeBoard->setGeometry(fromTwips(LiuYanTwips));
+    m_closeBoard->setGeometry(platform::fromTwips(LiuYanTwips));
 
     m_ad->setAccessibleName(tr("广告"));
     m_board->setAccessibleName(tr("留言板"));

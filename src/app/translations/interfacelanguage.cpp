@@ -1,4 +1,4 @@
-#include "interfacelanguage.h"
+#include "app/translations/interfacelanguage.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

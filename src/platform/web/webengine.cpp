@@ -1,4 +1,4 @@
-#include "webengine.h"
+#include "platform/web/webengine.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "webpanel.h"
+#include "platform/web/webpanel.h"
 
-#include "webview.h"
+#include "platform/web/webview.h"
 
 #include <QHash>
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launchplan.h"
+#include "app/launch/launchplan.h"
 
 #include <QString>
 

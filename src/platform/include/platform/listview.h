@@ -60,8 +60,13 @@ public:
 
 Q_SIGNALS:
     void RowClick(qint16 row);
+    // The row with the keyboard focus is another one, whether a click, a key or a context menu
+    // moved it: its row-model index, -1 when no row has it. Not emitted when the rows are
+    // replaced: their owner knows.
+    void currentRowChanged(int row);
 
 protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
 

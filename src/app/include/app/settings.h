@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launch/launchplan.h"
+#include "app/launch/launchplan.h"
 
 #include <QString>
 #include <QUrl>

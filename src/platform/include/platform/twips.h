@@ -2,9 +2,10 @@
 
 #include <QRect>
 
-namespace app {
+namespace platform {
 
-// Window layout is given in twips; 15 twips are one device-independent pixel.
+// Window layouts are given in twips, as the desktop controls they were drawn for measure them;
+// 15 twips are one device-independent pixel.
 constexpr int TwipsPerPixel = 15;
 
 constexpr QRect fromTwips(const QRect &twips)
@@ -13,4 +14,4 @@ constexpr QRect fromTwips(const QRect &twips)
     return {pixels(twips.x()), pixels(twips.y()), pixels(twips.width()), pixels(twips.height())};
 }
 
-} // namespace app
+} // namespace platform

@@ -12,6 +12,9 @@ struct Endpoint
 {
     QString BaseUrl;
     QString ScriptPath;
+
+    // The catalogue script under `baseUrl`, where every deployment puts it.
+    static Endpoint at(QString baseUrl) { return {std::move(baseUrl), QStringLiteral("admin_upload.php?")}; }
 };
 
 // Which field a search looks in: the selected index of the field chooser.

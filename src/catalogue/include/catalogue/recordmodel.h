@@ -1,9 +1,8 @@
 #pragma once
 
-#include "resultpage.h"
+#include "catalogue/resultpage.h"
 
 #include <QAbstractTableModel>
-#include <QIdentityProxyModel>
 #include <QList>
 
 namespace catalogue {
@@ -48,20 +47,6 @@ public:
 
 private:
     QList<CatalogueRecord> m_records;
-};
-
-// The download field of each record of `records`, one line per record in page order: line i
-// belongs to the record at position i. It reads the records themselves, so no field is held
-// twice.
-class DownloadFieldLines final : public QIdentityProxyModel
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(DownloadFieldLines)
-
-public:
-    explicit DownloadFieldLines(RecordModel *records, QObject *parent = nullptr);
-
-    QVariant data(const QModelIndex &index, int role) const override;
 };
 
 // The update time "yyyy-M-d[ h:m[:s]]" (any non-digits between the numbers) as the number

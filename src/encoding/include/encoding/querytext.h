@@ -16,6 +16,6 @@ namespace encoding {
 //
 // Total: every sequence of code units has a result, and the result is pure 7-bit ASCII.
 // Pure: the same text always gives the same result. The empty text gives the empty text.
-QString GBtoUTF8(QStringView text);
+QString percentEncodedUtf8(QStringView text);
 
 } // namespace encoding

@@ -1,4 +1,4 @@
-#include "transfer.h"
+#include "platform/transfer.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

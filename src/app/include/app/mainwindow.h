@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/settings.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QShortcut;
+
+namespace platform {
+class BusyCursor;
+class ListView;
+} // namespace platform
+namespace session {
+class BrowsingSession;
+struct LoadStatus;
+} // namespace session
+
+namespace app {
+
+class SidePanels;
+struct MenuEntry;
+
+// The client's only window: the result list with its search bar, paging buttons and download
+// links, the menu bar of categories, and the two web panels on the right. Controls carry their
+// own names as object names. What is browsed belongs to the session; the window shows it and
+// passes the user's input on.
+class Main final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Main)
+
+public:
+    explicit Main(Settings settings, QWidget *parent = nullptr);
+    ~Main() override;
+
+    // Prepares the controls and starts loading page 1 of the whole catalogue; returns at once.
+    // Call once, before show(). The web panels are made and start loading after the window
+    // has first been painted, so that the web engine's start-up never delays the window.
+    void Load();
+
+    session::BrowsingSession &session() const { return *m_session; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void createCommands();
+    void describeControls();
+    void addMenuEntry(const MenuEntry &entry);
+    void bindSession();
+    SidePanels *sidePanels();
+
+    void showStatus(const session::LoadStatus &status);
+    void showLoading(bool loading);
+    void showPaging();
+    void search();
+    void searchCategory(QStringView searchText);
+    // Put on the clipboard: the selected record's title, the selected link's address. Nothing
+    // is opened, and with nothing selected the clipboard keeps what it held.
+    void copySelectedTitle();
+    void copySelectedLinkAddress();
+    void openDownloadLink(int line);
+    // Hands `address` to the desktop: a download link at once, an address of any other kind
+    // the desktop may open only once the user agrees; anything else is dropped.
+    void openAddress(const QString &address);
+    // Asks, without blocking, whether `address` may go to the desktop, and sends it on a yes.
+    void askBeforeOpening(const QString &address);
+
+    Settings m_settings;
+    session::BrowsingSession *m_session = nullptr;
+    std::unique_ptr<platform::BusyCursor> m_busy; // while a load the user asked for runs
+    QShortcut *m_cancelShortcut = nullptr;
+    SidePanels *m_sidePanels = nullptr; // made after the first paint, or when first asked for
+
+    platform::ListView *m_list = nullptr; // ListView
+    QComboBox *m_field = nullptr;         // xuanze
+    QLineEdit *m_searchText = nullptr;    // Text1
+    QPushButton *m_search = nullptr;      // SoSo
+    QLabel *m_status = nullptr;           // JiLu_Text
+    QPushButton *m_next = nullptr;        // Hou
+    QPushButton *m_previous = nullptr;    // Qian
+    QListView *m_links = nullptr;         // List1
+};
+
+} // namespace app

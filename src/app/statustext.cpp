@@ -1,0 +1,67 @@
+#include "statustext.h"
+
+#include <QCoreApplication>
+
+namespace app {
+
+namespace {
+
+QString shownText(session::PageUse use, const QString &total)
+{
+    // Whole sentences with the total in its place, so that a translation may put it anywhere.
+    switch (use) {
+    case session::PageUse::StartUp:
+        //: %1 is the number of records in the catalogue, as the service sent it.
+        return QCoreApplication::translate("app::StatusText", "Qelvo共有 %1 个资源").arg(total);
+    case session::PageUse::Search:
+        //: %1 is the number of records found, as the service sent it.
+        return QCoreApplication::translate("app::StatusText", "搜索到 %1 结果").arg(total);
+    case session::PageUse::NextPage:
+    case session::PageUse::PreviousPage:
+        break;
+    }
+    //: %1 is the number of records in the current result, as the service sent it.
+    return QCoreApplication::translate("app::StatusText", "当前共有 %1 个资源").arg(total);
+}
+
+QString failedText(session::FailureReason reason, int httpStatus)
+{
+    switch (reason) {
+    case session::FailureReason::HttpStatus:
+        //: %1 is the HTTP status code, such as 404 or 503.
+        return QCoreApplication::translate("app::StatusText",
+                                           "服务器返回了错误（HTTP %1），按 F5 重试")
+            .arg(httpStatus);
+    case session::FailureReason::TimedOut:
+        return QCoreApplication::translate("app::StatusText", "服务器没有在规定时间内响应，按 F5 重试");
+    case session::FailureReason::TooLarge:
+        return QCoreApplication::translate("app::StatusText", "服务器返回的数据过大，已停止加载");
+    case session::FailureReason::Unreachable:
+        return QCoreApplication::translate("app::StatusText", "连接服务器失败，按 F5 重试");
+    case session::FailureReason::NotACataloguePage:
+        return QCoreApplication::translate("app::StatusText", "服务器返回的不是资源列表，按 F5 重试");
+    }
+    return {};
+}
+
+} // namespace
+
+QString statusText(const session::LoadStatus &status)
+{
+    using State = session::LoadStatus::State;
+    switch (status.state) {
+    case State::Idle:
+        return {};
+    case State::Loading:
+        return QCoreApplication::translate("app::StatusText", "正在加载…");
+    case State::Shown:
+        return shownText(status.use, status.total);
+    case State::Failed:
+        return failedText(status.reason, status.httpStatus);
+    case State::Cancelled:
+        return QCoreApplication::translate("app::StatusText", "已取消加载，按 F5 重试");
+    }
+    return {};
+}
+
+} // namespace app

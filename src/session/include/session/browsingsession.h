@@ -1,0 +1,111 @@
+#pragma once
+
+#include "session/loadstatus.h"
+#include "session/pagerequest.h"
+
+#include "catalogue/requests.h"
+#include "platform/transfer.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace catalogue {
+class DownloadLinkModel;
+class RecordModel;
+} // namespace catalogue
+
+namespace session {
+
+// What one window browses: the listing and page on screen, the one load on its way, the
+// records of the page on screen and the links of its current record, and the status. Views bind
+// to its models and signals and forward the user's input to its operations; it needs no
+// widgets.
+//
+// The page on screen changes only when a load ends with a result page. A load that fails, is
+// cancelled or is replaced changes nothing but the status, so everything the user acts on
+// (paging, the current record, its links) is always the page they see.
+class BrowsingSession final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BrowsingSession)
+
+public:
+    explicit BrowsingSession(catalogue::Endpoint endpoint, QObject *parent = nullptr);
+    ~BrowsingSession() override;
+
+    // Loads go through this transfer; tests and deployments may set its limits.
+    platform::Transfer &transfer() const { return *m_transfer; }
+    const catalogue::Endpoint &endpoint() const { return m_endpoint; }
+
+    // Starts loading page 1 of the whole catalogue.
+    void start();
+    // Starts loading page 1 of a search for `text` (outer spaces are dropped on the way) in
+    // `field`.
+    void search(const QString &text, catalogue::SearchField field);
+    // Start loading the neighbouring page of the listing on screen, even while another page is
+    // on its way; nothing happens when the page on screen has no such neighbour.
+    void nextPage();
+    void previousPage();
+    // Repeats the last load that failed or was cancelled, or else loads the page on screen again;
+    // while a load runs it is left to finish.
+    void reload();
+    // Stops the running load, if any: the status says so and nothing else changes.
+    void cancel();
+
+    // Makes the record at `position` in the page the current one and lists its links; any other
+    // value means no current record and no links. Always rebuilds the links, so that a second
+    // click on a row starts again from its first link.
+    void setCurrentRecord(int position);
+    int currentRecord() const { return m_currentRecord; }
+
+    catalogue::RecordModel *records() const { return m_records; }
+    catalogue::DownloadLinkModel *links() const { return m_links; }
+    // The address of line `line` of the links, or nothing when there is no such line.
+    QString linkAddress(int line) const;
+
+    const LoadStatus &status() const { return m_status; }
+    bool isLoading() const { return m_pending != nullptr; }
+    // The request whose page is on screen; nothing until the first page has arrived.
+    const std::optional<PageRequest> &shownPage() const { return m_shown; }
+    // The page count the service sent with the page on screen; 0 when it sent none.
+    qint32 pageCount() const { return m_pageCount; }
+    bool canGoBack() const;
+    bool canGoForward() const;
+
+Q_SIGNALS:
+    void statusChanged(const session::LoadStatus &status);
+    // A load started while none ran, or the running one ended, by itself or not.
+    void loadingChanged(bool loading);
+    // Another page is on screen: the records, the paging and the current record changed.
+    void pageChanged();
+    void currentRecordChanged(int position);
+    // A load ended by itself; `shown` says whether its page is now on screen. Not emitted for a
+    // load that was cancelled or replaced.
+    void loadFinished(bool shown);
+
+private:
+    struct PendingLoad;
+
+    void load(const PageRequest &request);
+    void turnPage(qint32 step, PageUse use);
+    void finishLoad(const platform::Transfer::Result &fetched);
+    void fail(const PageRequest &request, LoadStatus status);
+    void setStatus(LoadStatus status);
+    std::unique_ptr<PendingLoad> takePending();
+
+    catalogue::Endpoint m_endpoint;
+    platform::Transfer *m_transfer = nullptr;
+    catalogue::RecordModel *m_records = nullptr;
+    catalogue::DownloadLinkModel *m_links = nullptr;
+
+    std::unique_ptr<PendingLoad> m_pending;
+    std::optional<PageRequest> m_shown;
+    std::optional<PageRequest> m_lastUnfinished; // failed or cancelled since the page on screen
+    qint32 m_pageCount = 0;
+    int m_currentRecord = -1;
+    LoadStatus m_status;
+};
+
+} // namespace session

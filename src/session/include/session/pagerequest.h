@@ -1,0 +1,45 @@
+#pragma once
+
+#include "catalogue/requests.h"
+
+#include <QString>
+
+namespace session {
+
+// What a page belongs to: the whole catalogue, or one search with its text and field as they
+// were when it was made. Paging stays within a listing whatever the search box holds later.
+struct Listing
+{
+    enum class Kind { Catalogue, Search };
+
+    Kind kind = Kind::Catalogue;
+    QString text; // as typed, outer spaces included; empty for the catalogue
+    catalogue::SearchField field = catalogue::SearchField::Category;
+
+    static Listing wholeCatalogue() { return {}; }
+    static Listing search(QString text, catalogue::SearchField field)
+    {
+        return {Kind::Search, std::move(text), field};
+    }
+
+    friend bool operator==(const Listing &, const Listing &) = default;
+};
+
+// The four ways a page is reached. They differ in the request form and the status wording.
+enum class PageUse { StartUp, Search, NextPage, PreviousPage };
+
+// One page to fetch: which listing, which 1-based page, and how the user got there.
+struct PageRequest
+{
+    Listing listing;
+    qint32 page = 1;
+    PageUse use = PageUse::StartUp;
+
+    friend bool operator==(const PageRequest &, const PageRequest &) = default;
+};
+
+// The request address of `request`: the start and search forms for page 1 reached that way,
+// the paging forms otherwise.
+QString requestAddress(const catalogue::Endpoint &endpoint, const PageRequest &request);
+
+} // namespace session

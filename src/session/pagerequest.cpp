@@ -1,0 +1,26 @@
+#include "session/pagerequest.h"
+
+namespace session {
+
+QString requestAddress(const catalogue::Endpoint &endpoint, const PageRequest &request)
+{
+    const Listing &listing = request.listing;
+    const bool search = listing.kind == Listing::Kind::Search;
+    switch (request.use) {
+    case PageUse::StartUp:
+        if (!search)
+            return catalogue::StartRequest(endpoint);
+        break;
+    case PageUse::Search:
+        if (search)
+            return catalogue::SearchRequest(endpoint, listing.text, listing.field);
+        break;
+    case PageUse::NextPage:
+    case PageUse::PreviousPage:
+        break;
+    }
+    return search ? catalogue::SearchPageRequest(endpoint, request.page, listing.text, listing.field)
+                  : catalogue::BrowsePageRequest(endpoint, request.page);
+}
+
+} // namespace session
