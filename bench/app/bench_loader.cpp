@@ -1,8 +1,7 @@
-// From the bytes of a response to rows in the result list and lines of the download-field list,
+// From the bytes of a response to rows in the result list,
 // beside the least any reader must do: decode the UTF-8 and cut it into records and fields.
 // Sorting a full page by title in the list, beside sorting the same titles by their collation
 // keys. Also prints the peak memory of showing a full page, against the body's size as UTF-16.
-#include "app/resultview.h"
 #include "catalogue/recordmodel.h"
 #include "catalogue/resultpage.h"
 #include "platform/listview.h"
@@ -11,9 +10,6 @@
 #include <QCollator>
 #include <QFile>
 #include <QHeaderView>
-#include <QLabel>
-#include <QListView>
-#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
@@ -54,18 +50,12 @@ struct Window
     QWidget top;
     catalogue::RecordModel *records = new catalogue::RecordModel(&top);
     platform::ListView *list = new platform::ListView(&top);
-    QListView *downloadFields = new QListView(&top);
-    QLabel *status = new QLabel(&top);
-    QPushButton *previous = new QPushButton(&top);
-    QPushButton *next = new QPushButton(&top);
 
     Window()
     {
         list->setRowModel(records);
         list->setSortRole(catalogue::RecordModel::SortRole);
         list->setSortLocale(chinese);
-        downloadFields->setModel(new catalogue::DownloadFieldLines(records, &top));
-        downloadFields->hide();
         list->ResetColumns();
         const char16_t *headers[] = {u"分类", u"标题", u"备注", u"更新时间", u"id"};
         const qint16 widths[] = {105, 250, 90, 140, 0};
@@ -82,8 +72,7 @@ struct Window
     void load(const QByteArray &body)
     {
         auto page = catalogue::readResultPage(body);
-        app::showResultPage({records, status, previous, next}, std::move(*page),
-                            app::PageUse::Search, 1);
+        records->setRecords(std::move(page->records));
         list->doItemsLayout();
     }
 };

@@ -1,10 +1,14 @@
 // From a click on "下一页" to the rows of the next 20-record page painted in the list, against a
 // loopback service that answers at once, beside the bare round trip of the same page through
-// the network stack.
+// the network stack and the browsing session's page turn without a window (what the session
+// costs above the round trip: reading the page and resetting its models).
 #include "app/mainwindow.h"
 #include "platform/listview.h"
 #include "platform/web/webengine.h"
+#include "session/browsingsession.h"
 #include "support/httpfixture.h"
+
+#include "catalogue/recordmodel.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -69,7 +73,8 @@ void ClickToRowsOnScreen(benchmark::State &state)
     app::Main window({service.url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s),
                       QUrl(u"about:blank"_s), QString(), QStringLiteral(QELVO_WEBENGINE_PLUGIN)});
     QEventLoop loop;
-    QObject::connect(&window, &app::Main::loadFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
+                     &QEventLoop::quit);
     window.Load();
     window.show();
     loop.exec();
@@ -91,6 +96,27 @@ void ClickToRowsOnScreen(benchmark::State &state)
         state.SkipWithError("the page was not shown");
 }
 
+void SessionPageTurn(benchmark::State &state)
+{
+    HttpFixture service;
+    service.setHandler(
+        [](const QByteArray &target) { return HttpFixture::Response::ok(pageBody(target)); });
+    session::BrowsingSession browsing(
+        catalogue::Endpoint::at(service.url(u"/qelvo/"_s).toString()));
+    QEventLoop loop;
+    QObject::connect(&browsing, &session::BrowsingSession::loadFinished, &loop, &QEventLoop::quit);
+    browsing.start();
+    loop.exec();
+    bool forward = true;
+    for (auto _ : state) {
+        forward ? browsing.nextPage() : browsing.previousPage();
+        loop.exec();
+        forward = !forward;
+    }
+    if (browsing.records()->rowCount() != 20)
+        state.SkipWithError("the page was not read");
+}
+
 void BareRoundTrip(benchmark::State &state)
 {
     HttpFixture service;
@@ -109,6 +135,7 @@ void BareRoundTrip(benchmark::State &state)
 }
 
 BENCHMARK(BareRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(SessionPageTurn)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ClickToRowsOnScreen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace

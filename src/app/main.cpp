@@ -4,8 +4,8 @@
 #include "app/launch/launchplan.h"
 #include "app/launch/launchtexts.h"
 #include "app/launch/settingsfile.h"
-#include "platform/web/webengine.h"
 #include "app/translations/interfacelanguage.h"
+#include "platform/web/webengine.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -81,7 +81,8 @@ void Main::createControls()
 {
     auto *client = new QWidget(this);
     client->setObjectName(u"client"_s);
-    client->setFixedSize(platform::fromTwips(QRect(0, 0, ClientWidthTwips, ClientHeightTwips)).size());
+    client->setFixedSize(
+        platform::fromTwips(QRect(0, 0, ClientWidthTwips, ClientHeightTwips)).size());
     setCentralWidget(client);
 
     m_list = place(new platform::ListView(client), u"ListView"_s, {0, 600, 8775, 5775});

@@ -33,13 +33,15 @@ QString failedText(session::FailureReason reason, int httpStatus)
                                            "服务器返回了错误（HTTP %1），按 F5 重试")
             .arg(httpStatus);
     case session::FailureReason::TimedOut:
-        return QCoreApplication::translate("app::StatusText", "服务器没有在规定时间内响应，按 F5 重试");
+        return QCoreApplication::translate("app::StatusText",
+                                           "服务器没有在规定时间内响应，按 F5 重试");
     case session::FailureReason::TooLarge:
         return QCoreApplication::translate("app::StatusText", "服务器返回的数据过大，已停止加载");
     case session::FailureReason::Unreachable:
         return QCoreApplication::translate("app::StatusText", "连接服务器失败，按 F5 重试");
     case session::FailureReason::NotACataloguePage:
-        return QCoreApplication::translate("app::StatusText", "服务器返回的不是资源列表，按 F5 重试");
+        return QCoreApplication::translate("app::StatusText",
+                                           "服务器返回的不是资源列表，按 F5 重试");
     }
     return {};
 }

@@ -154,7 +154,8 @@ void BrowsingSession::finishLoad(const platform::Transfer::Result &fetched)
     if (fetched.outcome != platform::Transfer::Outcome::Ok) {
         const FailureReason reason = reasonOf(fetched.outcome);
         fail(finished->request,
-             LoadStatus::failed(reason, reason == FailureReason::HttpStatus ? fetched.httpStatus : 0));
+             LoadStatus::failed(reason,
+                                reason == FailureReason::HttpStatus ? fetched.httpStatus : 0));
         return;
     }
     std::optional<catalogue::ResultPage> page = catalogue::readResultPage(fetched.body);

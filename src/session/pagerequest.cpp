@@ -19,8 +19,9 @@ QString requestAddress(const catalogue::Endpoint &endpoint, const PageRequest &r
     case PageUse::PreviousPage:
         break;
     }
-    return search ? catalogue::SearchPageRequest(endpoint, request.page, listing.text, listing.field)
-                  : catalogue::BrowsePageRequest(endpoint, request.page);
+    return search
+               ? catalogue::SearchPageRequest(endpoint, request.page, listing.text, listing.field)
+               : catalogue::BrowsePageRequest(endpoint, request.page);
 }
 
 } // namespace session

@@ -1,6 +1,6 @@
 #include "app/appicon.h"
-#include "platform/twips.h"
 #include "app/mainwindow.h"
+#include "platform/twips.h"
 #include "platform/web/webengine.h"
 
 #include <QApplication>

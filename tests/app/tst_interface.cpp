@@ -2,6 +2,7 @@
 #include "app/translations/interfacelanguage.h"
 #include "platform/listview.h"
 #include "platform/web/webengine.h"
+#include "session/browsingsession.h"
 #include "support/httpfixture.h"
 
 #include <QAccessible>
@@ -10,7 +11,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -70,14 +71,14 @@ class TestInterface final : public QObject
         window = std::make_unique<app::Main>(app::Settings{
             server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s), QUrl(u"about:blank"_s),
             u"/nonexistent/skin.she"_s, QStringLiteral(QELVO_WEBENGINE_PLUGIN)});
-        QSignalSpy finished(window.get(), &app::Main::loadFinished);
+        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
         window->Load();
         return finished.wait(10'000) && finished.constFirst().constFirst().toBool();
     }
 
     [[nodiscard]] bool andWait(const std::function<void()> &action) const
     {
-        QSignalSpy finished(window.get(), &app::Main::loadFinished);
+        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
         action();
         return finished.wait(10'000);
     }
@@ -247,8 +248,8 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), list);
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Return);
-        auto *links = control<QListWidget>(u"List1"_s);
-        QCOMPARE(links->count(), 1);
+        auto *links = control<QListView>(u"List1"_s);
+        QCOMPARE(links->model()->rowCount(), 1);
 
         // Both page buttons are disabled on a one-page result, so the next stop is the links.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

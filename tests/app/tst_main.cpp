@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "platform/listview.h"
 #include "platform/web/webengine.h"
+#include "session/browsingsession.h"
 #include "support/httpfixture.h"
 
 #include <QApplication>
@@ -13,13 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -101,6 +100,14 @@ class TestMain final : public QObject
     QTemporaryDir m_bin;
     std::unique_ptr<HttpFixture> server;
     std::unique_ptr<app::Main> window;
+    platform::ListView *list = nullptr;    // ListView
+    QListView *labels = nullptr;           // List1
+    QLineEdit *searchText = nullptr;       // Text1
+    QComboBox *field = nullptr;            // xuanze
+    QLabel *statusLabel = nullptr;         // JiLu_Text
+    QPushButton *searchButton = nullptr;   // SoSo
+    QPushButton *previousButton = nullptr; // Qian
+    QPushButton *nextButton = nullptr;     // Hou
 
     app::Settings settings() const
     {
@@ -112,15 +119,30 @@ class TestMain final : public QObject
     // Runs `action`, which starts a load, and waits for the load to end by itself.
     [[nodiscard]] bool andWait(const std::function<void()> &action) const
     {
-        QSignalSpy finished(window.get(), &app::Main::loadFinished);
+        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
         action();
         return finished.wait(10'000) && finished.size() == 1;
     }
 
-    [[nodiscard]] bool startWith(const app::Settings &s)
+    // Makes the window and finds its named controls; false when one is missing.
+    [[nodiscard]] bool makeWindow(const app::Settings &s)
     {
         window = std::make_unique<app::Main>(s);
-        return andWait([this] { window->Load(); });
+        list = window->findChild<platform::ListView *>(u"ListView"_s);
+        labels = window->findChild<QListView *>(u"List1"_s);
+        searchText = window->findChild<QLineEdit *>(u"Text1"_s);
+        field = window->findChild<QComboBox *>(u"xuanze"_s);
+        statusLabel = window->findChild<QLabel *>(u"JiLu_Text"_s);
+        searchButton = window->findChild<QPushButton *>(u"SoSo"_s);
+        previousButton = window->findChild<QPushButton *>(u"Qian"_s);
+        nextButton = window->findChild<QPushButton *>(u"Hou"_s);
+        return list && labels && searchText && field && statusLabel && searchButton &&
+               previousButton && nextButton;
+    }
+
+    [[nodiscard]] bool startWith(const app::Settings &s)
+    {
+        return makeWindow(s) && andWait([this] { window->Load(); });
     }
 
     [[nodiscard]] bool start(int pages)
@@ -139,58 +161,46 @@ class TestMain final : public QObject
         return QTest::qWaitForWindowActive(window.get());
     }
 
-    template <typename T> T *control(const QString &name) const
+    QString status() const { return statusLabel->text(); }
+    bool previousEnabled() const { return previousButton->isEnabled(); }
+    bool nextEnabled() const { return nextButton->isEnabled(); }
+    QAbstractItemModel *rows() const { return list->model(); }
+    QString cell(int row, int column) const { return rows()->index(row, column).data().toString(); }
+    QByteArray lastTarget() const { return server->targets().last(); }
+    void click(QPushButton *button) const { QTest::mouseClick(button, Qt::LeftButton); }
+    [[nodiscard]] bool clickAndWait(QPushButton *button) const
     {
-        T *found = window->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
+        return andWait([&] { click(button); });
     }
-
-    QString status() const { return control<QLabel>(u"JiLu_Text"_s)->text(); }
-    bool previousEnabled() const { return control<QPushButton>(u"Qian"_s)->isEnabled(); }
-    bool nextEnabled() const { return control<QPushButton>(u"Hou"_s)->isEnabled(); }
-    QAbstractItemModel *rows() const { return control<platform::ListView>(u"ListView"_s)->model(); }
-    QStringList downloadFieldLines() const
+    // Triggers the menu item named `menuItem`; false when there is none or its load failed.
+    [[nodiscard]] bool trigger(const QString &menuItem) const
     {
-        const QAbstractItemModel *lines = control<QListView>(u"List3"_s)->model();
+        auto *action = window->findChild<QAction *>(menuItem);
+        return action && andWait([&] { action->trigger(); });
+    }
+    void clickRow(int row) const
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(rows()->index(row, 1)).center());
+    }
+    void clickLink(int line) const
+    {
+        QTest::mouseClick(labels->viewport(), Qt::LeftButton, {},
+                          labels->visualRect(labels->model()->index(line, 0)).center());
+    }
+    QStringList linkLabels() const
+    {
         QStringList texts;
-        for (int line = 0; line < lines->rowCount(); ++line)
-            texts.append(lines->index(line, 0).data().toString());
+        for (int i = 0; i < labels->model()->rowCount(); ++i)
+            texts.append(labels->model()->index(i, 0).data().toString());
         return texts;
     }
     QStringList linkAddresses() const
     {
-        return qobject_cast<QStringListModel *>(control<QListView>(u"List2"_s)->model())
-            ->stringList();
-    }
-    QString cell(int row, int column) const { return rows()->index(row, column).data().toString(); }
-    QByteArray lastTarget() const { return server->targets().last(); }
-    void click(const QString &button) const
-    {
-        QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
-    }
-    [[nodiscard]] bool clickAndWait(const QString &button) const
-    {
-        return andWait([&] { click(button); });
-    }
-    [[nodiscard]] bool trigger(const QString &menuItem) const
-    {
-        return andWait([&] { control<QAction>(menuItem)->trigger(); });
-    }
-    void clickRow(int row) const
-    {
-        auto *list = control<platform::ListView>(u"ListView"_s);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(rows()->index(row, 1)).center());
-    }
-    QStringList linkLabels() const
-    {
-        QStringList labels;
-        auto *list = control<QListWidget>(u"List1"_s);
-        for (int i = 0; i < list->count(); ++i)
-            labels.append(list->item(i)->text());
-        return labels;
+        QStringList addresses;
+        for (int i = 0; i < labels->model()->rowCount(); ++i)
+            addresses.append(window->session().linkAddress(i));
+        return addresses;
     }
     static bool busyCursorShown()
     {
@@ -222,26 +232,23 @@ private Q_SLOTS:
         qApp->setStyleSheet(QString());
     }
 
-    // Start-up shows page 1 of the whole catalogue with everything set for browsing.
+    // Start-up shows page 1 of the whole catalogue, with the controls ready to search and no
+    // hidden controls holding data.
     void startUp()
     {
         QVERIFY(start(2));
         QCOMPARE(window->windowTitle(), u"Qelvo3.0"_s);
         QCOMPARE(server->targets(), QList<QByteArray>{"/qelvo/admin_upload.php?page=1"});
-        QCOMPARE(window->CurrentPage, 1);
-        QVERIFY(!window->SearchMode);
-        QCOMPARE(window->ScriptPath, u"admin_upload.php?"_s);
 
-        auto *field = control<QComboBox>(u"xuanze"_s);
         QCOMPARE(field->currentIndex(), 0);
         QCOMPARE(field->itemText(0), u"分类"_s);
         QCOMPARE(field->itemText(1), u"标题"_s);
-        QVERIFY(control<QLineEdit>(u"Text1"_s)->text().isEmpty());
-        QVERIFY(control<QPushButton>(u"SoSo"_s)->isEnabled());
+        QVERIFY(searchText->text().isEmpty());
+        QVERIFY(searchButton->isEnabled());
+        for (const QString &storage : {u"List2"_s, u"List3"_s, u"HaunCun_Text"_s})
+            QVERIFY2(!window->findChild<QWidget *>(storage), qPrintable(storage));
 
-        // The download field is no column: each row's field is kept in List3 alone.
         const QStringList headers{u"分类"_s, u"标题"_s, u"备注"_s, u"更新时间"_s, u"id"_s};
-        auto *list = control<platform::ListView>(u"ListView"_s);
         QCOMPARE(rows()->columnCount(), 5);
         for (int c = 0; c < 5; ++c)
             QCOMPARE(rows()->headerData(c, Qt::Horizontal).toString(), headers[c]);
@@ -254,13 +261,9 @@ private Q_SLOTS:
         QCOMPARE(rows()->rowCount(), 2);
         QCOMPARE(cell(1, 1), u"p1  b"_s);
         QCOMPARE(cell(1, 4), u"2"_s);
-        QCOMPARE(downloadFieldLines(),
-                 (QStringList{
-                     u"高清/*/http://dl.example/a/**/"_s,
-                     u"迅雷/*/ftp://dl.example/b.zip/**/磁力/*/magnet:?xt=urn:btih:abc/**/"_s}));
+        QVERIFY(linkLabels().isEmpty());
         QVERIFY(!previousEnabled());
         QVERIFY(nextEnabled());
-        QVERIFY(!window->ResponseBytes.isEmpty());
     }
 
     void startUpPageButtons_data()
@@ -281,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(nextEnabled(), next);
     }
 
-    // Without a service the window still opens, ready to search.
+    // Without a service the window still opens, ready to search, and says what went wrong.
     void startUpWithoutService()
     {
         app::Settings s = settings();
@@ -289,10 +292,65 @@ private Q_SLOTS:
         QVERIFY(startWith(s));
         QCOMPARE(window->windowTitle(), u"Qelvo3.0"_s);
         QCOMPARE(rows()->rowCount(), 0);
-        QCOMPARE(status(), u"连接服务器失败，请稍后重试"_s);
+        QCOMPARE(status(), u"连接服务器失败，按 F5 重试"_s);
         QVERIFY(!previousEnabled());
         QVERIFY(!nextEnabled());
-        QVERIFY(control<QPushButton>(u"SoSo"_s)->isEnabled());
+        QVERIFY(searchButton->isEnabled());
+    }
+
+    // When page 1 could not be fetched at start-up, F5 fetches it once the service answers.
+    void reloadAtStartUp()
+    {
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::error(503); });
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::ok(pageBody(target, 2));
+        });
+        list->setFocus();
+        QVERIFY(andWait([&] { QTest::keyClick(list, Qt::Key_F5); }));
+        QCOMPARE(server->targets().size(), 2);
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1"));
+        QCOMPARE(status(), u"Qelvo共有 4 个资源"_s);
+        QVERIFY(nextEnabled());
+    }
+
+    // F5, or 刷新 in the result list's menu, loads again what did not arrive, or else the page
+    // on screen; Alt+Left and Alt+Right page as the buttons do, and only where they are enabled.
+    void keysReloadAndPage()
+    {
+        QVERIFY(start(2));
+        QVERIFY(showActive());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(!window->session().isLoading());
+        QVERIFY(andWait([&] { QTest::keyClick(list, Qt::Key_Right, Qt::AltModifier); }));
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2"));
+        QVERIFY(!nextEnabled());
+        QTest::keyClick(searchText, Qt::Key_Right, Qt::AltModifier);
+        QVERIFY(!window->session().isLoading());
+
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::error(404); });
+        QVERIFY(andWait([&] { QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier); }));
+        QCOMPARE(status(), u"服务器返回了错误（HTTP 404），按 F5 重试"_s);
+        QCOMPARE(cell(0, 1), u"p2  a"_s);
+
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::ok(pageBody(target, 2));
+        });
+        QVERIFY(andWait([&] { QTest::keyClick(searchText, Qt::Key_F5); }));
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1"));
+        QCOMPARE(cell(0, 1), u"p1  a"_s);
+
+        QAction *reload = nullptr;
+        for (QAction *action : list->actions()) {
+            if (action->text() == u"刷新"_s)
+                reload = action;
+        }
+        QVERIFY(reload);
+        QVERIFY(andWait([&] { reload->trigger(); }));
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1"));
+        QCOMPARE(server->targets().size(), 5);
     }
 
     // A skin restyles the window but never changes the client area's size.
@@ -317,67 +375,50 @@ private Q_SLOTS:
         QCOMPARE(window->height(), window->menuBar()->height() + client->height());
     }
 
-    // A failed or unreadable answer leaves the list, its download fields, the page counter and
-    // the buttons as they were; only the status says what happened.
-    void failedPageChangesNothingButStatus_data()
+    // A failed step says why in the status and leaves the list and the buttons as they were.
+    void failureSaysWhy_data()
     {
         QTest::addColumn<HttpFixture::Response>("response");
         QTest::addColumn<QString>("message");
-        const QString failed = u"连接服务器失败，请稍后重试"_s;
-        const QString unreadable = u"服务器返回的数据无法识别，请稍后重试"_s;
-        QTest::newRow("server error")
-            << HttpFixture::Response::error(500, trailer("9", 9)) << failed;
-        QTest::newRow("reset") << HttpFixture::Response::reset() << failed;
-        QTest::newRow("empty body") << HttpFixture::Response::ok({}) << unreadable;
-        QTest::newRow("no trailer") << HttpFixture::Response::ok("<html>busy</html>") << unreadable;
+        QTest::newRow("server error") << HttpFixture::Response::error(503, trailer("9", 9))
+                                      << u"服务器返回了错误（HTTP 503），按 F5 重试"_s;
+        QTest::newRow("reset") << HttpFixture::Response::reset() << u"连接服务器失败，按 F5 重试"_s;
+        QTest::newRow("not a result page") << HttpFixture::Response::ok("<html>busy</html>")
+                                           << u"服务器返回的不是资源列表，按 F5 重试"_s;
     }
 
-    void failedPageChangesNothingButStatus()
+    void failureSaysWhy()
     {
         QFETCH(HttpFixture::Response, response);
         QFETCH(QString, message);
         QVERIFY(start(3));
-        QVERIFY(clickAndWait(u"Hou"_s));
-        QCOMPARE(window->CurrentPage, 2);
-        const QStringList fields = downloadFieldLines();
-        const QByteArray bytes = window->ResponseBytes;
+        QVERIFY(clickAndWait(nextButton));
 
         server->setHandler([&](const QByteArray &) { return response; });
-        QVERIFY(clickAndWait(u"Hou"_s));
-        QCOMPARE(window->CurrentPage, 2);
+        QVERIFY(clickAndWait(nextButton));
         QCOMPARE(status(), message);
         QCOMPARE(cell(0, 1), u"p2  a"_s);
-        QCOMPARE(downloadFieldLines(), fields);
-        QCOMPARE(window->ResponseBytes, bytes);
         QVERIFY(previousEnabled());
         QVERIFY(nextEnabled());
-
-        // A failed search does not switch paging to search mode either.
-        control<QLineEdit>(u"Text1"_s)->setText(u"x"_s);
-        QVERIFY(clickAndWait(u"SoSo"_s));
-        QVERIFY(!window->SearchMode);
-        QCOMPARE(window->CurrentPage, 2);
     }
 
-    // Each use writes its own status.
+    // Each way to a page writes its own status.
     void usesDiffer()
     {
         QVERIFY(start(3));
-        control<QLineEdit>(u"Text1"_s)->setText(u"动作"_s);
-        QVERIFY(clickAndWait(u"SoSo"_s));
+        searchText->setText(u"动作"_s);
+        QVERIFY(clickAndWait(searchButton));
         QCOMPARE(status(), u"搜索到 6 结果"_s);
         QCOMPARE(cell(0, 1), u"p1 动作 a"_s);
-        QVERIFY(clickAndWait(u"Hou"_s));
+        QVERIFY(clickAndWait(nextButton));
         QCOMPARE(status(), u"当前共有 6 个资源"_s);
-        QCOMPARE(downloadFieldLines().first(), u"高清/*/http://dl.example/a/**/"_s);
-        QVERIFY(clickAndWait(u"Qian"_s));
+        QVERIFY(clickAndWait(previousButton));
         QCOMPARE(status(), u"当前共有 6 个资源"_s);
-        QCOMPARE(window->CurrentPage, 1);
     }
 
-    // Rows and download-field lines stay in step, even for records without a download field,
-    // and texts from the service are shown as plain text.
-    void rowsStayInStepWithDownloadFields()
+    // Texts from the service are shown as plain text, and a record without a download field
+    // simply has no links.
+    void serviceTextsArePlain()
     {
         server->setHandler([](const QByteArray &) {
             const QByteArray shortRecord = (u"分类\x02<b>粗体</b>"_s + QChar(1)).toUtf8();
@@ -386,15 +427,18 @@ private Q_SLOTS:
                                              trailer("<i>2</i>", 1));
         });
         QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
         QCOMPARE(rows()->rowCount(), 2);
-        QCOMPARE(downloadFieldLines(), (QStringList{QString(), u"L/*/http://x/**/"_s}));
         QCOMPARE(cell(0, 1), u"<b>粗体</b>"_s);
         QTextDocument tooltip;
         tooltip.setHtml(rows()->index(0, 1).data(Qt::ToolTipRole).toString());
         QCOMPARE(tooltip.toPlainText(), u"<b>粗体</b>"_s);
-        auto *label = control<QLabel>(u"JiLu_Text"_s);
-        QCOMPARE(label->textFormat(), Qt::PlainText);
-        QCOMPARE(label->text(), u"Qelvo共有 <i>2</i> 个资源"_s);
+        QCOMPARE(statusLabel->textFormat(), Qt::PlainText);
+        QCOMPARE(statusLabel->text(), u"Qelvo共有 <i>2</i> 个资源"_s);
+        clickRow(1);
+        QCOMPARE(linkLabels(), QStringList{u"L"_s});
+        clickRow(0);
+        QVERIFY(linkLabels().isEmpty());
     }
 
     // The menu bar: fifteen entries, 86 category items that each search their text.
@@ -420,11 +464,15 @@ private Q_SLOTS:
         }
         QCOMPARE(categoryItems, 86);
 
-        const QList<QAction *> software = control<QMenu>(u"diannaoruanjian"_s)->actions();
+        auto *softwareMenu = window->findChild<QMenu *>(u"diannaoruanjian"_s);
+        QVERIFY(softwareMenu);
+        const QList<QAction *> software = softwareMenu->actions();
         QCOMPARE(software.size(), 15);
         QVERIFY(software.at(13)->isSeparator());
         QCOMPARE(software.at(14)->objectName(), u"qitaruanjian"_s);
-        QCOMPARE(control<QAction>(u"shurufa"_s)->text(), u"输 入 法"_s);
+        auto *inputMethods = window->findChild<QAction *>(u"shurufa"_s);
+        QVERIFY(inputMethods);
+        QCOMPARE(inputMethods->text(), u"输 入 法"_s);
     }
 
     // A category item searches its text in the category field, whatever field was chosen.
@@ -451,103 +499,96 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QByteArray, query);
         QVERIFY(start(3));
-        control<QComboBox>(u"xuanze"_s)->setCurrentIndex(1);
+        field->setCurrentIndex(1);
         QVERIFY(trigger(item));
         QCOMPARE(lastTarget(), "/qelvo/admin_upload.php?" + query);
-        QCOMPARE(control<QComboBox>(u"xuanze"_s)->currentIndex(), 0);
-        QCOMPARE(control<QLineEdit>(u"Text1"_s)->text(), text);
-        QVERIFY(window->SearchMode);
+        QCOMPARE(field->currentIndex(), 0);
+        QCOMPARE(searchText->text(), text);
         QCOMPARE(status(), u"搜索到 6 结果"_s);
     }
 
-    // Paging a search repeats it with the text in the box at paging time, in the chosen field;
-    // a new search starts again at page 1. Enter in the box searches as 搜索 does.
+    // Enter in the box searches as 搜索 does, in the chosen field. Paging continues the search
+    // whose page is on screen, whatever the box holds by then: the box is for the next search,
+    // and a click into it empties it.
     void searchPaging()
     {
         QVERIFY(start(3));
-        auto *text = control<QLineEdit>(u"Text1"_s);
-        control<QComboBox>(u"xuanze"_s)->setCurrentIndex(1);
-        text->setText(u"  C++ 50%  "_s);
-        QVERIFY(andWait([&] { QTest::keyClick(text, Qt::Key_Return); }));
+        field->setCurrentIndex(1);
+        searchText->setText(u"  C++ 50%  "_s);
+        QVERIFY(andWait([&] { QTest::keyClick(searchText, Qt::Key_Return); }));
         QCOMPARE(server->targets().size(), 2);
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1&q=C%2B%2B%2050%25&t=1"));
-        QVERIFY(window->SearchMode);
         QCOMPARE(status(), u"搜索到 6 结果"_s);
-        QVERIFY(clickAndWait(u"SoSo"_s));
+        QVERIFY(clickAndWait(searchButton));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1&q=C%2B%2B%2050%25&t=1"));
-        QVERIFY(clickAndWait(u"Hou"_s));
+
+        searchText->setText(u"剧"_s);
+        field->setCurrentIndex(0);
+        QVERIFY(clickAndWait(nextButton));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2&q=C%2B%2B%2050%25&t=1"));
 
-        text->setText(u"剧"_s);
-        QVERIFY(clickAndWait(u"Hou"_s));
-        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=3&q=%E5%89%A7&t=1"));
+        QTest::mouseClick(searchText, Qt::LeftButton);
+        QVERIFY(searchText->text().isEmpty());
+        QCOMPARE(cell(0, 1), u"p2 C++ 50% a"_s);
+        QVERIFY(clickAndWait(nextButton));
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=3&q=C%2B%2B%2050%25&t=1"));
+        QVERIFY(clickAndWait(previousButton));
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2&q=C%2B%2B%2050%25&t=1"));
 
-        // A click into the box empties it; the list and search mode stay.
-        QTest::mouseClick(text, Qt::LeftButton);
-        QVERIFY(text->text().isEmpty());
-        QVERIFY(window->SearchMode);
-        QCOMPARE(cell(0, 1), u"p3 剧 a"_s);
-        QVERIFY(clickAndWait(u"Qian"_s));
-        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2&q=&t=1"));
-
-        text->setText(u"x"_s);
-        QVERIFY(clickAndWait(u"SoSo"_s));
-        QCOMPARE(window->CurrentPage, 1);
-        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1&q=x&t=1"));
+        searchText->setText(u"x"_s);
+        QVERIFY(clickAndWait(searchButton));
+        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1&q=x&t=0"));
+        QVERIFY(!previousEnabled());
     }
 
-    // The buttons keep the page counter within the result's pages.
+    // The buttons keep paging within the result's pages.
     void browsePagingWalk()
     {
         QVERIFY(start(2));
         QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(false, true));
-        QVERIFY(clickAndWait(u"Hou"_s));
+        QVERIFY(clickAndWait(nextButton));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2"));
         QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(true, false));
-        QVERIFY(clickAndWait(u"Qian"_s));
+        QVERIFY(clickAndWait(previousButton));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1"));
         QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(false, true));
-        QCOMPARE(window->CurrentPage, 1);
     }
 
-    // Clicking a row lists its labelled links; choosing a label by click or Enter opens its
-    // address on the desktop, moving the selection with the arrow keys only selects.
+    // The links are those of the row with the keyboard focus, however it got there: a click, the
+    // arrow keys or a right-click. A click or Enter on a label opens its address on the desktop;
+    // moving through the labels with the arrow keys only selects. Another page empties them.
     void downloadLinks()
     {
-        QVERIFY(start(1));
+        QVERIFY(start(2));
         QList<QUrl> opened;
         LinkCatcher catcher(opened);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(showActive());
 
-        auto *list = control<platform::ListView>(u"ListView"_s);
-        auto *labels = control<QListWidget>(u"List1"_s);
-        const auto addresses = [&] { return linkAddresses(); };
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(rows()->index(1, 1)).center());
-        QCOMPARE(labels->count(), 2);
-        QCOMPARE(labels->item(0)->text(), u"迅雷"_s);
-        QCOMPARE(addresses(),
+        clickRow(1);
+        QCOMPARE(linkLabels(), (QStringList{u"迅雷"_s, u"磁力"_s}));
+        QCOMPARE(linkAddresses(),
                  (QStringList{u"ftp://dl.example/b.zip"_s, u"magnet:?xt=urn:btih:abc"_s}));
-        QCOMPARE(control<QLineEdit>(u"HaunCun_Text"_s)->text(), downloadFieldLines().at(1));
-
-        QTest::mouseClick(labels->viewport(), Qt::LeftButton, {},
-                          labels->visualItemRect(labels->item(1)).center());
+        clickLink(1);
         QCOMPARE(opened, QList<QUrl>{QUrl(u"magnet:?xt=urn:btih:abc"_s)});
         labels->setFocus();
         QTest::keyClick(labels, Qt::Key_Up);
-        QCOMPARE(labels->currentRow(), 0);
+        QCOMPARE(labels->currentIndex().row(), 0);
         QCOMPARE(opened.size(), 1);
         QTest::keyClick(labels, Qt::Key_Return);
         QCOMPARE(opened.last(), QUrl(u"ftp://dl.example/b.zip"_s));
 
-        // The links stay on show, and usable, after another page is loaded.
-        control<QLineEdit>(u"Text1"_s)->setText(u"y"_s);
-        QVERIFY(clickAndWait(u"SoSo"_s));
-        QCOMPARE(labels->count(), 2);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(rows()->index(0, 1)).center());
-        QCOMPARE(addresses(), QStringList{u"http://dl.example/a"_s});
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(linkLabels(), QStringList{u"高清"_s});
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {},
+                          list->visualRect(rows()->index(1, 1)).center());
+        QCOMPARE(linkLabels(), (QStringList{u"迅雷"_s, u"磁力"_s}));
+
+        // A new page has no current row yet: no links until one is chosen.
+        QVERIFY(clickAndWait(nextButton));
+        QVERIFY(linkLabels().isEmpty());
+        clickRow(0);
+        QCOMPARE(linkAddresses(), QStringList{u"http://dl.example/a"_s});
     }
 
     // Only download links reach the desktop: no local files, no script or data addresses.
@@ -566,16 +607,11 @@ private Q_SLOTS:
         QVERIFY(startWith(settings()));
         QList<QUrl> opened;
         LinkCatcher catcher(opened);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        auto *list = control<platform::ListView>(u"ListView"_s);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(rows()->index(0, 1)).center());
-        auto *labels = control<QListWidget>(u"List1"_s);
-        QCOMPARE(labels->count(), 6);
-        for (int i = 0; i < labels->count(); ++i)
-            QTest::mouseClick(labels->viewport(), Qt::LeftButton, {},
-                              labels->visualItemRect(labels->item(i)).center());
+        QVERIFY(showActive());
+        clickRow(0);
+        QCOMPARE(linkLabels().size(), 6);
+        for (int i = 0; i < 6; ++i)
+            clickLink(i);
         QVERIFY2(opened.isEmpty(), qPrintable(QUrl::toStringList(opened).join(u' ')));
     }
 
@@ -587,60 +623,22 @@ private Q_SLOTS:
         server->setHandler([](const QByteArray &target) {
             return HttpFixture::Response::held(pageBody(target, 3));
         });
-        click(u"Hou"_s);
+        click(nextButton);
         QTRY_COMPARE(server->targets().size(), 2);
         QCOMPARE(status(), u"正在加载…"_s);
         QVERIFY(busyCursorShown());
-        QVERIFY(window->isLoading());
-        QCOMPARE(window->CurrentPage, 1);
-        click(u"Hou"_s);
+        click(nextButton);
 
         QVERIFY(andWait([&] { QCOMPARE(server->releaseHeld(), 1); }));
-        QCOMPARE(window->CurrentPage, 2);
         QCOMPARE(cell(0, 1), u"p2  a"_s);
         QCOMPARE(status(), u"当前共有 6 个资源"_s);
         QVERIFY(!busyCursorShown());
         QCOMPARE(server->targets(), (QList<QByteArray>{"/qelvo/admin_upload.php?page=1",
                                                        "/qelvo/admin_upload.php?page=2"}));
-        QVERIFY(!window->isLoading());
     }
 
-    // A different request during a load replaces it: the running answer is dropped unseen, and
-    // a page step is computed from the page on screen.
-    void newRequestReplacesRunningLoad()
-    {
-        QVERIFY(start(3));
-        QVERIFY(clickAndWait(u"Hou"_s));
-        server->setHandler([](const QByteArray &target) {
-            return target.contains("page=3") ? HttpFixture::Response::held(pageBody(target, 3))
-                                             : HttpFixture::Response::ok(pageBody(target, 3));
-        });
-        click(u"Hou"_s);
-        QTRY_COMPARE(server->targets().size(), 3);
-        // From page 2 on screen, back is page 1 (not 2, as it would be from the page asked for).
-        QVERIFY(clickAndWait(u"Qian"_s));
-        QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1"));
-        QCOMPARE(window->CurrentPage, 1);
-        QCOMPARE(cell(0, 1), u"p1  a"_s);
-        QTRY_COMPARE(server->abandonedRequests(), 1);
-        QCOMPARE(server->releaseHeld(), 0);
-
-        // A menu item replaces a running paging step too.
-        server->setHandler([](const QByteArray &target) {
-            return target.contains("q=") ? HttpFixture::Response::ok(pageBody(target, 3))
-                                         : HttpFixture::Response::held(pageBody(target, 3));
-        });
-        click(u"Hou"_s);
-        QTRY_COMPARE(server->targets().size(), 5);
-        QVERIFY(trigger(u"aiqing"_s));
-        QCOMPARE(cell(0, 1), u"p1 电影-爱情 a"_s);
-        QCOMPARE(std::pair(window->CurrentPage, window->SearchMode), std::pair(1, true));
-        QTRY_COMPARE(server->abandonedRequests(), 2);
-        QCOMPARE(server->releaseHeld(), 0);
-    }
-
-    // A row clicked while another page loads lists that row's links from the page on screen,
-    // and the links stay when the new page arrives.
+    // A row clicked while another page loads lists that row's links from the page on screen;
+    // when the new page arrives they go with the old page.
     void rowClickDuringLoadActsOnShownPage()
     {
         QVERIFY(start(2));
@@ -651,17 +649,16 @@ private Q_SLOTS:
                 record(u"其他"_s, u"另一页 2"_s, u"别的/*/http://dl.example/other2/**/"_s, 10) +
                 trailer("4", 2));
         });
-        click(u"Hou"_s);
+        click(nextButton);
         QTRY_COMPARE(server->targets().size(), 2);
         clickRow(1);
         QCOMPARE(linkLabels(), (QStringList{u"迅雷"_s, u"磁力"_s}));
-        QVERIFY(window->isLoading());
 
         QVERIFY(andWait([&] { QCOMPARE(server->releaseHeld(), 1); }));
         QCOMPARE(cell(1, 1), u"另一页 2"_s);
-        QCOMPARE(linkLabels(), (QStringList{u"迅雷"_s, u"磁力"_s}));
+        QVERIFY(linkLabels().isEmpty());
         clickRow(1);
-        QCOMPARE(linkLabels(), QStringList{u"别的"_s});
+        QCOMPARE(linkAddresses(), QStringList{u"http://dl.example/other2"_s});
     }
 
     // Esc, wherever the focus is in the window, stops a running load: nothing changes but the
@@ -678,24 +675,23 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         QVERIFY(start(3));
         QVERIFY(showActive());
-        QVERIFY(clickAndWait(u"Hou"_s));
-        const QStringList fields = downloadFieldLines();
+        QVERIFY(clickAndWait(nextButton));
+        clickRow(0);
         server->setHandler([](const QByteArray &target) {
             return HttpFixture::Response::held(pageBody(target, 3));
         });
-        QSignalSpy finished(window.get(), &app::Main::loadFinished);
-        click(u"Hou"_s);
+        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
+        click(nextButton);
         QTRY_COMPARE(server->targets().size(), 3);
 
-        QWidget *focused = control<QWidget>(focus);
+        auto *focused = window->findChild<QWidget *>(focus);
+        QVERIFY(focused);
         focused->setFocus();
         QTest::keyClick(focused, Qt::Key_Escape);
-        QCOMPARE(status(), u"已取消加载"_s);
-        QVERIFY(!window->isLoading());
+        QCOMPARE(status(), u"已取消加载，按 F5 重试"_s);
         QVERIFY(!busyCursorShown());
-        QCOMPARE(std::pair(window->CurrentPage, window->SearchMode), std::pair(2, false));
         QCOMPARE(cell(0, 1), u"p2  a"_s);
-        QCOMPARE(downloadFieldLines(), fields);
+        QCOMPARE(linkLabels(), QStringList{u"高清"_s});
         QVERIFY(previousEnabled() && nextEnabled());
         QTRY_COMPARE(server->abandonedRequests(), 1);
         QCOMPARE(server->releaseHeld(), 0);
@@ -704,11 +700,11 @@ private Q_SLOTS:
         // With nothing loading, Esc is the control's own again and the window ignores it; the
         // window goes on working.
         QTest::keyClick(focused, Qt::Key_Escape);
-        QCOMPARE(status(), u"已取消加载"_s);
+        QCOMPARE(status(), u"已取消加载，按 F5 重试"_s);
         server->setHandler([](const QByteArray &target) {
             return HttpFixture::Response::ok(pageBody(target, 3));
         });
-        QVERIFY(clickAndWait(u"Qian"_s));
+        QVERIFY(clickAndWait(previousButton));
         QCOMPARE(cell(0, 1), u"p1  a"_s);
     }
 
@@ -718,11 +714,11 @@ private Q_SLOTS:
         QVERIFY(start(2));
         QVERIFY(showActive());
         server->setHandler([](const QByteArray &) { return HttpFixture::Response::silent(); });
-        QSignalSpy finished(window.get(), &app::Main::loadFinished);
-        click(u"Hou"_s);
+        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
+        click(nextButton);
         QTRY_COMPARE(server->targets().size(), 2);
         QVERIFY(window->close());
-        QVERIFY(!window->isLoading());
+        QVERIFY(!window->session().isLoading());
         QVERIFY(!busyCursorShown());
         QTRY_COMPARE(server->abandonedRequests(), 1);
         QCOMPARE(finished.size(), 0);
@@ -733,24 +729,24 @@ private Q_SLOTS:
     void windowShowsWhileServiceIsSilent()
     {
         server->setHandler([](const QByteArray &) { return HttpFixture::Response::silent(); });
-        window = std::make_unique<app::Main>(settings());
+        QVERIFY(makeWindow(settings()));
         window->Load();
         QVERIFY(!window->findChild<QWidget *>(u"WebBrowser1"_s));
         QVERIFY(showActive());
         QCOMPARE(status(), u"正在加载…"_s);
-        QVERIFY(window->isLoading());
-        QVERIFY(control<QPushButton>(u"SoSo"_s)->isEnabled());
+        QVERIFY(window->session().isLoading());
+        QVERIFY(searchButton->isEnabled());
         QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
-        QVERIFY(control<QWidget>(u"WebBrowser1"_s)->isVisible());
-        QVERIFY(!control<QWidget>(u"WebBrowser2"_s)->isVisible());
-        QVERIFY(!control<QWidget>(u"LiuYan"_s)->isVisible());
+        QVERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s)->isVisible());
+        QVERIFY(!window->findChild<QWidget *>(u"WebBrowser2"_s)->isVisible());
+        QVERIFY(!window->findChild<QWidget *>(u"LiuYan"_s)->isVisible());
         QTRY_COMPARE(server->targets().size(), 1);
 
         server->setHandler([](const QByteArray &target) {
             return HttpFixture::Response::ok(pageBody(target, 1));
         });
-        control<QLineEdit>(u"Text1"_s)->setText(u"z"_s);
-        QVERIFY(clickAndWait(u"SoSo"_s));
+        searchText->setText(u"z"_s);
+        QVERIFY(clickAndWait(searchButton));
         QCOMPARE(cell(0, 1), u"p1 z a"_s);
         QTRY_COMPARE(server->abandonedRequests(), 1);
     }
@@ -783,7 +779,6 @@ private Q_SLOTS:
         });
         QVERIFY(startWith(settings()));
         QVERIFY(showActive());
-        auto *list = control<platform::ListView>(u"ListView"_s);
         QHeaderView *header = list->header();
         const auto clickHeader = [&](int column) {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -804,7 +799,6 @@ private Q_SLOTS:
         clickRow(0);
         QCOMPARE(linkLabels(), QStringList{u"甲二"_s});
         QCOMPARE(linkAddresses(), QStringList{u"http://dl.example/a2"_s});
-        QCOMPARE(control<QLineEdit>(u"HaunCun_Text"_s)->text(), downloadFieldLines().at(1));
 
         clickHeader(1);
         QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
@@ -817,9 +811,7 @@ private Q_SLOTS:
         clickRow(2);
         QCOMPARE(linkAddresses(), QStringList{u"http://dl.example/a2"_s});
 
-        // List3 stays in the service's order throughout.
-        QCOMPARE(downloadFieldLines().first(), u"乙十/*/http://dl.example/b10/**/"_s);
-        QVERIFY(clickAndWait(u"Hou"_s));
+        QVERIFY(clickAndWait(nextButton));
         QCOMPARE(header->sortIndicatorSection(), -1);
         QCOMPARE(shownTitles(), (QStringList{u"乙 第10集"_s, u"甲 第2集"_s, u"乙 第2集"_s}));
         clickRow(1);
@@ -837,8 +829,6 @@ private Q_SLOTS:
         LinkCatcher catcher(opened);
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->setText(u"before"_s);
-        auto *list = control<platform::ListView>(u"ListView"_s);
-        auto *labels = control<QListWidget>(u"List1"_s);
         const auto command = [](QWidget *widget, const QString &caption) {
             QAction *found = nullptr;
             for (QAction *action : widget->actions()) {
@@ -877,7 +867,7 @@ private Q_SLOTS:
         QCOMPARE(clipboard->text(), u"p1  b"_s);
         QTest::keyClick(labels, Qt::Key_Down);
         QTest::keyClick(labels, Qt::Key_Down);
-        QCOMPARE(labels->currentRow(), 1);
+        QCOMPARE(labels->currentIndex().row(), 1);
         QTest::keyClick(labels, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard->text(), u"magnet:?xt=urn:btih:abc"_s);
         QTest::keyClick(labels, Qt::Key_Up);
@@ -890,28 +880,28 @@ private Q_SLOTS:
     // pasted search text is kept whole too.
     void longTexts()
     {
-        QString field;
+        QString downloads;
         for (int i = 0; i < 5000; ++i) {
             const QString padding(i < 2780 ? 14 : 13, u'x');
-            field += u"%1/*/http://e/%2"_s.arg(i, 4, 10, QChar(u'0')).arg(i, 5, 10, QChar(u'0')) +
-                     padding + u"/**/"_s;
+            downloads +=
+                u"%1/*/http://e/%2"_s.arg(i, 4, 10, QChar(u'0')).arg(i, 5, 10, QChar(u'0')) +
+                padding + u"/**/"_s;
         }
-        QCOMPARE(field.size(), 192780);
-        server->setHandler([&field](const QByteArray &) {
-            return HttpFixture::Response::ok(record(u"c"_s, u"t"_s, field, 1) + trailer("1", 1));
+        QCOMPARE(downloads.size(), 192780);
+        server->setHandler([&downloads](const QByteArray &) {
+            return HttpFixture::Response::ok(record(u"c"_s, u"t"_s, downloads, 1) +
+                                             trailer("1", 1));
         });
         QVERIFY(startWith(settings()));
         QVERIFY(showActive());
         clickRow(0);
-        QCOMPARE(control<QLineEdit>(u"HaunCun_Text"_s)->text(), field);
         QCOMPARE(linkLabels().size(), 5000);
         QCOMPARE(linkLabels().last(), u"4999"_s);
         QCOMPARE(linkAddresses().last(), u"http://e/04999"_s + QString(13, u'x'));
 
-        auto *text = control<QLineEdit>(u"Text1"_s);
         const QString pasted(40000, u'查');
-        text->setText(pasted);
-        QCOMPARE(text->text(), pasted);
+        searchText->setText(pasted);
+        QCOMPARE(searchText->text(), pasted);
     }
 
     // A link of a kind other than the download schemes would start whatever program the desktop
@@ -931,10 +921,8 @@ private Q_SLOTS:
         QList<QUrl> opened;
         LinkCatcher catcher(opened);
         clickRow(0);
-        auto *labels = control<QListWidget>(u"List1"_s);
         const auto chooseLink = [&](int line) {
-            QTest::mouseClick(labels->viewport(), Qt::LeftButton, {},
-                              labels->visualItemRect(labels->item(line)).center());
+            clickLink(line);
             return window->findChild<QMessageBox *>(u"askBeforeOpening"_s);
         };
 

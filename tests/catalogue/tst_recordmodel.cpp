@@ -140,8 +140,7 @@ private Q_SLOTS:
         QVERIFY(model.setData(model.index(2, RecordModel::TitleColumn), u"c"_s));
         QCOMPARE(model.index(2, RecordModel::TitleColumn).data().toString(), u"c"_s);
         QCOMPARE(model.records().at(2).Title(), u"c"_s);
-        QCOMPARE(model.index(0, 0).data(RecordModel::DownloadFieldRole).toString(),
-                 u"A/*/x/**/"_s);
+        QCOMPARE(model.index(0, 0).data(RecordModel::DownloadFieldRole).toString(), u"A/*/x/**/"_s);
         QVERIFY(!model.insertRows(5, 1));
         QVERIFY(!model.setData(model.index(9, 0), u"x"_s));
         QVERIFY(model.removeRows(0, 3));

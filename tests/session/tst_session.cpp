@@ -25,8 +25,7 @@ Q_DECLARE_METATYPE(HttpFixture::Response)
 namespace QTest {
 template <> char *toString(const LoadStatus &status)
 {
-    return QTest::toString(u"state %1 use %2 total '%3' reason %4 http %5"_s
-                               .arg(int(status.state))
+    return QTest::toString(u"state %1 use %2 total '%3' reason %4 http %5"_s.arg(int(status.state))
                                .arg(int(status.use))
                                .arg(status.total)
                                .arg(int(status.reason))
@@ -38,8 +37,7 @@ namespace {
 
 QByteArray record(const QString &title, const QString &downloads)
 {
-    return (QStringList{u"电影-动作"_s, title, u"备注"_s, u"2026-12-01 10:00"_s, downloads,
-                        u"1"_s}
+    return (QStringList{u"电影-动作"_s, title, u"备注"_s, u"2026-12-01 10:00"_s, downloads, u"1"_s}
                 .join(QChar(2)) +
             QChar(1))
         .toUtf8();
@@ -137,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1"));
         QCOMPARE(browsing->status(), LoadStatus::shown(PageUse::StartUp, u"6"_s));
         QCOMPARE(title(1), u"p1  t b"_s);
-        QCOMPARE(std::pair(browsing->canGoBack(), browsing->canGoForward()), std::pair(false, true));
+        QCOMPARE(std::pair(browsing->canGoBack(), browsing->canGoForward()),
+                 std::pair(false, true));
 
         QVERIFY(andWait([&] { browsing->nextPage(); }));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2"));
@@ -156,7 +155,8 @@ private Q_SLOTS:
         QCOMPARE(lastTarget(),
                  QByteArray("/qelvo/admin_upload.php?page=1&q=C%2B%2B%20%E5%89%A7&t=1"));
         QCOMPARE(browsing->status(), LoadStatus::shown(PageUse::PreviousPage, u"6"_s));
-        QCOMPARE(std::pair(browsing->canGoBack(), browsing->canGoForward()), std::pair(false, true));
+        QCOMPARE(std::pair(browsing->canGoBack(), browsing->canGoForward()),
+                 std::pair(false, true));
     }
 
     // The page buttons' rule: no page before the first, none after the last the service named.
@@ -245,8 +245,9 @@ private Q_SLOTS:
         QCOMPARE(links.rowCount(), 0);
         browsing->setCurrentRecord(0);
 
-        for (const auto &failure : {HttpFixture::Response::error(500), HttpFixture::Response::reset(),
-                                    HttpFixture::Response::ok("<html>")}) {
+        for (const auto &failure :
+             {HttpFixture::Response::error(500), HttpFixture::Response::reset(),
+              HttpFixture::Response::ok("<html>")}) {
             server->setHandler([failure](const QByteArray &) { return failure; });
             QVERIFY(andWait([&] { browsing->nextPage(); }));
             QCOMPARE(labels(links), QStringList{u"A"_s});

@@ -74,10 +74,14 @@ private Q_SLOTS:
         const QString ts = work.filePath(u"qelvo_en.ts"_s);
         QVERIFY(QFile::copy(QStringLiteral(QELVO_TS_FILE), ts));
         QFile::setPermissions(ts, QFile::ReadOwner | QFile::WriteOwner);
+        QStringList arguments{u"-silent"_s, u"-no-obsolete"_s, u"-locations"_s, u"none"_s};
+        // lupdate tells a text's class only when it finds the class's header.
+        for (const QString &root :
+             QStringLiteral(QELVO_TRANSLATED_INCLUDE_ROOTS).split(u':', Qt::SkipEmptyParts))
+            arguments += u"-I"_s + root;
+        arguments += {QStringLiteral(QELVO_TRANSLATED_SOURCES), u"-ts"_s, ts};
         QProcess lupdate;
-        lupdate.start(QStringLiteral(QELVO_LUPDATE),
-                      {u"-silent"_s, u"-no-obsolete"_s, u"-locations"_s, u"none"_s,
-                       QStringLiteral(QELVO_TRANSLATED_SOURCES), u"-ts"_s, ts});
+        lupdate.start(QStringLiteral(QELVO_LUPDATE), arguments);
         QVERIFY(lupdate.waitForFinished(120'000));
         QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
                  lupdate.readAllStandardError().constData());

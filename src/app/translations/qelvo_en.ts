@@ -516,9 +516,28 @@
 
 %2</translation>
     </message>
+    <message>
+        <source>刷新</source>
+        <translation>Reload</translation>
+    </message>
 </context>
 <context>
-    <name>app::PageUse</name>
+    <name>app::SidePanels</name>
+    <message>
+        <source>关闭留言</source>
+        <translation>Close Board</translation>
+    </message>
+    <message>
+        <source>广告</source>
+        <translation>Advertisement</translation>
+    </message>
+    <message>
+        <source>留言板</source>
+        <translation>Message board</translation>
+    </message>
+</context>
+<context>
+    <name>app::StatusText</name>
     <message>
         <source>Qelvo共有 %1 个资源</source>
         <extracomment>%1 is the number of records in the catalogue, as the service sent it.</extracomment>
@@ -535,35 +554,33 @@
         <translation>%1 resources in this list</translation>
     </message>
     <message>
-        <source>连接服务器失败，请稍后重试</source>
-        <translation>Could not reach the server; please try again later</translation>
+        <source>服务器返回了错误（HTTP %1），按 F5 重试</source>
+        <extracomment>%1 is the HTTP status code, such as 404 or 503.</extracomment>
+        <translation>Service answered HTTP %1. Press F5 to retry.</translation>
     </message>
     <message>
-        <source>服务器返回的数据无法识别，请稍后重试</source>
-        <translation>The server&apos;s answer could not be read; please try again later</translation>
+        <source>服务器没有在规定时间内响应，按 F5 重试</source>
+        <translation>No answer in time. Press F5 to retry.</translation>
+    </message>
+    <message>
+        <source>服务器返回的数据过大，已停止加载</source>
+        <translation>The answer was too large; loading stopped.</translation>
+    </message>
+    <message>
+        <source>连接服务器失败，按 F5 重试</source>
+        <translation>Cannot reach the service. Press F5 to retry.</translation>
+    </message>
+    <message>
+        <source>服务器返回的不是资源列表，按 F5 重试</source>
+        <translation>Not a catalogue page. Press F5 to retry.</translation>
     </message>
     <message>
         <source>正在加载…</source>
         <translation>Loading…</translation>
     </message>
     <message>
-        <source>已取消加载</source>
-        <translation>Loading cancelled</translation>
-    </message>
-</context>
-<context>
-    <name>app::SidePanels</name>
-    <message>
-        <source>关闭留言</source>
-        <translation>Close Board</translation>
-    </message>
-    <message>
-        <source>广告</source>
-        <translation>Advertisement</translation>
-    </message>
-    <message>
-        <source>留言板</source>
-        <translation>Message board</translation>
+        <source>已取消加载，按 F5 重试</source>
+        <translation>Loading cancelled. Press F5 to retry.</translation>
     </message>
 </context>
 </TS>

@@ -14,7 +14,10 @@ struct Endpoint
     QString ScriptPath;
 
     // The catalogue script under `baseUrl`, where every deployment puts it.
-    static Endpoint at(QString baseUrl) { return {std::move(baseUrl), QStringLiteral("admin_upload.php?")}; }
+    static Endpoint at(QString baseUrl)
+    {
+        return {std::move(baseUrl), QStringLiteral("admin_upload.php?")};
+    }
 };
 
 // Which field a search looks in: the selected index of the field chooser.

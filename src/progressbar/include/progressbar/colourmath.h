@@ -41,8 +41,7 @@ static_assert(sizeof(BgrPixel) == 3, "a run of BgrPixel must be a 24-bit bitmap 
 // step = SafeDivide(end - start, count) and pixel i = step * i + start, evaluated in double
 // from the float step and rounded. Pixel 0 is start; pixel count is end up to the float
 // rounding of the step. Throws RangeError for count < 0.
-[[nodiscard]] std::vector<BgrPixel> GradientLine(std::int32_t count, BgrPixel start,
-                                                 BgrPixel end);
+[[nodiscard]] std::vector<BgrPixel> GradientLine(std::int32_t count, BgrPixel start, BgrPixel end);
 
 // The same run as GradientLine(count, start, end), but only its pixels first..last-1, written
 // to out[0..last-first-1]; no allocation. Preconditions: 0 <= first <= last <= count + 1 and

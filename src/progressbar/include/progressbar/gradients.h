@@ -19,10 +19,10 @@ namespace progressbar {
 //
 // Throws, before drawing anything: RangeError for Height < 0 or Width <= 0, OverflowError when
 // Width * 3 or Top + (Height - 1) leaves the 32-bit range. Height 0 draws nothing.
-void drawGradientFourColour(platform::DeviceContext objectHdc, std::int32_t left,
-                            std::int32_t top, std::int32_t width, std::int32_t height,
-                            std::int32_t topLeftColour, std::int32_t topRightColour,
-                            std::int32_t bottomLeftColour, std::int32_t bottomRightColour);
+void drawGradientFourColour(platform::DeviceContext objectHdc, std::int32_t left, std::int32_t top,
+                            std::int32_t width, std::int32_t height, std::int32_t topLeftColour,
+                            std::int32_t topRightColour, std::int32_t bottomLeftColour,
+                            std::int32_t bottomRightColour);
 
 // Fills the rectangle left..right-1 x top..bottom-1 with the system gradient fill from
 // startColor to endColor. Note the rectangle's `width` and `height` arguments are its right
@@ -30,8 +30,8 @@ void drawGradientFourColour(platform::DeviceContext objectHdc, std::int32_t left
 // the left column), 1 top to bottom (startColor in the top row); endColor is reached at the
 // exclusive edge, see platform::gdi::GradientFill. Any other direction draws nothing.
 // Throws nothing for colour values (only the low three bytes are read).
-void gradientTwoColour(platform::DeviceContext hdc, std::int32_t direction,
-                       std::int32_t startColor, std::int32_t endColor, std::int32_t left,
-                       std::int32_t top, std::int32_t width, std::int32_t height);
+void gradientTwoColour(platform::DeviceContext hdc, std::int32_t direction, std::int32_t startColor,
+                       std::int32_t endColor, std::int32_t left, std::int32_t top,
+                       std::int32_t width, std::int32_t height);
 
 } // namespace progressbar

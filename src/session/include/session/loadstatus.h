@@ -10,11 +10,11 @@ namespace session {
 // Why a load showed no page. Each has its own wording, so the user can tell a service that is
 // down from one that answered with something else.
 enum class FailureReason {
-    HttpStatus,         // the service answered with a status outside 2xx
-    TimedOut,           // no data within the transfer's time limit
-    TooLarge,           // the answer passed the transfer's size cap
-    Unreachable,        // refused, reset, name not found, TLS failure
-    NotACataloguePage,  // a complete answer that is not a result page
+    HttpStatus,        // the service answered with a status outside 2xx
+    TimedOut,          // no data within the transfer's time limit
+    TooLarge,          // the answer passed the transfer's size cap
+    Unreachable,       // refused, reset, name not found, TLS failure
+    NotACataloguePage, // a complete answer that is not a result page
 };
 
 // What the status line says, as a value: the window words it.
@@ -30,9 +30,9 @@ struct LoadStatus
 
     State state = State::Idle;
     PageUse use = PageUse::StartUp;
-    QString total;        // Shown: as the service sent it, never converted
+    QString total; // Shown: as the service sent it, never converted
     FailureReason reason = FailureReason::Unreachable;
-    int httpStatus = 0;   // Failed with HttpStatus
+    int httpStatus = 0; // Failed with HttpStatus
 
     static LoadStatus loading() { return {State::Loading, {}, {}, {}, 0}; }
     static LoadStatus shown(PageUse use, QString total)

@@ -14,7 +14,10 @@ class JsonPropertyBag final : public PropertyBag
 {
 public:
     JsonPropertyBag() = default;
-    explicit JsonPropertyBag(QJsonObject object) : m_object(std::move(object)) {}
+    explicit JsonPropertyBag(QJsonObject object)
+        : m_object(std::move(object))
+    {
+    }
 
     PropertyValue read(const QString &key, const PropertyValue &defaultValue) const override;
     void write(const QString &key, const PropertyValue &value,

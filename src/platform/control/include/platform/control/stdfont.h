@@ -15,7 +15,11 @@ class StdFont final
 {
 public:
     StdFont() = default;
-    StdFont(QString name, double size) : m_name(std::move(name)), m_size(size) {}
+    StdFont(QString name, double size)
+        : m_name(std::move(name))
+        , m_size(size)
+    {
+    }
 
     // A new, independent object carrying the same attributes.
     std::shared_ptr<StdFont> clone() const { return std::make_shared<StdFont>(*this); }
