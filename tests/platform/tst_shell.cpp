@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,12 +60,17 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(QUrl, expected);
         UrlRecorder recorder;
-        for (const QString &scheme : {u"http"_s, u"magnet"_s})
+        const QStringList schemes{u"http"_s, u"magnet"_s};
+        for (const QString &scheme : schemes)
             QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+        // Removed however the checks end: a handler left behind would swallow the next test's
+        // addresses.
+        const auto unregister = qScopeGuard([&] {
+            for (const QString &scheme : schemes)
+                QDesktopServices::unsetUrlHandler(scheme);
+        });
         QVERIFY(platform::openWithDesktop(address));
         QCOMPARE(recorder.opened, QList<QUrl>{expected});
-        for (const QString &scheme : {u"http"_s, u"magnet"_s})
-            QDesktopServices::unsetUrlHandler(scheme);
     }
 
     // Payloads that QUrl would lower-case or reject reach the opener exactly as written.
