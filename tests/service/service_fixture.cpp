@@ -2,6 +2,7 @@
 
 #include "catalogue_file.h"
 #include "postgres.h"
+#include "store_choice.h"
 
 #include <httplib.h>
 
