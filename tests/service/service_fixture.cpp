@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -89,6 +90,11 @@ RawConnection::RawConnection(int port)
         ::close(m_socket);
         m_socket = -1;
     }
+    // Each send goes out at once, as given: otherwise a byte sent while the one before is not
+    // yet acknowledged waits for the acknowledgement, up to 40 ms on loopback.
+    const int noDelay = 1;
+    if (m_socket >= 0)
+        ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
 }
 
 RawConnection::~RawConnection()

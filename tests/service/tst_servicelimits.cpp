@@ -139,10 +139,12 @@ void TestServiceLimits::slowClientsDoNotStarveOthers()
 
 // A head that arrives a byte at a time, folded-line lookahead and all, is read like one that
 // arrives whole. Each byte is taken in by the service before the next is sent, so every read
-// it makes holds one byte.
+// it makes holds one byte; that takes a while, hence the ordinary deadline for a head.
 void TestServiceLimits::headInSmallPiecesIsAnswered()
 {
-    RawConnection client(m_service->port());
+    const RunningService service(smallCatalogue());
+    QVERIFY2(service.isReady(), service.error().c_str());
+    RawConnection client(service.port());
     for (const char byte : request(startPage, "X-Empty:\r\nX-Tab:\tvalue\r\n")) {
         QVERIFY(client.send(std::string(1, byte)));
         QVERIFY(client.waitUntilServiceRead(2000));
