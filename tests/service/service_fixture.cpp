@@ -2,15 +2,19 @@
 
 #include "catalogue_file.h"
 #include "postgres.h"
+#include "store_choice.h"
 
 #include <httplib.h>
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 
 namespace servicetest {
 
@@ -86,6 +90,11 @@ RawConnection::RawConnection(int port)
         ::close(m_socket);
         m_socket = -1;
     }
+    // Each send goes out at once, as given: otherwise a byte sent while the one before is not
+    // yet acknowledged waits for the acknowledgement, up to 40 ms on loopback.
+    const int noDelay = 1;
+    if (m_socket >= 0)
+        ::setsockopt(m_socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
 }
 
 RawConnection::~RawConnection()
@@ -108,6 +117,54 @@ bool RawConnection::send(std::string_view bytes)
 void RawConnection::shutdownSending()
 {
     ::shutdown(m_socket, SHUT_WR);
+}
+
+namespace {
+
+// The bytes waiting unread at the local end `local` of the IPv4 TCP connection between
+// `local` and `remote`, or -1 when there is no such connection.
+long unreadBytes(const sockaddr_in &local, const sockaddr_in &remote)
+{
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line); // column names
+    while (std::getline(table, line)) {
+        unsigned localAddress = 0, localPort = 0, remoteAddress = 0, remotePort = 0;
+        unsigned long sendQueue = 0, receiveQueue = 0;
+        unsigned state = 0;
+        // "sl: local_address rem_address st tx_queue:rx_queue ...", addresses in the kernel's
+        // byte order (as in sin_addr), ports in host order.
+        if (std::sscanf(line.c_str(), " %*u: %X:%X %X:%X %X %lX:%lX", &localAddress, &localPort,
+                        &remoteAddress, &remotePort, &state, &sendQueue, &receiveQueue) != 7)
+            continue;
+        if (localAddress == local.sin_addr.s_addr && localPort == ntohs(local.sin_port) &&
+            remoteAddress == remote.sin_addr.s_addr && remotePort == ntohs(remote.sin_port))
+            return static_cast<long>(receiveQueue);
+    }
+    return -1;
+}
+
+} // namespace
+
+bool RawConnection::waitUntilServiceRead(int timeoutMs)
+{
+    sockaddr_in mine{};
+    sockaddr_in service{};
+    socklen_t size = sizeof(mine);
+    if (::getsockname(m_socket, reinterpret_cast<sockaddr *>(&mine), &size) != 0)
+        return false;
+    size = sizeof(service);
+    if (::getpeername(m_socket, reinterpret_cast<sockaddr *>(&service), &size) != 0)
+        return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const long unread = unreadBytes(service, mine);
+        if (unread == 0)
+            return true;
+        if (unread < 0 || std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::yield();
+    }
 }
 
 std::string RawConnection::readUntil(const std::function<bool(std::string_view)> &done,

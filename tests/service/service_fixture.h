@@ -69,6 +69,10 @@ public:
     bool send(std::string_view bytes);
     // Ends the sending side; the service can still answer.
     void shutdownSending();
+    // Waits until the service has taken in every byte sent so far: its end of the connection
+    // holds nothing unread (as Linux's /proc/net/tcp shows). False when `timeoutMs` passed
+    // first, or the connection is not to be found.
+    bool waitUntilServiceRead(int timeoutMs);
     // Everything until the service closes the connection, or until `timeoutMs` has passed;
     // `closed` tells which.
     std::string readUntilClosed(int timeoutMs, bool *closed = nullptr);

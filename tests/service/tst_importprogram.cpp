@@ -1,7 +1,7 @@
 // qelvo-catalogue-import as an operator runs it: a file of records or of ids is one
 // transaction; a faulty line is named by its number and nothing of the file is stored.
 
-#include "catalogue_store.h"
+#include "store_choice.h"
 #include "catalogue_writes.h"
 #include "record_rules.h"
 #include "sample_catalogue.h"

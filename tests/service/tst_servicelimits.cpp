@@ -138,13 +138,16 @@ void TestServiceLimits::slowClientsDoNotStarveOthers()
 }
 
 // A head that arrives a byte at a time, folded-line lookahead and all, is read like one that
-// arrives whole.
+// arrives whole. Each byte is taken in by the service before the next is sent, so every read
+// it makes holds one byte; that takes a while, hence the ordinary deadline for a head.
 void TestServiceLimits::headInSmallPiecesIsAnswered()
 {
-    RawConnection client(m_service->port());
+    const RunningService service(smallCatalogue());
+    QVERIFY2(service.isReady(), service.error().c_str());
+    RawConnection client(service.port());
     for (const char byte : request(startPage, "X-Empty:\r\nX-Tab:\tvalue\r\n")) {
         QVERIFY(client.send(std::string(1, byte)));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        QVERIFY(client.waitUntilServiceRead(2000));
     }
     const auto answers = splitAnswers(client.readAnswers(1, 5000));
     QCOMPARE(answers.size(), std::size_t(1));
@@ -152,14 +155,16 @@ void TestServiceLimits::headInSmallPiecesIsAnswered()
     QCOMPARE(readBody(answers[0].body).records.size(), std::size_t(20));
 }
 
-// A kept-alive connection serves the next request while it comes within the idle limit, and
-// is closed once none comes.
+// A kept-alive connection stays open within the idle limit (600 ms here) and serves the next
+// request; each request starts the limit afresh, and the connection is closed once none comes.
 void TestServiceLimits::idleKeepAliveIsClosed()
 {
     RawConnection client(m_service->port());
     QVERIFY(client.send(request(startPage)));
     QCOMPARE(splitAnswers(client.readAnswers(1, 5000)).size(), std::size_t(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    bool closedEarly = true;
+    QCOMPARE(client.readUntilClosed(400, &closedEarly), std::string());
+    QVERIFY2(!closedEarly, "closed before the idle limit");
     QVERIFY(client.send(request("/")));
     const auto second = splitAnswers(client.readAnswers(1, 5000));
     QCOMPARE(second.size(), std::size_t(1));

@@ -50,6 +50,9 @@ CREATE TABLE title_grams(
     PRIMARY KEY(gram, rank)) WITHOUT ROWID;
 )sql";
 
+// How long a writer waits for another writer to finish: imports take turns.
+constexpr int writerBusyTimeoutMs = 10000;
+
 // Built after the rows are in, which is much faster than keeping it up to date.
 constexpr const char *indexes = R"sql(
 CREATE INDEX records_by_category ON records(category_id, rank);
@@ -193,6 +196,8 @@ void build(const std::string &path, std::span<const CatalogueRecord> records)
     sqlite::exec(db.get(),
                  ("PRAGMA user_version=" + std::to_string(catalogueFormatVersion)).c_str());
     sqlite::exec(db.get(), "COMMIT");
+    // Stored in the file, so the catalogue arrives in the mode its readers and writers use.
+    sqlite::shareCatalogue(db.get(), writerBusyTimeoutMs);
 }
 
 // A read-write connection to an existing catalogue, inside a write transaction that is
@@ -203,7 +208,7 @@ public:
     explicit WriteTransaction(const std::string &path)
         : m_db(sqlite::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX))
     {
-        sqlite3_busy_timeout(m_db.get(), 10000);
+        sqlite::shareCatalogue(m_db.get(), writerBusyTimeoutMs);
         const sqlite::Statement version = sqlite::prepare(m_db.get(), "PRAGMA user_version");
         const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
         if (format != catalogueFormatVersion)

@@ -1,7 +1,7 @@
 #include "catalogue_writes.h"
 
 #include "catalogue_file.h"
-#include "catalogue_store.h"
+#include "store_choice.h"
 #include "postgres_catalogue.h"
 
 namespace service {

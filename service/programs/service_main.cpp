@@ -1,8 +1,8 @@
 // qelvo-catalogue-service: serves a catalogue database over HTTP until SIGINT or SIGTERM.
 
 #include "catalogue_server.h"
-#include "catalogue_store.h"
 #include "command_line.h"
+#include "store_choice.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -5,9 +5,7 @@
 #include "store_error.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace service {
@@ -40,13 +38,5 @@ public:
     // Records in the catalogue as last seen. Throws StoreError.
     virtual std::int64_t recordCount() const = 0;
 };
-
-// True when `database` names a PostgreSQL database ("postgresql://..." or "postgres://...",
-// a libpq connection URI) rather than an SQLite file.
-bool isPostgresAddress(std::string_view database);
-
-// Opens the catalogue at `database`: a PostgreSQL connection URI or an SQLite file path.
-// Throws StoreError when it cannot be opened or holds no catalogue of the current format.
-std::unique_ptr<CatalogueStore> openCatalogueStore(const std::string &database);
 
 } // namespace service

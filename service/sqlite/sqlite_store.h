@@ -3,6 +3,7 @@
 #include "catalogue_snapshot.h"
 #include "catalogue_store.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -11,8 +12,8 @@
 
 namespace service {
 
-// A catalogue in an SQLite file written by writeCatalogue, read through read-only
-// connections. Each search borrows a connection with its own prepared statements; the pool
+// A catalogue in an SQLite file written by writeCatalogue, read through connections that
+// never write. Each search borrows a connection with its own prepared statements; the pool
 // grows to the number of requests served at once, which the server's workers bound.
 class SqliteStore final : public CatalogueStore
 {
@@ -31,6 +32,7 @@ private:
     struct Connection;
     class Lease;
 
+    // Under m_idleMutex.
     std::unique_ptr<Connection> openConnection() const;
     // Notices, at most once per check interval, that the file at the path was replaced (a
     // new catalogue renamed into place): connections to the old file are then given up as
@@ -45,6 +47,11 @@ private:
     // Which file the connections read, and when that was last checked; under m_idleMutex.
     mutable std::uint64_t m_fileIdentity = 0;
     mutable std::uint64_t m_generation = 0;
+    // Connections lent out, to the current file and to files that stood at the path before;
+    // under m_idleMutex. No connection to a new file opens while any to an old one is open.
+    mutable std::size_t m_inUse = 0;
+    mutable std::size_t m_staleInUse = 0;
+    mutable std::condition_variable m_staleClosed;
     mutable CatalogueSnapshot::Clock::time_point m_fileCheckedAt;
 };
 

@@ -22,6 +22,16 @@ Database open(const std::string &path, int flags)
     return db;
 }
 
+void shareCatalogue(sqlite3 *db, int busyTimeoutMs)
+{
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    exec(db, "PRAGMA mmap_size=0");
+    // Answers with the mode the file is in afterwards, which stays the old one only on a file
+    // opened read-only; reading that still works, so it is not a failure.
+    const Statement mode = prepare(db, "PRAGMA journal_mode=WAL");
+    step(mode.get());
+}
+
 void exec(sqlite3 *db, const char *sql)
 {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)

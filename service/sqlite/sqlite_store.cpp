@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string_view>
 
 namespace service {
@@ -80,6 +81,12 @@ std::int64_t countRows(sqlite3_stmt *statement, std::string_view filter)
     return sqlite3_column_int64(statement, 0);
 }
 
+// A reader waits this long only while a writer switches the file's journal mode or an old
+// rollback journal is rolled back; in write-ahead-log mode reads never wait.
+constexpr int readerBusyTimeoutMs = 5000;
+// How long a request waits for the connections to a replaced file to come back.
+constexpr std::chrono::seconds staleCloseTimeout{5};
+
 // Device and inode of the file at `path` in one number; 0 when there is none.
 std::uint64_t fileIdentity(const std::string &path)
 {
@@ -119,21 +126,42 @@ public:
         : m_store(store)
     {
         store.followReplacedFile();
-        {
-            const std::lock_guard lock(store.m_idleMutex);
-            if (!store.m_idle.empty()) {
-                m_connection = std::move(store.m_idle.back());
-                store.m_idle.pop_back();
+        std::unique_lock lock(store.m_idleMutex);
+        if (!store.m_idle.empty()) {
+            m_connection = std::move(store.m_idle.back());
+            store.m_idle.pop_back();
+        } else {
+            // Connections to the file that stood at the path before must all be closed before
+            // one to the new file opens: both would use the same -wal and -shm files, which
+            // belong to one database only.
+            if (!store.m_staleClosed.wait_for(lock, staleCloseTimeout,
+                                              [&store] { return store.m_staleInUse == 0; })) {
+                throw sqlite::Error(store.m_path +
+                                    ": the catalogue was replaced and the old one is still read");
             }
-        }
-        if (!m_connection)
             m_connection = store.openConnection();
+        }
+        ++store.m_inUse;
     }
     ~Lease()
     {
-        const std::lock_guard lock(m_store.m_idleMutex);
-        if (m_connection->generation == m_store.m_generation)
-            m_store.m_idle.push_back(std::move(m_connection));
+        std::unique_ptr<Connection> stale;
+        {
+            const std::lock_guard lock(m_store.m_idleMutex);
+            if (m_connection->generation == m_store.m_generation) {
+                --m_store.m_inUse;
+                m_store.m_idle.push_back(std::move(m_connection));
+                return;
+            }
+            stale = std::move(m_connection);
+        }
+        // Closing may copy the old file's log back into it, so it happens outside the lock.
+        stale.reset();
+        {
+            const std::lock_guard lock(m_store.m_idleMutex);
+            --m_store.m_staleInUse;
+        }
+        m_store.m_staleClosed.notify_all();
     }
     Lease(const Lease &) = delete;
     Lease &operator=(const Lease &) = delete;
@@ -150,7 +178,11 @@ SqliteStore::SqliteStore(const std::string &path)
     , m_fileIdentity(fileIdentity(path))
     , m_fileCheckedAt(CatalogueSnapshot::Clock::now())
 {
-    std::unique_ptr<Connection> connection = openConnection();
+    std::unique_ptr<Connection> connection;
+    {
+        const std::lock_guard lock(m_idleMutex);
+        connection = openConnection();
+    }
     view(*connection);
     m_idle.push_back(std::move(connection));
 }
@@ -173,17 +205,20 @@ void SqliteStore::followReplacedFile() const
     m_fileIdentity = identity;
     ++m_generation;
     m_idle.clear();
+    m_staleInUse += m_inUse;
+    m_inUse = 0;
 }
 
 std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
 {
     auto connection = std::make_unique<Connection>();
-    {
-        const std::lock_guard lock(m_idleMutex);
-        connection->generation = m_generation;
-    }
-    connection->db = sqlite::open(m_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    connection->generation = m_generation;
+    // Read-write, so that opening rolls back a journal a dead writer left and may create the
+    // log's side files; query_only keeps the service from ever writing.
+    connection->db = sqlite::open(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     sqlite3 *db = connection->db.get();
+    // While an import runs, reads go on from the last committed catalogue.
+    sqlite::shareCatalogue(db, readerBusyTimeoutMs);
     {
         const sqlite::Statement version = sqlite::prepare(db, "PRAGMA user_version");
         const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
@@ -193,11 +228,9 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
                                 "; write it again with qelvo-catalogue-generate");
         }
     }
-    // Reads go straight to the mapped file, shared by all connections, so each connection's
-    // own page cache can stay small however many connections the workers open. While an
-    // import commits, a reader waits for it rather than failing.
-    sqlite::exec(db, "PRAGMA mmap_size=1073741824; PRAGMA cache_size=-512");
-    sqlite3_busy_timeout(db, 5000);
+    // Without a memory map each connection keeps the pages it reads; 8 MiB holds the upper
+    // levels of every index and the categories, and the workers bound the connections.
+    sqlite::exec(db, "PRAGMA query_only=1; PRAGMA cache_size=-8192");
 
     connection->version = sqlite::prepare(db, versionSql);
     connection->categories = sqlite::prepare(db, categoriesSql);

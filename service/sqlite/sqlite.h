@@ -32,6 +32,19 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 // Opens `path` with the SQLITE_OPEN_* `flags`; throws Error.
 Database open(const std::string &path, int flags);
 
+// Readies a connection to a catalogue file for sharing it with other connections and
+// processes; every reader and writer of a catalogue calls it right after opening.
+// - It waits up to `busyTimeoutMs` for a lock another connection holds, so writers take turns.
+// - It reads with ordinary file I/O: with a memory map, a file cut short or copied over while
+//   mapped ends the whole process with SIGBUS.
+// - It keeps the file in write-ahead-log mode: readers then never wait for a writer, and a
+//   writer that dies leaves only uncommitted frames in the log, which every reader ignores.
+//   A rollback journal that a writer left behind in the older mode is rolled back first,
+//   which needs a connection that may write; on a file the process may not write, the file
+//   stays in the mode it has.
+// Throws Error.
+void shareCatalogue(sqlite3 *db, int busyTimeoutMs);
+
 // Runs one or more statements that take no parameters and return nothing of interest.
 void exec(sqlite3 *db, const char *sql);
 

@@ -1,4 +1,4 @@
-#include "catalogue_store.h"
+#include "store_choice.h"
 
 #include "postgres_store.h"
 #include "sqlite_store.h"
