@@ -55,7 +55,6 @@ BrowsingSession::BrowsingSession(catalogue::Endpoint endpoint, QObject *parent)
     , m_records(new catalogue::RecordModel(this))
     , m_links(new catalogue::DownloadLinkModel(this))
 {
-    qRegisterMetaType<session::LoadStatus>();
 }
 
 BrowsingSession::~BrowsingSession() = default;
@@ -165,11 +164,12 @@ void BrowsingSession::finishLoad(const platform::Transfer::Result &fetched)
     }
     m_lastUnfinished.reset();
     m_shown = finished->request;
+    m_total = page->trailer.total;
     m_pageCount = page->trailer.pageCount;
     m_records->setRecords(std::move(page->records));
     // The old current record is gone with its page; a view offers the next one.
     setCurrentRecord(-1);
-    setStatus(LoadStatus::shown(m_shown->use, page->trailer.total));
+    setStatus(LoadStatus::shown(m_shown->use, m_total));
     Q_EMIT pageChanged();
     Q_EMIT loadFinished(true);
 }

@@ -345,6 +345,7 @@ private Q_SLOTS:
         QVERIFY(andWait([&] { browsing->nextPage(); }));
         QCOMPARE(browsing->status(), status);
         QCOMPARE(pages.size(), 0);
+        QCOMPARE(std::pair(browsing->total(), browsing->pageCount()), std::pair(u"6"_s, 3));
         QCOMPARE(browsing->shownPage()->page, 2);
         QCOMPARE(title(0), u"p2  t a"_s);
         QVERIFY(browsing->canGoBack() && browsing->canGoForward());

@@ -69,7 +69,9 @@ public:
     bool isLoading() const { return m_pending != nullptr; }
     // The request whose page is on screen; nothing until the first page has arrived.
     const std::optional<PageRequest> &shownPage() const { return m_shown; }
-    // The page count the service sent with the page on screen; 0 when it sent none.
+    // The total and the page count the service sent with the page on screen: the total as sent,
+    // the page count 0 when it sent none.
+    const QString &total() const { return m_total; }
     qint32 pageCount() const { return m_pageCount; }
     bool canGoBack() const;
     bool canGoForward() const;
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<PendingLoad> m_pending;
     std::optional<PageRequest> m_shown;
     std::optional<PageRequest> m_lastUnfinished; // failed or cancelled since the page on screen
+    QString m_total;
     qint32 m_pageCount = 0;
     int m_currentRecord = -1;
     LoadStatus m_status;
