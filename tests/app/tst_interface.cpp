@@ -200,6 +200,13 @@ private Q_SLOTS:
 
         QVERIFY(andWait([this] { control<QPushButton>(u"Hou"_s)->click(); }));
         QCOMPARE(control<QLabel>(u"JiLu_Text"_s)->text(), u"4 resources in this list"_s);
+
+        // A failure's sentence, among the longest, still fits the status line.
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::error(503); });
+        QVERIFY(andWait([this] { control<QPushButton>(u"Qian"_s)->click(); }));
+        auto *status = control<QLabel>(u"JiLu_Text"_s);
+        QCOMPARE(status->text(), u"Service answered HTTP 503. Press F5 to retry."_s);
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
     }
 
     // Every control a person reaches has a name a screen reader can say.
