@@ -115,6 +115,9 @@ void Main::createControls()
     m_next = button(client, u"Hou"_s, tr("下一页"), {7080, 6435, 1335, 495});
     m_previous = button(client, u"Qian"_s, tr("上一页"), {360, 6480, 1335, 495});
     m_previous->setEnabled(false);
+    // Between the page buttons, where the eye looks when it pages.
+    m_pagePosition = place(new QLabel(client), u"pagePosition"_s, {1800, 6600, 1935, 255});
+    m_pagePosition->setAlignment(Qt::AlignCenter);
 
     m_links = place(new QListView(client), u"List1"_s, {360, 7035, 8100, 1500});
     m_links->setModel(m_session->links());
@@ -190,6 +193,7 @@ void Main::describeControls()
     m_status->setAccessibleName(tr("状态"));
     m_previous->setAccessibleDescription(tr("显示上一页结果"));
     m_next->setAccessibleDescription(tr("显示下一页结果"));
+    m_pagePosition->setAccessibleName(tr("页码"));
     m_links->setAccessibleName(tr("下载地址", "list of links"));
     m_links->setAccessibleDescription(tr("点击一项或按回车键用系统的程序打开它"));
 
@@ -302,6 +306,7 @@ void Main::showPaging()
 {
     m_previous->setEnabled(m_session->canGoBack());
     m_next->setEnabled(m_session->canGoForward());
+    m_pagePosition->setText(pagePositionText(m_session->shownPage()->page, m_session->pageCount()));
 }
 
 void Main::closeEvent(QCloseEvent *event)

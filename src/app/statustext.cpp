@@ -48,6 +48,17 @@ QString failedText(session::FailureReason reason, int httpStatus)
 
 } // namespace
 
+QString pagePositionText(qint32 page, qint32 pageCount)
+{
+    if (pageCount > 0)
+        //: The page on screen and how many pages the listing has.
+        return QCoreApplication::translate("app::StatusText", "第 %1 / %2 页")
+            .arg(page)
+            .arg(pageCount);
+    //: The page on screen, when the service did not say how many pages there are.
+    return QCoreApplication::translate("app::StatusText", "第 %1 页").arg(page);
+}
+
 QString statusText(const session::LoadStatus &status)
 {
     using State = session::LoadStatus::State;

@@ -541,17 +541,29 @@ private Q_SLOTS:
         QVERIFY(!previousEnabled());
     }
 
-    // The buttons keep paging within the result's pages.
+    // The buttons keep paging within the result's pages, and the page's place in its listing
+    // is shown between them.
     void browsePagingWalk()
     {
+        const auto position = [this] { return window->findChild<QLabel *>(u"pagePosition"_s); };
         QVERIFY(start(2));
+        QVERIFY(position());
+        QCOMPARE(position()->text(), u"第 1 / 2 页"_s);
         QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(false, true));
         QVERIFY(clickAndWait(nextButton));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2"));
         QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(true, false));
+        QCOMPARE(position()->text(), u"第 2 / 2 页"_s);
         QVERIFY(clickAndWait(previousButton));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1"));
         QCOMPARE(std::pair(previousEnabled(), nextEnabled()), std::pair(false, true));
+
+        // A listing whose page count the service did not send still shows the page number.
+        server->setHandler(
+            [](const QByteArray &) { return HttpFixture::Response::ok(trailer("0", 0)); });
+        searchText->setText(u"无"_s);
+        QVERIFY(clickAndWait(searchButton));
+        QCOMPARE(position()->text(), u"第 1 页"_s);
     }
 
     // The links are those of the row with the keyboard focus, however it got there: a click, the

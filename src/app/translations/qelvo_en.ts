@@ -520,6 +520,10 @@
         <source>刷新</source>
         <translation>Reload</translation>
     </message>
+    <message>
+        <source>页码</source>
+        <translation>Page</translation>
+    </message>
 </context>
 <context>
     <name>app::SidePanels</name>
@@ -581,6 +585,16 @@
     <message>
         <source>已取消加载，按 F5 重试</source>
         <translation>Loading cancelled. Press F5 to retry.</translation>
+    </message>
+    <message>
+        <source>第 %1 / %2 页</source>
+        <extracomment>The page on screen and how many pages the listing has.</extracomment>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message>
+        <source>第 %1 页</source>
+        <extracomment>The page on screen, when the service did not say how many pages there are.</extracomment>
+        <translation>Page %1</translation>
     </message>
 </context>
 </TS>

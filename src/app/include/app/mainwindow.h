@@ -88,6 +88,7 @@ private:
     QLabel *m_status = nullptr;           // JiLu_Text
     QPushButton *m_next = nullptr;        // Hou
     QPushButton *m_previous = nullptr;    // Qian
+    QLabel *m_pagePosition = nullptr;
     QListView *m_links = nullptr;         // List1
 };
 
