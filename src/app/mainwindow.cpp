@@ -4,12 +4,14 @@
 #include "categorytable.h"
 #include "eventhooks.h"
 #include "statustext.h"
+#include "windowstate.h"
 
 #include "app/panels/sidepanels.h"
 #include "catalogue/downloadlinkmodel.h"
 #include "catalogue/linkaddress.h"
 #include "catalogue/recordmodel.h"
 #include "platform/busycursor.h"
+#include "platform/edgelayout.h"
 #include "platform/listview.h"
 #include "platform/shell.h"
 #include "platform/skin.h"
@@ -21,6 +23,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -41,27 +44,48 @@ namespace {
 constexpr int ClientWidthTwips = 13005;
 constexpr int ClientHeightTwips = 8610;
 
-template <typename Widget> Widget *place(Widget *widget, const QString &name, const QRect &twipRect)
+using Edge = platform::EdgeLayout::Edge;
+
+// At the default size every control stands where the form drew it; a larger window gives the
+// extra room to the result list, keeps the paging buttons and the links under it at the bottom
+// and the web panels at the right edge.
+template <typename Widget>
+Widget *place(platform::EdgeLayout *layout, Widget *widget, const QString &name,
+              const QRect &twipRect, platform::EdgeLayout::Edges edges = Edge::Fixed)
 {
     widget->setObjectName(name);
-    widget->setGeometry(platform::fromTwips(twipRect));
+    const QRect pixels = platform::fromTwips(twipRect);
+    widget->setGeometry(pixels);
+    layout->addWidget(widget, pixels, edges);
     return widget;
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption,
-                    const QRect &twipRect)
+QPushButton *button(platform::EdgeLayout *layout, const QString &name, const QString &caption,
+                    const QRect &twipRect, platform::EdgeLayout::Edges edges = Edge::Fixed)
 {
-    auto *b = place(new QPushButton(caption, parent), name, twipRect);
+    auto *b =
+        place(layout, new QPushButton(caption, layout->parentWidget()), name, twipRect, edges);
     b->setAutoDefault(false);
     return b;
 }
+
+// The web panels' strip keeps to the right edge and takes the window's height.
+struct PanelEdges
+{
+    const char16_t *name;
+    platform::EdgeLayout::Edges edges;
+};
+constexpr PanelEdges SidePanelEdges[] = {
+    {u"WebBrowser1", Edge::FollowRight | Edge::StretchHeight},
+    {u"WebBrowser2", Edge::FollowRight | Edge::StretchHeight},
+    {u"LiuYan", Edge::FollowRight},
+};
 
 } // namespace
 
 Main::Main(Settings settings, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                              Qt::MSWindowsFixedSizeDialogHint)
+                              Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m_settings(std::move(settings))
     , m_session(new session::BrowsingSession(catalogue::Endpoint::at(m_settings.BaseUrl), this))
 {
@@ -72,7 +96,7 @@ Main::Main(Settings settings, QWidget *parent)
     createCommands();
     describeControls();
     bindSession();
-    setFixedSize(sizeHint());
+    resize(sizeHint());
 }
 
 Main::~Main() = default;
@@ -81,11 +105,13 @@ void Main::createControls()
 {
     auto *client = new QWidget(this);
     client->setObjectName(u"client"_s);
-    client->setFixedSize(
-        platform::fromTwips(QRect(0, 0, ClientWidthTwips, ClientHeightTwips)).size());
+    m_layout = new platform::EdgeLayout(
+        platform::fromTwips(QRect(0, 0, ClientWidthTwips, ClientHeightTwips)).size(), client);
     setCentralWidget(client);
+    auto *layout = m_layout;
 
-    m_list = place(new platform::ListView(client), u"ListView"_s, {0, 600, 8775, 5775});
+    m_list = place(layout, new platform::ListView(client), u"ListView"_s, {0, 600, 8775, 5775},
+                   Edge::StretchWidth | Edge::StretchHeight);
     m_list->setRowModel(m_session->records());
     m_list->setSortRole(catalogue::RecordModel::SortRole);
     // Titles are Simplified Chinese: sorted as a Chinese reader expects, whatever the desktop's
@@ -93,33 +119,38 @@ void Main::createControls()
     m_list->setSortLocale(QLocale(QLocale::Chinese, QLocale::China));
     addCopyCommand(m_list, tr("复制标题"), [this] { copySelectedTitle(); });
 
-    m_field = place(new QComboBox(client), u"xuanze"_s, {120, 90, 1095, 300});
+    m_field = place(layout, new QComboBox(client), u"xuanze"_s, {120, 90, 1095, 300});
     //: Where a search looks; the box is narrow.
     m_field->addItems({tr("分类", "search field"), tr("标题", "search field")});
 
-    m_searchText = place(new QLineEdit(client), u"Text1"_s, {1350, 50, 2085, 375});
+    m_searchText = place(layout, new QLineEdit(client), u"Text1"_s, {1350, 50, 2085, 375});
     // A pasted text is searched whole, however long.
     m_searchText->setMaxLength(std::numeric_limits<int>::max());
     onLeftPress(m_searchText, [this] { m_searchText->clear(); });
     connect(m_searchText, &QLineEdit::returnPressed, this, &Main::search);
 
-    m_search = button(client, u"SoSo"_s, tr("搜索"), {3480, 50, 855, 375});
+    m_search = button(layout, u"SoSo"_s, tr("搜索"), {3480, 50, 855, 375});
     connect(m_search, &QPushButton::clicked, this, &Main::search);
 
-    m_status = place(new QLabel(u"0"_s, client), u"JiLu_Text"_s, {4440, 150, 4455, 255});
+    m_status = place(layout, new QLabel(u"0"_s, client), u"JiLu_Text"_s, {4440, 150, 4455, 255},
+                     Edge::StretchWidth);
     m_status->setTextFormat(Qt::PlainText);
     QPalette red = m_status->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
     m_status->setPalette(red);
 
-    m_next = button(client, u"Hou"_s, tr("下一页"), {7080, 6435, 1335, 495});
-    m_previous = button(client, u"Qian"_s, tr("上一页"), {360, 6480, 1335, 495});
+    m_next = button(layout, u"Hou"_s, tr("下一页"), {7080, 6435, 1335, 495},
+                    Edge::FollowRight | Edge::FollowBottom);
+    m_previous =
+        button(layout, u"Qian"_s, tr("上一页"), {360, 6480, 1335, 495}, Edge::FollowBottom);
     m_previous->setEnabled(false);
     // Between the page buttons, where the eye looks when it pages.
-    m_pagePosition = place(new QLabel(client), u"pagePosition"_s, {1800, 6600, 1935, 255});
+    m_pagePosition = place(layout, new QLabel(client), u"pagePosition"_s, {1800, 6600, 1935, 255},
+                           Edge::FollowBottom);
     m_pagePosition->setAlignment(Qt::AlignCenter);
 
-    m_links = place(new QListView(client), u"List1"_s, {360, 7035, 8100, 1500});
+    m_links = place(layout, new QListView(client), u"List1"_s, {360, 7035, 8100, 1500},
+                    Edge::FollowBottom | Edge::StretchWidth);
     m_links->setModel(m_session->links());
     m_links->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_links->setToolTip(tr("移动到自己喜欢的下载方式选中即可"));
@@ -129,8 +160,8 @@ void Main::createControls()
     onEnterKey(m_links, [this] { openDownloadLink(m_links->currentIndex().row()); });
     addCopyCommand(m_links, tr("复制链接地址"), [this] { copySelectedLinkAddress(); });
 
-    auto *linksTitle =
-        place(new QLabel(tr("下载地址"), client), u"Label1"_s, {3840, 6600, 975, 255});
+    auto *linksTitle = place(layout, new QLabel(tr("下载地址"), client), u"Label1"_s,
+                             {3840, 6600, 975, 255}, Edge::FollowBottom);
     linksTitle->setBuddy(m_links);
 
     // The web panels come after the window is on screen; it must be ready for them now.
@@ -218,6 +249,11 @@ SidePanels *Main::sidePanels()
     connect(m_sidePanels, &SidePanels::linkOpenRequested, this,
             [this](const QUrl &url) { openAddress(url.toString(QUrl::FullyEncoded)); });
     m_sidePanels->hideMessageBoard();
+    // Taken into the layout where SidePanels put them, at their places of the default size.
+    for (const auto &[name, edges] : SidePanelEdges) {
+        if (auto *widget = centralWidget()->findChild<QWidget *>(QString::fromUtf16(name)))
+            m_layout->addWidget(widget, widget->geometry(), edges);
+    }
     m_sidePanels->startLoading();
     return m_sidePanels;
 }
@@ -278,11 +314,13 @@ void Main::Load()
     m_list->AddColumn(3, tr("更新时间"), 140);
     m_list->AddColumn(4, tr("id"), 0);
     m_list->applyStartupSettings();
+    m_list->setChoosableColumns({0, 1, 2, 3});
 
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
         platform::attachSkin(*application, m_settings.skinFile);
-    // The skin may change the menu bar's height; the client area keeps its size.
-    setFixedSize(sizeHint());
+    // The skin may change the menu bar's height; the client area keeps its default size.
+    resize(sizeHint());
+    restoreWindowState();
 
     m_search->setEnabled(true);
     m_session->start();
@@ -313,7 +351,22 @@ void Main::closeEvent(QCloseEvent *event)
 {
     // The answer has nowhere to go, and a pending fetch must not hold the program open.
     m_session->cancel();
+    writeWindowState(m_settings.stateFile,
+                     {saveGeometry(), m_list->header()->saveState(), m_field->currentIndex()});
     QMainWindow::closeEvent(event);
+}
+
+void Main::restoreWindowState()
+{
+    const WindowState saved = readWindowState(m_settings.stateFile);
+    // restoreGeometry() refuses what it cannot read, and moves a window saved on a screen that
+    // is gone onto one that is there.
+    if (!saved.geometry.isEmpty())
+        restoreGeometry(saved.geometry);
+    if (!saved.columns.isEmpty())
+        m_list->restoreColumns(saved.columns);
+    if (saved.searchField >= 0 && saved.searchField < m_field->count())
+        m_field->setCurrentIndex(saved.searchField);
 }
 
 void Main::search()

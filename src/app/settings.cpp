@@ -2,6 +2,7 @@
 
 #include "buildsettings.h"
 
+#include "app/launch/settingsfile.h"
 #include "app/launch/skinlocation.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ Settings settingsFor(const launch::AddressTexts &addresses)
         .skinFile = launch::locateSkinFile(QCoreApplication::applicationDirPath()),
         .webEnginePlugin = QCoreApplication::applicationDirPath() + u'/' +
                            QString::fromUtf8(build::WebEnginePlugin),
+        .stateFile = launch::settingsFilePath(),
     };
 }
 

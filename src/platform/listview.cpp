@@ -2,6 +2,7 @@
 
 #include "sortproxy.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QPainter>
 
@@ -170,6 +171,63 @@ void ListView::stretchWidestColumn()
     }
     if (widest >= 0)
         header()->setSectionResizeMode(widest, QHeaderView::Stretch);
+}
+
+void ListView::setChoosableColumns(const QList<int> &columns)
+{
+    m_choosableColumns = columns;
+    QHeaderView *columnHeader = header();
+    for (QAction *old : columnHeader->actions())
+        delete old;
+    for (int column : columns) {
+        auto *choice =
+            new QAction(m_shown->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), columnHeader);
+        choice->setCheckable(true);
+        choice->setChecked(!isColumnHidden(column));
+        connect(choice, &QAction::toggled, this, [this, column](bool shown) {
+            setColumnHidden(column, !shown);
+            updateColumnChoices();
+        });
+        columnHeader->addAction(choice);
+    }
+    columnHeader->setContextMenuPolicy(Qt::ActionsContextMenu);
+    updateColumnChoices();
+}
+
+void ListView::updateColumnChoices()
+{
+    const QList<QAction *> choices = header()->actions();
+    const auto shown = std::count_if(m_choosableColumns.cbegin(), m_choosableColumns.cend(),
+                                     [this](int column) { return !isColumnHidden(column); });
+    for (qsizetype i = 0; i < choices.size() && i < m_choosableColumns.size(); ++i) {
+        const bool visible = !isColumnHidden(m_choosableColumns.at(i));
+        const QSignalBlocker quiet(choices.at(i));
+        choices.at(i)->setChecked(visible);
+        // The list never loses its last column.
+        choices.at(i)->setEnabled(!visible || shown > 1);
+    }
+}
+
+bool ListView::restoreColumns(const QByteArray &state)
+{
+    QHeaderView *columnHeader = header();
+    const QByteArray before = columnHeader->saveState();
+    if (!columnHeader->restoreState(state))
+        return false;
+    bool anyShown = false;
+    bool onlyChoosable = true;
+    for (int column = 0; column < m_shown->columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        anyShown = true;
+        onlyChoosable = onlyChoosable && m_choosableColumns.contains(column);
+    }
+    if (!anyShown || !onlyChoosable) {
+        columnHeader->restoreState(before);
+        return false;
+    }
+    updateColumnChoices();
+    return true;
 }
 
 void ListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,

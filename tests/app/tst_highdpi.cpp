@@ -22,7 +22,7 @@ private Q_SLOTS:
         QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
         app::Main window(app::Settings{u"http://127.0.0.1:1/qelvo/"_s, QUrl(u"about:blank"_s),
                                        QUrl(u"about:blank"_s), u"/nonexistent/skin.she"_s,
-                                       QStringLiteral(QELVO_WEBENGINE_PLUGIN)});
+                                       QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.devicePixelRatio(), 2.0);

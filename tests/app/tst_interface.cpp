@@ -70,7 +70,7 @@ class TestInterface final : public QObject
             [pages](const QByteArray &) { return HttpFixture::Response::ok(onePage(pages)); });
         window = std::make_unique<app::Main>(app::Settings{
             server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s), QUrl(u"about:blank"_s),
-            u"/nonexistent/skin.she"_s, QStringLiteral(QELVO_WEBENGINE_PLUGIN)});
+            u"/nonexistent/skin.she"_s, QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()});
         QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
         window->Load();
         return finished.wait(10'000) && finished.constFirst().constFirst().toBool();

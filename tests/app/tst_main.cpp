@@ -113,7 +113,7 @@ class TestMain final : public QObject
     {
         return {server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s),
                 QUrl(u"about:blank"_s), u"/nonexistent/skin.she"_s,
-                QStringLiteral(QELVO_WEBENGINE_PLUGIN)};
+                QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()};
     }
 
     // Runs `action`, which starts a load, and waits for the load to end by itself.

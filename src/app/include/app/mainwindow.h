@@ -15,6 +15,7 @@ class QShortcut;
 
 namespace platform {
 class BusyCursor;
+class EdgeLayout;
 class ListView;
 } // namespace platform
 namespace session {
@@ -57,6 +58,8 @@ private:
     void describeControls();
     void addMenuEntry(const MenuEntry &entry);
     void bindSession();
+    // Size, columns and search field as the last run left them, where they can be read.
+    void restoreWindowState();
     SidePanels *sidePanels();
 
     void showStatus(const session::LoadStatus &status);
@@ -81,6 +84,7 @@ private:
     QShortcut *m_cancelShortcut = nullptr;
     SidePanels *m_sidePanels = nullptr; // made after the first paint, or when first asked for
 
+    platform::EdgeLayout *m_layout = nullptr;
     platform::ListView *m_list = nullptr; // ListView
     QComboBox *m_field = nullptr;         // xuanze
     QLineEdit *m_searchText = nullptr;    // Text1

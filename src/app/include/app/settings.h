@@ -18,6 +18,9 @@ struct Settings
     QString skinFile;
     // The web engine plugin behind the side panels; without it they stay blank.
     QString webEnginePlugin;
+    // The settings file where the window keeps its size, columns and search field between
+    // runs; empty for a window that remembers nothing.
+    QString stateFile;
 };
 
 // The addresses this build was configured with (the QELVO_* CMake cache variables).

@@ -58,6 +58,14 @@ public:
     // The start-up settings of the result list, in the order the window applies them.
     void applyStartupSettings();
 
+    // Offers `columns` in the header's context menu, each to show or hide; the last column
+    // shown cannot be hidden.
+    void setChoosableColumns(const QList<int> &columns);
+    // Widths, order and visibility from QHeaderView::saveState(). Refuses, and keeps the columns
+    // as they are, a state it cannot read, one made for another set of columns, or one that
+    // would show a column that is not choosable or none at all.
+    bool restoreColumns(const QByteArray &state);
+
 Q_SIGNALS:
     void RowClick(qint16 row);
     // The row with the keyboard focus is another one, whether a click, a key or a context menu
@@ -72,8 +80,10 @@ protected:
 
 private:
     void stretchWidestColumn();
+    void updateColumnChoices();
 
     SortProxy *m_shown = nullptr;
+    QList<int> m_choosableColumns;
     bool m_gridLines = false;
 };
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace app {
+
+// What the window remembers between runs, kept in the group "window" of the settings file. Each
+// value is read defensively: one that is missing, of the wrong kind or unreadable comes back
+// empty (or -1), and the window keeps its default for it.
+struct WindowState
+{
+    QByteArray geometry; // QWidget::saveGeometry()
+    QByteArray columns;  // QHeaderView::saveState(): widths, order, visibility
+    int searchField = -1;
+};
+
+WindowState readWindowState(const QString &file);
+void writeWindowState(const QString &file, const WindowState &state);
+
+} // namespace app
