@@ -236,6 +236,40 @@ private:
     bool m_committed = false;
 };
 
+// Copies the complete catalogue at `source` into the catalogue file at `target` in one write
+// transaction of `target` (SQLite's online backup). Readers of `target` go on reading the old
+// catalogue until it commits, and nothing but SQLite's own locking touches its files, so no
+// reader can ever meet another file under its name, with the log and index of the old one.
+void copyInto(const std::string &source, const std::string &target)
+{
+    const sqlite::Database into = sqlite::open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    sqlite::shareCatalogue(into.get(), writerBusyTimeoutMs);
+    // The readers reload their view when the version moves, and a new catalogue starts its
+    // own count: it goes on far past the old one, beyond where any imports in between reach.
+    std::int64_t oldVersion = 0;
+    if (sqlite3_stmt *raw = nullptr;
+        sqlite3_prepare_v2(into.get(), "SELECT version FROM catalogue_state", -1, &raw, nullptr)
+        == SQLITE_OK) {
+        const sqlite::Statement version(raw);
+        oldVersion = sqlite::step(version.get()) ? sqlite3_column_int64(version.get(), 0) : 0;
+    }
+    const sqlite::Database from = sqlite::open(source, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    const sqlite::Statement raise =
+        sqlite::prepare(from.get(), "UPDATE catalogue_state SET version = ?1");
+    sqlite::bind(raise.get(), 1, oldVersion + (std::int64_t{1} << 32));
+    sqlite::step(raise.get());
+
+    sqlite3_backup *backup = sqlite3_backup_init(into.get(), "main", from.get(), "main");
+    if (!backup)
+        throw sqlite::Error("cannot write into " + target + ": " + sqlite3_errmsg(into.get()));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+        throw sqlite::Error("cannot write into " + target + ": " + sqlite3_errmsg(into.get()));
+    // Leaves the log short when no reader is in the way; otherwise a later writer does it.
+    sqlite3_wal_checkpoint_v2(into.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 } // namespace
 
 void writeCatalogue(const std::string &path, std::span<const CatalogueRecord> records)
@@ -249,6 +283,16 @@ void writeCatalogue(const std::string &path, std::span<const CatalogueRecord> re
     } catch (...) {
         std::filesystem::remove(partial, ignored);
         throw;
+    }
+    if (std::filesystem::exists(path, ignored)) {
+        try {
+            copyInto(partial, path);
+        } catch (...) {
+            std::filesystem::remove(partial, ignored);
+            throw;
+        }
+        std::filesystem::remove(partial, ignored);
+        return;
     }
     std::error_code error;
     std::filesystem::rename(partial, path, error);

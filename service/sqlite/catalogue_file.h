@@ -11,9 +11,10 @@ namespace service {
 // Format version kept in the database's user_version; the service refuses other values.
 inline constexpr int catalogueFormatVersion = 3;
 
-// Writes `records` as a complete catalogue database at `path`, replacing any file there.
-// The database is built beside it and renamed into place, so a service that has the old
-// file open keeps reading the old catalogue. Every record must pass recordFault and ids must
+// Writes `records` as a complete catalogue database at `path`, replacing any catalogue there.
+// The database is built beside it, then copied into the file at `path` in one transaction,
+// or renamed into place when there is none, so a service reading the old catalogue goes on
+// reading it until the new one is complete. Every record must pass recordFault and ids must
 // be unique; otherwise nothing is written. Throws StoreError or std::runtime_error.
 void writeCatalogue(const std::string &path, std::span<const CatalogueRecord> records);
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <exception>
 #include <string_view>
 
 namespace service {
@@ -124,6 +125,7 @@ class SqliteStore::Lease final
 public:
     explicit Lease(const SqliteStore &store)
         : m_store(store)
+        , m_exceptions(std::uncaught_exceptions())
     {
         store.followReplacedFile();
         std::unique_lock lock(store.m_idleMutex);
@@ -145,21 +147,24 @@ public:
     }
     ~Lease()
     {
-        std::unique_ptr<Connection> stale;
+        // A connection whose read failed may hold pages of a file that changed under it (one
+        // copied over the catalogue, say): it is closed, and the next request starts afresh.
+        const bool failed = std::uncaught_exceptions() > m_exceptions;
+        const std::uint64_t generation = m_connection->generation;
         {
             const std::lock_guard lock(m_store.m_idleMutex);
-            if (m_connection->generation == m_store.m_generation) {
+            if (generation == m_store.m_generation && !failed) {
                 --m_store.m_inUse;
                 m_store.m_idle.push_back(std::move(m_connection));
                 return;
             }
-            stale = std::move(m_connection);
         }
-        // Closing may copy the old file's log back into it, so it happens outside the lock.
-        stale.reset();
+        // Closing may copy the file's log back into it, so it happens outside the lock.
+        m_connection.reset();
         {
+            // The file may have been found replaced meanwhile, which made this lease stale.
             const std::lock_guard lock(m_store.m_idleMutex);
-            --m_store.m_staleInUse;
+            --(generation == m_store.m_generation ? m_store.m_inUse : m_store.m_staleInUse);
         }
         m_store.m_staleClosed.notify_all();
     }
@@ -170,6 +175,7 @@ public:
 
 private:
     const SqliteStore &m_store;
+    const int m_exceptions;
     std::unique_ptr<Connection> m_connection;
 };
 
@@ -185,9 +191,26 @@ SqliteStore::SqliteStore(const std::string &path)
     }
     view(*connection);
     m_idle.push_back(std::move(connection));
+    m_watcher = std::thread([this] {
+        std::unique_lock lock(m_watchMutex);
+        while (!m_watchWake.wait_for(lock, CatalogueSnapshot::checkInterval,
+                                     [this] { return m_stopping; })) {
+            lock.unlock();
+            followReplacedFile();
+            lock.lock();
+        }
+    });
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore()
+{
+    {
+        const std::lock_guard lock(m_watchMutex);
+        m_stopping = true;
+    }
+    m_watchWake.notify_all();
+    m_watcher.join();
+}
 
 void SqliteStore::followReplacedFile() const
 {

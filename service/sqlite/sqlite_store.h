@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace service {
@@ -52,6 +53,12 @@ private:
     mutable std::size_t m_inUse = 0;
     mutable std::size_t m_staleInUse = 0;
     mutable std::condition_variable m_staleClosed;
+    // Lets go of a replaced file also while no request comes, so that soon after a rename
+    // nothing in the service holds the old file, its -wal and its -shm open.
+    std::thread m_watcher;
+    std::mutex m_watchMutex;
+    std::condition_variable m_watchWake;
+    bool m_stopping = false;
     mutable CatalogueSnapshot::Clock::time_point m_fileCheckedAt;
 };
 

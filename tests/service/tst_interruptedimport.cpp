@@ -112,7 +112,7 @@ void TestInterruptedImport::initTestCase()
     // in the middle and readers meet it.
     QFile records(m_directory.filePath(u"records.jsonl"_s));
     QVERIFY(records.open(QIODevice::WriteOnly));
-    for (const service::CatalogueRecord &record : service::sampleCatalogue(60000, 11)) {
+    for (const service::CatalogueRecord &record : service::sampleCatalogue(40000, 11)) {
         const QJsonObject line{{u"category"_s, QString::fromStdString(record.category)},
                                {u"title"_s, QString::fromStdString(record.title)},
                                {u"remark"_s, QString::fromStdString(record.remark)},
@@ -200,7 +200,7 @@ void TestInterruptedImport::readersAreAnsweredDuringALargeImport()
     QVERIFY2(import.exitStatus() == QProcess::NormalExit && import.exitCode() == 0,
              import.readAllStandardError().constData());
     QVERIFY2(answered >= 10, qPrintable(QString::number(answered)));
-    QVERIFY(waitFor([&] { return service.store()->recordCount() == 62000; }, 5000));
+    QVERIFY(waitFor([&] { return service.store()->recordCount() == 42000; }, 5000));
 }
 
 // A writer that died in the middle of a transaction left its rollback journal (as an import

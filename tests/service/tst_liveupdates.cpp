@@ -9,9 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <filesystem>
 #include <memory>
+#include <thread>
 
 using namespace servicetest;
+using namespace Qt::StringLiterals;
 using service::CatalogueRecord;
 
 namespace {
@@ -60,6 +64,7 @@ private Q_SLOTS:
     void twoInstancesAnswerAlike();
     void newCatalogueReplacesTheOldOne_data();
     void newCatalogueReplacesTheOldOne();
+    void fileCopiedOverTheCatalogueIsSurvived();
 
 private:
     // A catalogue of 50 sample records in the chosen store; empty with a failure on error.
@@ -194,6 +199,45 @@ void TestLiveUpdates::newCatalogueReplacesTheOldOne()
                               showWithinMs);
     const Body page = readBody(get(running.port(), catalogueTarget("page=3")).body);
     QCOMPARE(page.records.size(), std::size_t{5});
+}
+
+// Copying a file over the one being served is no way to replace a catalogue (the README says
+// to rename), but it must not end the service (a memory map read past the end of a file cut
+// short ends a process with SIGBUS) nor leave it stuck: while and after the copy, every
+// request is answered from a catalogue or with 503, and a catalogue then renamed over it, as
+// an operator repairs it, is served.
+void TestLiveUpdates::fileCopiedOverTheCatalogueIsSurvived()
+{
+    const std::string database = m_directory.filePath(u"copied_over.sqlite"_s).toStdString();
+    const std::string smaller = m_directory.filePath(u"smaller.sqlite"_s).toStdString();
+    service::replaceCatalogue(database, service::sampleCatalogue(3000, 5));
+    service::replaceCatalogue(smaller, service::sampleCatalogue(20, 6));
+    RunningService running(database, pageSize);
+    QVERIFY2(running.isReady(), running.error().c_str());
+    const int port = running.port();
+
+    // Pages from all over the file, so that reads reach past the end of the smaller one.
+    std::atomic<bool> copying = true;
+    int unexpected = 0;
+    std::thread reader([&] {
+        for (int page = 1, after = 0; copying || after++ < 20; page = page % 300 + 1) {
+            const int status = get(port, catalogueTarget("page=" + std::to_string(page))).status;
+            unexpected += status == 200 || status == 503 ? 0 : 1;
+        }
+    });
+    std::error_code error;
+    std::filesystem::copy_file(smaller, database, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    copying = false;
+    reader.join();
+    QVERIFY2(!error, error.message().c_str());
+    QCOMPARE(unexpected, 0);
+
+    const std::string good = m_directory.filePath(u"good.sqlite"_s).toStdString();
+    service::replaceCatalogue(good, service::sampleCatalogue(25, 4));
+    std::filesystem::rename(good, database, error);
+    QVERIFY2(!error, error.message().c_str());
+    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, "page=1"), std::string("25?3"), showWithinMs);
 }
 
 QTEST_GUILESS_MAIN(TestLiveUpdates)
