@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -230,6 +231,89 @@ private Q_SLOTS:
         server.reset();
         // Reset here, so that a failed check in a skin test cannot restyle the tests after it.
         qApp->setStyleSheet(QString());
+    }
+
+    // At the default size the window is as the form drew it, and it grows, never below that
+    // size: the list takes the room, the page buttons and the links keep to the bottom under
+    // it, the web panels to the right edge, the search bar to the top.
+    void windowGrows()
+    {
+        QVERIFY(start(2));
+        QVERIFY(showActive());
+        QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
+        auto *ad = window->findChild<QWidget *>(u"WebBrowser1"_s);
+        QWidget *client = window->centralWidget();
+        QCOMPARE(client->size(), QSize(867, 574));
+        QCOMPARE(window->minimumSize(), window->size());
+        const QRect listAt = list->geometry();
+        const QRect nextAt = nextButton->geometry();
+        const QRect previousAt = previousButton->geometry();
+        const QRect linksAt = labels->geometry();
+        const QRect adAt = ad->geometry();
+        const QRect searchAt = searchButton->geometry();
+
+        window->resize(window->size() + QSize(200, 100));
+        QTRY_COMPARE(client->size(), QSize(1067, 674));
+        QCOMPARE(list->geometry(), listAt.adjusted(0, 0, 200, 100));
+        QCOMPARE(nextButton->geometry(), nextAt.translated(200, 100));
+        QCOMPARE(previousButton->geometry(), previousAt.translated(0, 100));
+        QCOMPARE(labels->geometry(), linksAt.translated(0, 100).adjusted(0, 0, 200, 0));
+        QCOMPARE(ad->geometry(), adAt.translated(200, 0).adjusted(0, 0, 0, 100));
+        QCOMPARE(searchButton->geometry(), searchAt);
+
+        window->resize(300, 200);
+        QTRY_COMPARE(client->size(), QSize(867, 574));
+        QCOMPARE(list->geometry(), listAt);
+    }
+
+    // Size, columns and search field come back in the next run, beside the addresses the file
+    // holds; values that cannot be used leave the defaults, without a message.
+    void stateRemembered()
+    {
+        QTemporaryDir dir;
+        app::Settings remembering = settings();
+        remembering.stateFile = dir.filePath(u"qelvo.conf"_s);
+        {
+            QFile file(remembering.stateFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\nbase-url=http://catalogue.example/qelvo/\n");
+        }
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::ok(pageBody(target, 2));
+        });
+        QVERIFY(startWith(remembering));
+        QVERIFY(showActive());
+        window->resize(window->size() + QSize(120, 80));
+        QTRY_COMPARE(window->centralWidget()->size(), QSize(987, 654));
+        list->header()->actions().at(2)->trigger();
+        list->setColumnWidth(0, 160);
+        field->setCurrentIndex(1);
+        QVERIFY(window->close());
+
+        QVERIFY(startWith(remembering));
+        QVERIFY(showActive());
+        QTRY_COMPARE(window->centralWidget()->size(), QSize(987, 654));
+        QVERIFY(list->isColumnHidden(2));
+        QVERIFY(!list->header()->actions().at(2)->isChecked());
+        QCOMPARE(list->columnWidth(0), 160);
+        QCOMPARE(field->currentIndex(), 1);
+        QVERIFY(window->close());
+        QCOMPARE(QSettings(remembering.stateFile, QSettings::IniFormat).value(u"base-url"_s),
+                 QVariant(u"http://catalogue.example/qelvo/"_s));
+
+        {
+            QSettings corrupt(remembering.stateFile, QSettings::IniFormat);
+            corrupt.setValue(u"window/geometry"_s, u"garbage"_s);
+            corrupt.setValue(u"window/columns"_s, QByteArray("\x01\x02garbage"));
+            corrupt.setValue(u"window/search-field"_s, 7);
+        }
+        QVERIFY(startWith(remembering));
+        QVERIFY(showActive());
+        QCOMPARE(window->centralWidget()->size(), QSize(867, 574));
+        QCOMPARE(list->columnWidth(0), 105);
+        QVERIFY(!list->isColumnHidden(2));
+        QCOMPARE(field->currentIndex(), 0);
+        QVERIFY(!window->findChild<QMessageBox *>());
     }
 
     // Start-up shows page 1 of the whole catalogue, with the controls ready to search and no

@@ -1,6 +1,7 @@
 #include "platform/listview.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -250,6 +251,72 @@ private Q_SLOTS:
         QCOMPARE(shownRows(), descending);
         list.header()->setSortIndicator(-1, Qt::AscendingOrder);
         QCOMPARE(shownRows(), (QList<int>{0, 1, 2, 3}).first(texts.size()));
+    }
+
+    // The row with the keyboard focus is reported by its index as added, whatever the order
+    // shown, once per move to another row.
+    void currentRowFollowsKeysAndClicks()
+    {
+        ListView list;
+        list.setRowModel(table(&list, {{u"c0"_s, u"乙"_s}, {u"c1"_s, u"甲"_s}, {u"c2"_s, u"丙"_s}}));
+        addColumns(list);
+        list.resize(400, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.header()->setSortIndicator(0, Qt::DescendingOrder); // shown: c2, c1, c0
+
+        QSignalSpy current(&list, &ListView::currentRowChanged);
+        clickRow(list, 0);
+        QCOMPARE(current.size(), 1);
+        QCOMPARE(current.last().at(0).toInt(), 2);
+        QTest::keyClick(list.viewport(), Qt::Key_Right); // another cell of the same row
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(current.size(), 2);
+        QCOMPARE(current.last().at(0).toInt(), 1);
+        QTest::mouseClick(list.viewport(), Qt::RightButton, {},
+                          list.visualRect(list.model()->index(2, 0)).center());
+        QCOMPARE(current.last().at(0).toInt(), 0);
+    }
+
+    // The header's context menu shows and hides the choosable columns, never the last one
+    // shown; remembered columns are taken only when they make sense for this list.
+    void columnChooserAndRememberedColumns()
+    {
+        ListView list;
+        list.setRowModel(table(&list, {{u"c0"_s, u"t0"_s, u"0"_s}}));
+        addColumns(list);
+        list.setChoosableColumns({0, 1});
+        const QList<QAction *> choices = list.header()->actions();
+        QCOMPARE(choices.size(), 2);
+        QCOMPARE(choices.at(1)->text(), u"标题"_s);
+        QCOMPARE(list.header()->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+        choices.at(0)->trigger();
+        QVERIFY(list.isColumnHidden(0));
+        QVERIFY(!choices.at(1)->isEnabled()); // the last one shown stays
+        choices.at(0)->trigger();
+        QVERIFY(!list.isColumnHidden(0));
+        QVERIFY(choices.at(1)->isEnabled());
+
+        list.setColumnWidth(0, 150);
+        list.setColumnHidden(1, true);
+        const QByteArray saved = list.header()->saveState();
+        addColumns(list);
+        list.setChoosableColumns({0, 1});
+        QVERIFY(list.restoreColumns(saved));
+        QCOMPARE(list.columnWidth(0), 150);
+        QVERIFY(list.isColumnHidden(1));
+        QVERIFY(!list.header()->actions().at(1)->isChecked());
+
+        // Unreadable, or showing the column kept hidden: refused, the columns stay as they are.
+        addColumns(list);
+        QVERIFY(!list.restoreColumns("not a header state"));
+        list.setColumnHidden(2, false);
+        const QByteArray showsId = list.header()->saveState();
+        addColumns(list);
+        QVERIFY(!list.restoreColumns(showsId));
+        QVERIFY(list.isColumnHidden(2));
+        QCOMPARE(list.columnWidth(0), 105);
     }
 };
 
