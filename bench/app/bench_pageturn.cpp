@@ -71,7 +71,8 @@ void ClickToRowsOnScreen(benchmark::State &state)
     service.setHandler(
         [](const QByteArray &target) { return HttpFixture::Response::ok(pageBody(target)); });
     app::Main window({service.url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s),
-                      QUrl(u"about:blank"_s), QString(), QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()});
+                      QUrl(u"about:blank"_s), QString(), QStringLiteral(QELVO_WEBENGINE_PLUGIN),
+                      QString()});
     QEventLoop loop;
     QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
                      &QEventLoop::quit);

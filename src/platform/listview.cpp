@@ -180,8 +180,8 @@ void ListView::setChoosableColumns(const QList<int> &columns)
     for (QAction *old : columnHeader->actions())
         delete old;
     for (int column : columns) {
-        auto *choice =
-            new QAction(m_shown->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), columnHeader);
+        auto *choice = new QAction(
+            m_shown->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), columnHeader);
         choice->setCheckable(true);
         choice->setChecked(!isColumnHidden(column));
         connect(choice, &QAction::toggled, this, [this, column](bool shown) {

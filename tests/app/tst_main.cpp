@@ -112,9 +112,12 @@ class TestMain final : public QObject
 
     app::Settings settings() const
     {
-        return {server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s),
-                QUrl(u"about:blank"_s), u"/nonexistent/skin.she"_s,
-                QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()};
+        return {server->url(u"/qelvo/"_s).toString(),
+                QUrl(u"about:blank"_s),
+                QUrl(u"about:blank"_s),
+                u"/nonexistent/skin.she"_s,
+                QStringLiteral(QELVO_WEBENGINE_PLUGIN),
+                QString()};
     }
 
     // Runs `action`, which starts a load, and waits for the load to end by itself.

@@ -258,7 +258,8 @@ private Q_SLOTS:
     void currentRowFollowsKeysAndClicks()
     {
         ListView list;
-        list.setRowModel(table(&list, {{u"c0"_s, u"乙"_s}, {u"c1"_s, u"甲"_s}, {u"c2"_s, u"丙"_s}}));
+        list.setRowModel(
+            table(&list, {{u"c0"_s, u"乙"_s}, {u"c1"_s, u"甲"_s}, {u"c2"_s, u"丙"_s}}));
         addColumns(list);
         list.resize(400, 300);
         list.show();

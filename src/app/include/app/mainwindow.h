@@ -93,7 +93,7 @@ private:
     QPushButton *m_next = nullptr;        // Hou
     QPushButton *m_previous = nullptr;    // Qian
     QLabel *m_pagePosition = nullptr;
-    QListView *m_links = nullptr;         // List1
+    QListView *m_links = nullptr; // List1
 };
 
 } // namespace app
