@@ -184,6 +184,14 @@ void Main::createCommands()
     addAction(reload);
     m_list->addAction(reload);
 
+    // Closing the window is quitting: it is the program's only one.
+    auto *quit = new QAction(tr("退出"), this);
+    quit->setObjectName(u"quit"_s);
+    quit->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Q));
+    quit->setShortcutContext(Qt::WindowShortcut);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    addAction(quit);
+
     // The browser's keys for back and forward; the session turns a page only where the buttons
     // would.
     auto *back = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Left), this);

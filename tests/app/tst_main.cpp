@@ -403,7 +403,8 @@ private Q_SLOTS:
     }
 
     // F5, or 刷新 in the result list's menu, loads again what did not arrive, or else the page
-    // on screen; Alt+Left and Alt+Right page as the buttons do, and only where they are enabled.
+    // on screen; Alt+Left and Alt+Right page as the buttons do, and only where they are enabled;
+    // Ctrl+Q quits.
     void keysReloadAndPage()
     {
         QVERIFY(start(2));
@@ -438,6 +439,10 @@ private Q_SLOTS:
         QVERIFY(andWait([&] { reload->trigger(); }));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=1"));
         QCOMPARE(server->targets().size(), 5);
+
+        // Ctrl+Q quits: the window closes.
+        QTest::keyClick(list, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
     }
 
     // A skin restyles the window but never changes the client area's size.

@@ -524,6 +524,10 @@
         <source>页码</source>
         <translation>Page</translation>
     </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
 </context>
 <context>
     <name>app::SidePanels</name>
