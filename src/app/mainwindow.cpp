@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -154,11 +155,28 @@ void Main::createControls()
     m_links->setModel(m_session->links());
     m_links->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_links->setToolTip(tr("移动到自己喜欢的下载方式选中即可"));
-    // Moving the selection with the keyboard only selects; a click or Enter opens the link.
-    connect(m_links, &QListView::clicked, this,
-            [this](const QModelIndex &line) { openDownloadLink(line.row()); });
+    // Several links can be chosen (Ctrl, Shift, Ctrl+A) to copy or drag to a download program.
+    m_links->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_links->setDragEnabled(true);
+    m_links->setDragDropMode(QAbstractItemView::DragOnly);
+    m_links->setDefaultDropAction(Qt::CopyAction);
+    // Moving the selection with the keyboard only selects; a click or Enter opens the link. A
+    // click with Ctrl or Shift adds to the selection and opens nothing.
+    connect(m_links, &QListView::clicked, this, [this](const QModelIndex &line) {
+        if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            openDownloadLink(line.row());
+    });
     onEnterKey(m_links, [this] { openDownloadLink(m_links->currentIndex().row()); });
-    addCopyCommand(m_links, tr("复制链接地址"), [this] { copySelectedLinkAddress(); });
+    addCopyCommand(m_links, tr("复制链接地址"), [this] { copySelectedLinkAddresses(); });
+    auto *copyAll = new QAction(tr("复制全部链接"), m_links);
+    connect(copyAll, &QAction::triggered, this, [this] {
+        QStringList addresses;
+        for (const catalogue::DownloadEntry &entry : m_session->links()->entries())
+            addresses.append(entry.address);
+        if (!addresses.isEmpty())
+            QGuiApplication::clipboard()->setText(addresses.join(u'\n'));
+    });
+    m_links->addAction(copyAll);
 
     auto *linksTitle = place(layout, new QLabel(tr("下载地址"), client), u"Label1"_s,
                              {3840, 6600, 975, 255}, Edge::FollowBottom);
@@ -398,11 +416,18 @@ void Main::copySelectedTitle()
             m_session->records()->records().at(row).Title().toString());
 }
 
-void Main::copySelectedLinkAddress()
+void Main::copySelectedLinkAddresses()
 {
-    const QModelIndexList selected = m_links->selectionModel()->selectedIndexes();
-    if (!selected.isEmpty())
-        QGuiApplication::clipboard()->setText(m_session->linkAddress(selected.first().row()));
+    QList<int> lines;
+    for (const QModelIndex &selected : m_links->selectionModel()->selectedIndexes())
+        lines.append(selected.row());
+    if (lines.isEmpty())
+        return;
+    std::sort(lines.begin(), lines.end());
+    QStringList addresses;
+    for (int line : std::as_const(lines))
+        addresses.append(m_session->linkAddress(line));
+    QGuiApplication::clipboard()->setText(addresses.join(u'\n'));
 }
 
 void Main::openDownloadLink(int line)
@@ -416,14 +441,21 @@ void Main::openAddress(const QString &address)
 {
     switch (catalogue::linkHandling(QStringView(address))) {
     case catalogue::LinkHandling::Refuse:
+        m_status->setText(tr("此链接不会交给系统打开：本地文件、脚本和数据地址一律不打开"));
         return;
     case catalogue::LinkHandling::Open:
-        platform::openWithDesktop(address);
+        openWithDesktop(address);
         return;
     case catalogue::LinkHandling::AskFirst:
         askBeforeOpening(address);
         return;
     }
+}
+
+void Main::openWithDesktop(const QString &address)
+{
+    if (!platform::openWithDesktop(address))
+        m_status->setText(tr("系统中没有能打开此链接的程序"));
 }
 
 void Main::askBeforeOpening(const QString &address)
@@ -440,7 +472,7 @@ void Main::askBeforeOpening(const QString &address)
     question->setDefaultButton(QMessageBox::No);
     question->setAttribute(Qt::WA_DeleteOnClose);
     connect(question->button(QMessageBox::Yes), &QAbstractButton::clicked, this,
-            [address] { platform::openWithDesktop(address); });
+            [this, address] { openWithDesktop(address); });
     question->open();
 }
 

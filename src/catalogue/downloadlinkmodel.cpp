@@ -1,5 +1,14 @@
 #include "catalogue/downloadlinkmodel.h"
 
+#include "catalogue/linkaddress.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
 namespace catalogue {
 
 void DownloadLinkModel::setDownloadField(QStringView field)
@@ -35,6 +44,7 @@ QVariant DownloadLinkModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return entry.label;
     case AddressRole:
+    case Qt::ToolTipRole:
         return entry.address;
     default:
         return {};
@@ -46,6 +56,51 @@ QHash<int, QByteArray> DownloadLinkModel::roleNames() const
     QHash<int, QByteArray> names = QAbstractListModel::roleNames();
     names.insert(AddressRole, "address");
     return names;
+}
+
+Qt::ItemFlags DownloadLinkModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    if (index.isValid())
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+QStringList DownloadLinkModel::mimeTypes() const
+{
+    return {u"text/uri-list"_s, u"text/plain"_s};
+}
+
+QMimeData *DownloadLinkModel::mimeData(const QModelIndexList &indexes) const
+{
+    QList<int> lines;
+    for (const QModelIndex &index : indexes) {
+        if (checkIndex(index, CheckIndexOption::IndexIsValid))
+            lines.append(index.row());
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    QStringList addresses;
+    for (int line : std::as_const(lines)) {
+        const QString &address = m_entries.at(line).address;
+        if (linkHandling(QStringView(address)) != LinkHandling::Refuse)
+            addresses.append(address);
+    }
+    if (addresses.isEmpty())
+        return nullptr;
+    // The text carries every address as written. The URI list only those a URL keeps as
+    // written: QUrl rejects or lower-cases the case-sensitive payload some download schemes
+    // carry where a host name goes ("thunder://QUFo..."), and a changed address is a wrong one.
+    QList<QUrl> urls;
+    for (const QString &address : std::as_const(addresses)) {
+        const QUrl url(address, QUrl::StrictMode);
+        if (url.isValid() && url.toString() == address)
+            urls.append(url);
+    }
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    data->setText(addresses.join(u'\n'));
+    return data;
 }
 
 } // namespace catalogue

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -717,6 +718,26 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i)
             clickLink(i);
         QVERIFY2(opened.isEmpty(), qPrintable(QUrl::toStringList(opened).join(u' ')));
+        QCOMPARE(status(), u"此链接不会交给系统打开：本地文件、脚本和数据地址一律不打开"_s);
+    }
+
+    // A download link that no program on the desktop takes is not lost in silence.
+    void linkNoProgramOpens()
+    {
+        server->setHandler([](const QByteArray &) {
+            return HttpFixture::Response::ok(
+                record(u"c"_s, u"t"_s, u"迅雷/*/thunder://QUFodHRwOi8vZS9hWlo=/**/"_s, 1) +
+                trailer("1", 1));
+        });
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        QTemporaryDir empty;
+        const QByteArray path = qgetenv("PATH");
+        const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+        qputenv("PATH", empty.path().toUtf8()); // no opener at all
+        clickRow(0);
+        clickLink(0);
+        QCOMPARE(status(), u"系统中没有能打开此链接的程序"_s);
     }
 
     // While a page is on its way the window says so and shows the busy cursor; the same request
@@ -977,6 +998,19 @@ private Q_SLOTS:
         QTest::keyClick(labels, Qt::Key_Up);
         copyAddress->trigger();
         QCOMPARE(clipboard->text(), u"ftp://dl.example/b.zip"_s);
+
+        // Several links at once: every selected address, one per line; or all of them.
+        QTest::keyClick(labels, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(labels, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), u"ftp://dl.example/b.zip\nmagnet:?xt=urn:btih:abc"_s);
+        QTest::mouseClick(labels->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          labels->visualRect(labels->model()->index(1, 0)).center());
+        QCOMPARE(labels->selectionModel()->selectedIndexes().size(), 1);
+        QAction *copyAll = command(labels, u"复制全部链接"_s);
+        QVERIFY(copyAll);
+        clipboard->setText(u"before"_s);
+        copyAll->trigger();
+        QCOMPARE(clipboard->text(), u"ftp://dl.example/b.zip\nmagnet:?xt=urn:btih:abc"_s);
         QVERIFY2(opened.isEmpty(), qPrintable(QUrl::toStringList(opened).join(u' ')));
     }
 

@@ -2,8 +2,11 @@
 #include "catalogue/downloadlinkmodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace catalogue;
 using namespace Qt::StringLiterals;
@@ -98,6 +101,25 @@ private Q_SLOTS:
 
     // The link list shows a field's labels and keeps each line's address; setting a field again
     // rebuilds it, so nothing chosen in the old lines survives.
+    // Links dragged out carry their addresses as written, in line order: as text, and as a URI
+    // list where a URL keeps them unchanged; an address the desktop never gets (a local file, a
+    // script) is left out.
+    void linkModelDrag()
+    {
+        DownloadLinkModel links;
+        links.setDownloadField(u"磁力/*/magnet:?xt=urn:btih:ABC/**/本地/*/file:///etc/passwd/**/"
+                               u"迅雷/*/thunder://QUFodHRwOi8vZS9hWlo=/**/"_s);
+        QVERIFY(links.flags(links.index(0)) & Qt::ItemIsDragEnabled);
+        QCOMPARE(links.mimeTypes(), (QStringList{u"text/uri-list"_s, u"text/plain"_s}));
+        const std::unique_ptr<QMimeData> data(
+            links.mimeData({links.index(2), links.index(1), links.index(0), links.index(2)}));
+        QVERIFY(data);
+        // A URL would lower-case the thunder payload: that address travels as text only.
+        QCOMPARE(data->urls(), QList<QUrl>{QUrl(u"magnet:?xt=urn:btih:ABC"_s)});
+        QCOMPARE(data->text(), u"magnet:?xt=urn:btih:ABC\nthunder://QUFodHRwOi8vZS9hWlo="_s);
+        QVERIFY(!links.mimeData({links.index(1)}));
+    }
+
     void linkModel()
     {
         DownloadLinkModel links;
@@ -116,6 +138,7 @@ private Q_SLOTS:
 
         links.setDownloadField(u"A/*/x/**//*/y/**/B"_s);
         QCOMPARE(resets.size(), 2);
+        QCOMPARE(links.index(0).data(Qt::ToolTipRole).toString(), u"x"_s);
         links.clear();
         QCOMPARE(links.rowCount(), 0);
     }

@@ -528,6 +528,18 @@
         <source>退出</source>
         <translation>Quit</translation>
     </message>
+    <message>
+        <source>复制全部链接</source>
+        <translation>Copy All Links</translation>
+    </message>
+    <message>
+        <source>此链接不会交给系统打开：本地文件、脚本和数据地址一律不打开</source>
+        <translation>Not opened: local files, scripts and data addresses never are.</translation>
+    </message>
+    <message>
+        <source>系统中没有能打开此链接的程序</source>
+        <translation>No program on this desktop opens this link.</translation>
+    </message>
 </context>
 <context>
     <name>app::SidePanels</name>

@@ -70,11 +70,17 @@ private:
     // Put on the clipboard: the selected record's title, the selected link's address. Nothing
     // is opened, and with nothing selected the clipboard keeps what it held.
     void copySelectedTitle();
-    void copySelectedLinkAddress();
+    // Every selected link's address, one per line in the list's order.
+    void copySelectedLinkAddresses();
     void openDownloadLink(int line);
     // Hands `address` to the desktop: a download link at once, an address of any other kind
-    // the desktop may open only once the user agrees; anything else is dropped.
+    // the desktop may open only once the user agrees; anything else is refused, and the status
+    // says why.
     void openAddress(const QString &address);
+    // Hands `address` over; the status says so when no program on the desktop took it. A refused
+    // address says so too. The status is the place the user looks, and a message box would
+    // stand in the way of the next link.
+    void openWithDesktop(const QString &address);
     // Asks, without blocking, whether `address` may go to the desktop, and sends it on a yes.
     void askBeforeOpening(const QString &address);
 

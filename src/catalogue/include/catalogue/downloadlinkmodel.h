@@ -7,8 +7,10 @@
 namespace catalogue {
 
 // One record's labelled links as a list: a line per entry in field order, its label as the text
-// shown and its address under AddressRole. Line i is always entry i of the field, so a line's
-// number is all a view needs to pass back.
+// shown and its address under AddressRole and as the tool tip. Line i is always entry i of the
+// field, so a line's number is all a view needs to pass back. Lines can be dragged out to
+// another program as plain text and, where a URL holds the address as written, as a URI list;
+// addresses that are never handed to the desktop (local files, scripts) are left out.
 class DownloadLinkModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -35,6 +37,9 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
 
 private:
     QList<DownloadEntry> m_entries;
