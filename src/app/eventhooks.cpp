@@ -76,6 +76,17 @@ void onEnterKey(QWidget *widget, std::function<void()> action)
         true, std::move(action));
 }
 
+void onKeyWhen(QWidget *widget, int key, std::function<bool()> when, std::function<void()> action)
+{
+    new EventHook(
+        widget,
+        [key, when = std::move(when)](const QEvent &event) {
+            return event.type() == QEvent::KeyPress &&
+                   static_cast<const QKeyEvent &>(event).key() == key && when();
+        },
+        true, std::move(action));
+}
+
 void addCopyCommand(QWidget *widget, const QString &caption, std::function<void()> copy)
 {
     auto *command = new QAction(caption, widget);

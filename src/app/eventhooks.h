@@ -14,6 +14,10 @@ void onLeftPress(QWidget *widget, std::function<void()> action);
 // Runs `action` instead of the widget's own handling when Enter or Return is pressed in it.
 void onEnterKey(QWidget *widget, std::function<void()> action);
 
+// Runs `action` instead of the widget's own handling when `key` is pressed in it while `when`
+// holds; otherwise the widget handles the key as usual.
+void onKeyWhen(QWidget *widget, int key, std::function<bool()> when, std::function<void()> action);
+
 // Offers `copy` in `widget`'s context menu under `caption`, and on the copy key (Ctrl+C) while
 // `widget` or one of its children has the focus.
 void addCopyCommand(QWidget *widget, const QString &caption, std::function<void()> copy);

@@ -23,14 +23,17 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStringListModel>
 
 #include <algorithm>
 #include <limits>
@@ -129,6 +132,7 @@ void Main::createControls()
     m_searchText->setMaxLength(std::numeric_limits<int>::max());
     onLeftPress(m_searchText, [this] { m_searchText->clear(); });
     connect(m_searchText, &QLineEdit::returnPressed, this, &Main::search);
+    offerSearchHistory();
 
     m_search = button(layout, u"SoSo"_s, tr("搜索"), {3480, 50, 855, 375});
     connect(m_search, &QPushButton::clicked, this, &Main::search);
@@ -377,8 +381,8 @@ void Main::closeEvent(QCloseEvent *event)
 {
     // The answer has nowhere to go, and a pending fetch must not hold the program open.
     m_session->cancel();
-    writeWindowState(m_settings.stateFile,
-                     {saveGeometry(), m_list->header()->saveState(), m_field->currentIndex()});
+    writeWindowState(m_settings.stateFile, {saveGeometry(), m_list->header()->saveState(),
+                                            m_field->currentIndex(), m_history.entries()});
     QMainWindow::closeEvent(event);
 }
 
@@ -393,19 +397,81 @@ void Main::restoreWindowState()
         m_list->restoreColumns(saved.columns);
     if (saved.searchField >= 0 && saved.searchField < m_field->count())
         m_field->setCurrentIndex(saved.searchField);
+    m_history = session::SearchHistory(saved.searches);
+    m_historyTexts->setStringList(historyTexts());
 }
 
 void Main::search()
 {
-    m_session->search(m_searchText->text(),
-                      static_cast<catalogue::SearchField>(m_field->currentIndex()));
+    const session::PastSearch typed{m_searchText->text(),
+                                    static_cast<catalogue::SearchField>(m_field->currentIndex())};
+    m_history.add(typed);
+    m_historyTexts->setStringList(historyTexts());
+    m_session->search(typed.text, typed.field);
 }
 
 void Main::searchCategory(QStringView searchText)
 {
+    // A menu pick is not a search the user typed: it stays out of the history.
     m_field->setCurrentIndex(0);
     m_searchText->setText(searchText.toString());
-    search();
+    m_session->search(m_searchText->text(), catalogue::SearchField::Category);
+}
+
+void Main::offerSearchHistory()
+{
+    m_historyTexts = new QStringListModel(this);
+    auto *completer = new QCompleter(m_historyTexts, this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_searchText->setCompleter(completer);
+    // An earlier search chosen runs again, in the field it looked in.
+    connect(completer, qOverload<const QString &>(&QCompleter::activated), this,
+            [this](const QString &text) {
+                for (const session::PastSearch &past : m_history.entries()) {
+                    if (past.text == text) {
+                        m_field->setCurrentIndex(static_cast<int>(past.field));
+                        break;
+                    }
+                }
+                m_searchText->setText(text);
+                search();
+            });
+    // Down in an empty box lists every earlier search.
+    onKeyWhen(
+        m_searchText, Qt::Key_Down, [this] { return m_searchText->text().isEmpty(); },
+        [completer] {
+            completer->setCompletionPrefix(QString());
+            completer->complete();
+        });
+
+    m_clearHistory = new QAction(tr("清除搜索历史"), this);
+    m_clearHistory->setObjectName(u"clearSearchHistory"_s);
+    connect(m_clearHistory, &QAction::triggered, this, [this] {
+        m_history.clear();
+        m_historyTexts->setStringList({});
+    });
+    // The box's own menu (undo, copy, paste, ...) with the history's command below it.
+    m_searchText->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_searchText, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu *menu = m_searchText->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        menu->addAction(m_clearHistory);
+        m_clearHistory->setEnabled(!m_history.entries().isEmpty());
+        menu->popup(m_searchText->mapToGlobal(at));
+    });
+}
+
+QStringList Main::historyTexts() const
+{
+    QStringList texts;
+    for (const session::PastSearch &past : m_history.entries()) {
+        if (!texts.contains(past.text))
+            texts.append(past.text);
+    }
+    return texts;
 }
 
 void Main::copySelectedTitle()

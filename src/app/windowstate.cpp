@@ -9,6 +9,7 @@ namespace app {
 namespace {
 
 const QString Group = u"window"_s;
+const QString HistoryGroup = u"search-history"_s;
 
 QByteArray bytes(const QSettings &settings, const QString &key)
 {
@@ -30,6 +31,19 @@ WindowState readWindowState(const QString &file)
     bool isNumber = false;
     const int field = settings.value(u"search-field"_s).toInt(&isNumber);
     state.searchField = isNumber ? field : -1;
+    settings.endGroup();
+
+    const int count = settings.beginReadArray(HistoryGroup);
+    for (int i = 0; i < count && i < session::SearchHistory::MaxEntries; ++i) {
+        settings.setArrayIndex(i);
+        const QVariant text = settings.value(u"text"_s);
+        const int searchField = settings.value(u"field"_s).toInt(&isNumber);
+        if (text.typeId() == QMetaType::QString && isNumber &&
+            (searchField == 0 || searchField == 1))
+            state.searches.append(
+                {text.toString(), static_cast<catalogue::SearchField>(searchField)});
+    }
+    settings.endArray();
     return state;
 }
 
@@ -42,6 +56,16 @@ void writeWindowState(const QString &file, const WindowState &state)
     settings.setValue(u"geometry"_s, state.geometry);
     settings.setValue(u"columns"_s, state.columns);
     settings.setValue(u"search-field"_s, state.searchField);
+    settings.endGroup();
+
+    settings.remove(HistoryGroup);
+    settings.beginWriteArray(HistoryGroup, static_cast<int>(state.searches.size()));
+    for (int i = 0; i < state.searches.size(); ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(u"text"_s, state.searches.at(i).text);
+        settings.setValue(u"field"_s, static_cast<int>(state.searches.at(i).field));
+    }
+    settings.endArray();
 }
 
 } // namespace app

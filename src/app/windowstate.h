@@ -1,6 +1,9 @@
 #pragma once
 
+#include "session/searchhistory.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace app {
@@ -13,6 +16,8 @@ struct WindowState
     QByteArray geometry; // QWidget::saveGeometry()
     QByteArray columns;  // QHeaderView::saveState(): widths, order, visibility
     int searchField = -1;
+    // The searches typed, most recent first (group "search-history").
+    QList<session::PastSearch> searches;
 };
 
 WindowState readWindowState(const QString &file);

@@ -4,9 +4,11 @@
 #include "session/browsingsession.h"
 #include "support/httpfixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
@@ -292,6 +294,8 @@ private Q_SLOTS:
         list->header()->actions().at(2)->trigger();
         list->setColumnWidth(0, 160);
         field->setCurrentIndex(1);
+        searchText->setText(u"剧"_s);
+        QVERIFY(clickAndWait(searchButton));
         QVERIFY(window->close());
 
         QVERIFY(startWith(remembering));
@@ -301,6 +305,7 @@ private Q_SLOTS:
         QVERIFY(!list->header()->actions().at(2)->isChecked());
         QCOMPARE(list->columnWidth(0), 160);
         QCOMPARE(field->currentIndex(), 1);
+        QCOMPARE(searchText->completer()->model()->index(0, 0).data().toString(), u"剧"_s);
         QVERIFY(window->close());
         QCOMPARE(QSettings(remembering.stateFile, QSettings::IniFormat).value(u"base-url"_s),
                  QVariant(u"http://catalogue.example/qelvo/"_s));
@@ -318,6 +323,56 @@ private Q_SLOTS:
         QVERIFY(!list->isColumnHidden(2));
         QCOMPARE(field->currentIndex(), 0);
         QVERIFY(!window->findChild<QMessageBox *>());
+    }
+
+    // Typed searches are offered again as the user types (a menu pick is not one of them);
+    // choosing one runs it in its own field; Down in the empty box lists them all; the box's
+    // context menu clears them.
+    void searchHistoryOffered()
+    {
+        QVERIFY(start(3));
+        QVERIFY(showActive());
+        field->setCurrentIndex(1);
+        searchText->setText(u"大明王朝"_s);
+        QVERIFY(clickAndWait(searchButton));
+        field->setCurrentIndex(0);
+        searchText->setText(u"大明风华"_s);
+        QVERIFY(andWait([&] { QTest::keyClick(searchText, Qt::Key_Return); }));
+        QVERIFY(trigger(u"aiqing"_s));
+
+        QCompleter *completer = searchText->completer();
+        QVERIFY(completer);
+        const auto offered = [&] {
+            QStringList texts;
+            for (int i = 0; i < completer->completionCount(); ++i) {
+                completer->setCurrentRow(i);
+                texts.append(completer->currentCompletion());
+            }
+            return texts;
+        };
+        searchText->clear();
+        searchText->setFocus();
+        QTest::keyClick(searchText, Qt::Key_Down);
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QCOMPARE(offered(), (QStringList{u"大明风华"_s, u"大明王朝"_s}));
+        QTest::keyClick(completer->popup(), Qt::Key_Escape);
+
+        // Typed as an input method delivers it: one key event carrying the text.
+        QTest::sendKeyEvent(QTest::Click, searchText, Qt::Key_unknown, u"王朝"_s, Qt::NoModifier);
+        QCOMPARE(searchText->text(), u"王朝"_s);
+        QCOMPARE(offered(), QStringList{u"大明王朝"_s});
+        QVERIFY(andWait([&] { Q_EMIT completer->activated(u"大明王朝"_s); }));
+        QCOMPARE(field->currentIndex(), 1);
+        QCOMPARE(lastTarget(),
+                 QByteArray(
+                     "/qelvo/admin_upload.php?page=1&q=%E5%A4%A7%E6%98%8E%E7%8E%8B%E6%9C%9D&t=1"));
+
+        auto *clear = window->findChild<QAction *>(u"clearSearchHistory"_s);
+        QVERIFY(clear);
+        clear->trigger();
+        searchText->clear();
+        QTest::keyClick(searchText, Qt::Key_Down);
+        QCOMPARE(completer->completionCount(), 0);
     }
 
     // Start-up shows page 1 of the whole catalogue, with the controls ready to search and no

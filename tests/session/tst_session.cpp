@@ -1,4 +1,5 @@
 #include "session/browsingsession.h"
+#include "session/searchhistory.h"
 #include "support/httpfixture.h"
 
 #include "catalogue/downloadlinkmodel.h"
@@ -392,6 +393,39 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 0);
         QCOMPARE(title(0), u"p1 新 t0 a"_s);
         QCOMPARE(browsing->shownPage()->page, 1);
+    }
+
+    // The history keeps the last 20 distinct searches, most recent first: a repeat moves up, the
+    // same text in the other field is another search, blank texts are not kept; entries read
+    // back from a file obey the same rules.
+    void searchHistory()
+    {
+        using session::PastSearch;
+        session::SearchHistory history;
+        for (int i = 0; i < 25; ++i)
+            history.add({QString::number(i), SearchField::Title});
+        QCOMPARE(history.entries().size(), 20);
+        QCOMPARE(history.entries().first(), (PastSearch{u"24"_s, SearchField::Title}));
+        QCOMPARE(history.entries().last(), (PastSearch{u"5"_s, SearchField::Title}));
+
+        history.add({u"10"_s, SearchField::Title});
+        QCOMPARE(history.entries().size(), 20);
+        QCOMPARE(history.entries().first().text, u"10"_s);
+        QCOMPARE(history.entries().at(1).text, u"24"_s);
+        history.add({u"10"_s, SearchField::Category});
+        QCOMPARE(history.entries().size(), 20);
+        QCOMPARE(history.entries().at(1), (PastSearch{u"10"_s, SearchField::Title}));
+        history.add({u"   "_s, SearchField::Title});
+        QCOMPARE(history.entries().first(), (PastSearch{u"10"_s, SearchField::Category}));
+
+        const session::SearchHistory read({{u"a"_s, SearchField::Title},
+                                           {QString(), SearchField::Title},
+                                           {u"b"_s, SearchField::Title},
+                                           {u"a"_s, SearchField::Title}});
+        QCOMPARE(read.entries(),
+                 (QList<PastSearch>{{u"a"_s, SearchField::Title}, {u"b"_s, SearchField::Title}}));
+        history.clear();
+        QVERIFY(history.entries().isEmpty());
     }
 
     // Deleting the session mid-load drops the request; nothing reports afterwards.

@@ -540,6 +540,10 @@
         <source>系统中没有能打开此链接的程序</source>
         <translation>No program on this desktop opens this link.</translation>
     </message>
+    <message>
+        <source>清除搜索历史</source>
+        <translation>Clear Search History</translation>
+    </message>
 </context>
 <context>
     <name>app::SidePanels</name>

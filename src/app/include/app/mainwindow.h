@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settings.h"
+#include "session/searchhistory.h"
 
 #include <QMainWindow>
 
@@ -12,6 +13,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QShortcut;
+class QStringListModel;
 
 namespace platform {
 class BusyCursor;
@@ -67,6 +69,10 @@ private:
     void showPaging();
     void search();
     void searchCategory(QStringView searchText);
+    // Typing in Text1 offers the earlier searches that contain the text; Down in the empty box
+    // lists them all; its context menu can clear them.
+    void offerSearchHistory();
+    QStringList historyTexts() const;
     // Put on the clipboard: the selected record's title, the selected link's address. Nothing
     // is opened, and with nothing selected the clipboard keeps what it held.
     void copySelectedTitle();
@@ -88,6 +94,9 @@ private:
     session::BrowsingSession *m_session = nullptr;
     std::unique_ptr<platform::BusyCursor> m_busy; // while a load the user asked for runs
     QShortcut *m_cancelShortcut = nullptr;
+    session::SearchHistory m_history;
+    QStringListModel *m_historyTexts = nullptr; // the history's texts, for the completer
+    QAction *m_clearHistory = nullptr;
     SidePanels *m_sidePanels = nullptr; // made after the first paint, or when first asked for
 
     platform::EdgeLayout *m_layout = nullptr;
