@@ -1,7 +1,8 @@
 // From the bytes of a response to rows in the result list,
 // beside the least any reader must do: decode the UTF-8 and cut it into records and fields.
 // Sorting a full page by title in the list, beside sorting the same titles by their collation
-// keys. Also prints the peak memory of showing a full page, against the body's size as UTF-16.
+// keys; filtering it on one keystroke beside sorting it. Also prints the peak memory of showing
+// a full page, against the body's size as UTF-16.
 #include "catalogue/recordmodel.h"
 #include "catalogue/resultpage.h"
 #include "platform/listview.h"
@@ -136,10 +137,35 @@ void SortPageInList(benchmark::State &state)
     }
 }
 
+// One keystroke in the filter over a full page, up to the rows being laid out: the matches of
+// the new text, the list's rows rebuilt. The records' folded texts are made on the first
+// keystroke after a page arrives; the figure is of the keystrokes that follow, as typing goes.
+void FilterPageInList(benchmark::State &state)
+{
+    const QByteArray body = makeBody(static_cast<int>(state.range(0)));
+    Window window;
+    window.load(body);
+    const auto filterBy = [&](const QString &typed) {
+        const QString folded = catalogue::foldedForMatching(typed);
+        const catalogue::RecordModel *records = window.records;
+        window.list->setRowFilter(
+            [records, folded](int row) { return records->matches(row, folded); });
+        window.list->doItemsLayout();
+    };
+    filterBy(u"第1"_s);
+    bool other = false;
+    for (auto _ : state) {
+        filterBy(other ? u"第12"_s : u"第1"_s);
+        other = !other;
+    }
+    state.counters["shown"] = window.list->shownRowCount();
+}
+
 BENCHMARK(DecodeAndSplitBaseline)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadPageIntoList)->Arg(20)->Arg(32767)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SortTitlesBaseline)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(SortPageInList)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterPageInList)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 long statusKiB(const char *key)
 {

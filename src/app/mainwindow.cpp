@@ -182,6 +182,22 @@ void Main::createControls()
     });
     m_links->addAction(copyAll);
 
+    // Over the list's lower right corner, where it covers the fewest rows at every size.
+    m_filter = new QLineEdit(client);
+    m_filter->setObjectName(u"filter"_s);
+    m_filter->setPlaceholderText(tr("在本页中筛选"));
+    m_filter->setClearButtonEnabled(true);
+    layout->addWidget(m_filter, {355, 396, 226, 26}, Edge::FollowRight | Edge::FollowBottom);
+    m_filter->hide();
+    connect(m_filter, &QLineEdit::textChanged, this, &Main::applyFilter);
+    onKeyWhen(
+        m_filter, Qt::Key_Escape, [] { return true; },
+        [this] {
+            m_filter->clear();
+            m_filter->hide();
+            m_list->setFocus();
+        });
+
     auto *linksTitle = place(layout, new QLabel(tr("下载地址"), client), u"Label1"_s,
                              {3840, 6600, 975, 255}, Edge::FollowBottom);
     linksTitle->setBuddy(m_links);
@@ -205,6 +221,15 @@ void Main::createCommands()
     connect(reload, &QAction::triggered, m_session, &session::BrowsingSession::reload);
     addAction(reload);
     m_list->addAction(reload);
+
+    // Ctrl+F filters the page on screen.
+    auto *find = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_F), this);
+    connect(find, &QShortcut::activated, this, [this] {
+        m_filter->show();
+        m_filter->raise();
+        m_filter->setFocus();
+        m_filter->selectAll();
+    });
 
     // Closing the window is quitting: it is the program's only one.
     auto *quit = new QAction(tr("退出"), this);
@@ -358,7 +383,30 @@ void Main::Load()
 
 void Main::showStatus(const session::LoadStatus &status)
 {
-    m_status->setText(statusText(status));
+    if (!m_filter->text().isEmpty() && status.state == session::LoadStatus::State::Shown)
+        showFilteredCount();
+    else
+        m_status->setText(statusText(status));
+}
+
+void Main::applyFilter(const QString &text)
+{
+    const QString folded = catalogue::foldedForMatching(text);
+    if (folded.isEmpty()) {
+        m_list->setRowFilter({});
+        m_status->setText(statusText(m_session->status()));
+        return;
+    }
+    const catalogue::RecordModel *records = m_session->records();
+    m_list->setRowFilter([records, folded](int row) { return records->matches(row, folded); });
+    showFilteredCount();
+}
+
+void Main::showFilteredCount()
+{
+    m_status->setText(tr("本页 %1 个资源中显示 %2 个")
+                          .arg(m_session->records()->rowCount())
+                          .arg(m_list->shownRowCount()));
 }
 
 void Main::showLoading(bool loading)

@@ -56,11 +56,35 @@ std::optional<qint64> updateTimeSortValue(QStringView text)
     return key;
 }
 
+QString foldedForMatching(QStringView text)
+{
+    return text.toString().normalized(QString::NormalizationForm_KC).toCaseFolded();
+}
+
 void RecordModel::setRecords(QList<CatalogueRecord> records)
 {
     beginResetModel();
     m_records = std::move(records);
+    forgetFoldedTexts();
     endResetModel();
+}
+
+bool RecordModel::matches(int row, const QString &foldedText) const
+{
+    if (row < 0 || row >= m_records.size())
+        return false;
+    if (m_foldedTexts.size() != m_records.size()) {
+        m_foldedTexts.clear();
+        m_foldedTexts.reserve(m_records.size());
+        for (const CatalogueRecord &record : m_records) {
+            // A line break between the fields: typed text never holds one, so no match spans
+            // two fields.
+            m_foldedTexts.append(foldedForMatching(record.Category()) + u'\n' +
+                                 foldedForMatching(record.Title()) + u'\n' +
+                                 foldedForMatching(record.Remark()));
+        }
+    }
+    return m_foldedTexts.at(row).contains(foldedText);
 }
 
 int RecordModel::rowCount(const QModelIndex &parent) const
@@ -108,6 +132,7 @@ bool RecordModel::setData(const QModelIndex &index, const QVariant &value, int r
         return false;
     CatalogueRecord &record = m_records[index.row()];
     record = withField(record, columnFields[index.column()], value.toString());
+    forgetFoldedTexts();
     Q_EMIT dataChanged(index, index);
     return true;
 }
@@ -119,6 +144,7 @@ bool RecordModel::insertRows(int row, int count, const QModelIndex &parent)
         return false;
     beginInsertRows(parent, row, row + count - 1);
     m_records.insert(row, count, CatalogueRecord());
+    forgetFoldedTexts();
     endInsertRows();
     return true;
 }
@@ -129,6 +155,7 @@ bool RecordModel::removeRows(int row, int count, const QModelIndex &parent)
         return false;
     beginRemoveRows(parent, row, row + count - 1);
     m_records.remove(row, count);
+    forgetFoldedTexts();
     endRemoveRows();
     return true;
 }

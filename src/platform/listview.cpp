@@ -24,7 +24,7 @@ ListView::ListView(QWidget *parent)
     // No column is sorted until the user clicks one, and a new set of rows comes in its own order.
     header()->setSortIndicator(-1, Qt::AscendingOrder);
     setSortingEnabled(true);
-    connect(m_shown, &QAbstractItemModel::modelReset, this,
+    connect(m_shown, &SortProxy::orderDropped, this,
             [this] { header()->setSortIndicator(-1, Qt::AscendingOrder); });
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex &index) {
         const QModelIndex row = m_shown->mapToSource(index);
@@ -93,6 +93,27 @@ void ListView::SetCellText(qint16 row, qint16 column, const QString &text, qint1
 {
     if (QAbstractItemModel *rows = rowModel())
         rows->setData(rows->index(row, column), text);
+}
+
+void ListView::setRowFilter(std::function<bool(int row)> accepts)
+{
+    const int current = currentRow();
+    m_shown->setRowFilter(std::move(accepts));
+    const QModelIndex shown =
+        current >= 0 ? m_shown->mapFromSource(rowModel()->index(current, 0)) : QModelIndex();
+    if (shown.isValid()) {
+        selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+        scrollTo(shown);
+    } else if (current >= 0) {
+        // The reset that hides it says nothing to the view's listeners.
+        Q_EMIT currentRowChanged(-1);
+    }
+}
+
+int ListView::shownRowCount() const
+{
+    return m_shown->rowCount();
 }
 
 int ListView::selectedRow() const

@@ -53,6 +53,7 @@ void SortProxy::setSourceModel(QAbstractItemModel *source)
         };
     }
     endResetModel();
+    Q_EMIT orderDropped();
 }
 
 void SortProxy::setSortRole(int role)
@@ -98,7 +99,9 @@ QModelIndex SortProxy::parent(const QModelIndex &) const
 
 int SortProxy::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !sourceModel() ? 0 : sourceModel()->rowCount();
+    if (parent.isValid() || !sourceModel())
+        return 0;
+    return isMapped() ? static_cast<int>(m_sourceRowOf.size()) : sourceModel()->rowCount();
 }
 
 int SortProxy::columnCount(const QModelIndex &parent) const
@@ -106,11 +109,16 @@ int SortProxy::columnCount(const QModelIndex &parent) const
     return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
 }
 
+bool SortProxy::hasChildren(const QModelIndex &parent) const
+{
+    return !parent.isValid() && rowCount() > 0 && columnCount() > 0;
+}
+
 QModelIndex SortProxy::mapToSource(const QModelIndex &proxyIndex) const
 {
     if (!proxyIndex.isValid() || !sourceModel())
         return {};
-    const int row = isSorted() ? m_sourceRowOf.at(proxyIndex.row()) : proxyIndex.row();
+    const int row = isMapped() ? m_sourceRowOf.at(proxyIndex.row()) : proxyIndex.row();
     return sourceModel()->index(row, proxyIndex.column());
 }
 
@@ -118,8 +126,8 @@ QModelIndex SortProxy::mapFromSource(const QModelIndex &sourceIndex) const
 {
     if (!sourceIndex.isValid() || sourceIndex.parent().isValid())
         return {};
-    const int row = isSorted() ? m_proxyRowOf.at(sourceIndex.row()) : sourceIndex.row();
-    return createIndex(row, sourceIndex.column());
+    const int row = isMapped() ? m_proxyRowOf.value(sourceIndex.row(), -1) : sourceIndex.row();
+    return row < 0 ? QModelIndex() : createIndex(row, sourceIndex.column());
 }
 
 QVariant SortProxy::headerData(int section, Qt::Orientation orientation, int role) const
@@ -127,7 +135,7 @@ QVariant SortProxy::headerData(int section, Qt::Orientation orientation, int rol
     if (!sourceModel())
         return {};
     if (orientation == Qt::Vertical) {
-        const int row = isSorted() && section >= 0 && section < m_sourceRowOf.size()
+        const int row = isMapped() && section >= 0 && section < m_sourceRowOf.size()
                             ? m_sourceRowOf.at(section)
                             : section;
         return sourceModel()->headerData(row, orientation, role);
@@ -147,8 +155,10 @@ void SortProxy::sort(int column, Qt::SortOrder order)
     if (!source || column < 0 || column >= columnCount()) {
         m_sortColumn = -1;
         m_sortOrder = Qt::AscendingOrder;
-        if (isSorted())
-            setOrder({});
+        if (!m_fullOrder.isEmpty()) {
+            m_fullOrder.clear();
+            setOrder(shownRows());
+        }
         return;
     }
 
@@ -184,7 +194,42 @@ void SortProxy::sort(int column, Qt::SortOrder order)
         std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return less(b, a); });
     m_sortColumn = column;
     m_sortOrder = order;
-    setOrder(std::move(sorted));
+    m_fullOrder = std::move(sorted);
+    setOrder(shownRows());
+}
+
+void SortProxy::setRowFilter(std::function<bool(int sourceRow)> accepts)
+{
+    beginResetModel();
+    m_accepts = std::move(accepts);
+    applyMapping(shownRows());
+    endResetModel();
+}
+
+QList<int> SortProxy::shownRows() const
+{
+    if (!needsMapping() || !sourceModel())
+        return {};
+    QList<int> rows = m_fullOrder;
+    if (rows.isEmpty()) {
+        rows.resize(sourceModel()->rowCount());
+        std::iota(rows.begin(), rows.end(), 0);
+    }
+    if (m_accepts)
+        rows.removeIf([this](int row) { return !m_accepts(row); });
+    return rows;
+}
+
+void SortProxy::applyMapping(const QList<int> &shown)
+{
+    m_mapped = needsMapping();
+    m_sourceRowOf = m_mapped ? shown : QList<int>();
+    m_proxyRowOf.clear();
+    if (m_mapped) {
+        m_proxyRowOf.fill(-1, sourceModel() ? sourceModel()->rowCount() : 0);
+        for (int proxyRow = 0; proxyRow < m_sourceRowOf.size(); ++proxyRow)
+            m_proxyRowOf[m_sourceRowOf.at(proxyRow)] = proxyRow;
+    }
 }
 
 void SortProxy::setOrder(QList<int> order)
@@ -196,13 +241,7 @@ void SortProxy::setOrder(QList<int> order)
     for (const QModelIndex &index : before)
         sources.append(mapToSource(index));
 
-    m_sourceRowOf = std::move(order);
-    m_proxyRowOf.clear();
-    if (!m_sourceRowOf.isEmpty()) {
-        m_proxyRowOf.resize(m_sourceRowOf.size());
-        for (int proxyRow = 0; proxyRow < m_sourceRowOf.size(); ++proxyRow)
-            m_proxyRowOf[m_sourceRowOf.at(proxyRow)] = proxyRow;
-    }
+    applyMapping(order);
 
     QModelIndexList after;
     after.reserve(sources.size());
@@ -214,10 +253,11 @@ void SortProxy::setOrder(QList<int> order)
 
 void SortProxy::forgetOrder()
 {
-    m_sourceRowOf.clear();
-    m_proxyRowOf.clear();
+    m_fullOrder.clear();
     m_sortColumn = -1;
     m_sortOrder = Qt::AscendingOrder;
+    // The filter stays: new rows are filtered as they come.
+    applyMapping(shownRows());
 }
 
 void SortProxy::beginSourceReset()
@@ -229,6 +269,7 @@ void SortProxy::endSourceReset()
 {
     forgetOrder();
     endResetModel();
+    Q_EMIT orderDropped();
 }
 
 void SortProxy::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
@@ -236,8 +277,10 @@ void SortProxy::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex 
 {
     if (!topLeft.isValid() || topLeft.parent().isValid())
         return;
-    if (!isSorted() || topLeft.row() == bottomRight.row()) {
-        Q_EMIT dataChanged(mapFromSource(topLeft), mapFromSource(bottomRight), roles);
+    if (!isMapped() || topLeft.row() == bottomRight.row()) {
+        const QModelIndex first = mapFromSource(topLeft);
+        if (first.isValid()) // a hidden row changes nothing shown
+            Q_EMIT dataChanged(first, mapFromSource(bottomRight), roles);
         return;
     }
     // The changed rows are scattered over the sorted order.
@@ -249,7 +292,7 @@ void SortProxy::sourceRowsAboutToBeInserted(const QModelIndex &parent, int first
 {
     if (parent.isValid())
         return;
-    if (isSorted() && first != sourceModel()->rowCount()) {
+    if (isMapped() && (m_accepts || first != sourceModel()->rowCount())) {
         m_resetting = true;
         beginResetModel();
         return;
@@ -265,7 +308,7 @@ void SortProxy::sourceRowsInserted(const QModelIndex &parent, int first, int las
         endSourceReset();
         return;
     }
-    if (isSorted()) {
+    if (isMapped()) {
         for (int row = first; row <= last; ++row) {
             m_proxyRowOf.append(static_cast<int>(m_sourceRowOf.size()));
             m_sourceRowOf.append(row);
@@ -278,7 +321,7 @@ void SortProxy::sourceRowsAboutToBeRemoved(const QModelIndex &parent, int first,
 {
     if (parent.isValid())
         return;
-    if (isSorted()) {
+    if (isMapped()) {
         m_resetting = true;
         beginResetModel();
         return;

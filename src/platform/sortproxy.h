@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // Shows a flat table's rows in the order of one column, or in the source's own order. The order
@@ -15,6 +17,10 @@ namespace platform {
 // Sorting asks each row's cell once for sortRole(): a number sorts by value and before any text,
 // a text by the collator (locale-aware, digits as numbers). Sort keys are computed once per
 // sort(), never per comparison; equal keys keep the source's order in either direction.
+//
+// A row filter may hide rows; it combines with the order (the rows it keeps, in the order shown)
+// and outlives a reset of the source, so a new page is filtered as it arrives. Row changes of
+// the source while it filters are shown as a reset.
 //
 // Also holds the column headers the list was given, which take the place of the source's.
 class SortProxy final : public QAbstractProxyModel
@@ -43,6 +49,8 @@ public:
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
+    // Of the rows shown, not the source's (which may hold rows the filter hides).
+    bool hasChildren(const QModelIndex &parent = {}) const override;
     QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
@@ -50,8 +58,22 @@ public:
     // A column out of range (-1 included) restores the source's order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
+    // Shows only the source rows `accepts` takes (by source row); an empty function shows all.
+    // A reset of this model.
+    void setRowFilter(std::function<bool(int sourceRow)> accepts);
+
+Q_SIGNALS:
+    // The source was reset or changed so that the order was dropped: rows are in the source's
+    // order again. Not emitted for a reset of this model's own (a new filter).
+    void orderDropped();
+
+public:
 private:
     void setOrder(QList<int> order);
+    // The source rows to show, in the order shown, and whether that differs from the source's.
+    QList<int> shownRows() const;
+    bool needsMapping() const { return !m_fullOrder.isEmpty() || m_accepts; }
+    void applyMapping(const QList<int> &shown);
     void forgetOrder();
     void beginSourceReset();
     void endSourceReset();
@@ -61,15 +83,20 @@ private:
     void sourceRowsInserted(const QModelIndex &parent, int first, int last);
     void sourceRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
     void sourceRowsRemoved(const QModelIndex &parent);
-    bool isSorted() const { return !m_sourceRowOf.isEmpty(); }
+    bool isMapped() const { return m_mapped; }
 
     QCollator m_collator;
     int m_sortRole = Qt::DisplayRole;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    // Proxy row -> source row and back; both empty while rows are in the source's order.
+    // Every source row in sorted order; empty while unsorted.
+    QList<int> m_fullOrder;
+    std::function<bool(int)> m_accepts;
+    // Proxy row -> source row and back (-1 for a hidden row); both unused while rows are shown
+    // all and in the source's order.
     QList<int> m_sourceRowOf;
     QList<int> m_proxyRowOf;
+    bool m_mapped = false;
     // Set between a source change's begin and end signals when it is shown as a reset (rows
     // removed, or inserted anywhere but at the end, while sorted; moves; layout changes).
     bool m_resetting = false;

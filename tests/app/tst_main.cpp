@@ -375,6 +375,40 @@ private Q_SLOTS:
         QCOMPARE(completer->completionCount(), 0);
     }
 
+    // Ctrl+F filters the page on screen by title, remark or category; the status counts what
+    // is shown; rows keep their own links; a new page keeps the filter; Esc clears and hides it.
+    void filterWithinThePage()
+    {
+        QVERIFY(start(3));
+        QVERIFY(showActive());
+        auto *filter = window->findChild<QLineEdit *>(u"filter"_s);
+        QVERIFY(filter);
+        QVERIFY(!filter->isVisible());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(filter->isVisible());
+        QVERIFY(filter->hasFocus());
+
+        QTest::keyClicks(filter, u"P1  B"_s);
+        QCOMPARE(rows()->rowCount(), 1);
+        QCOMPARE(cell(0, 1), u"p1  b"_s);
+        QCOMPARE(status(), u"本页 2 个资源中显示 1 个"_s);
+        clickRow(0);
+        QCOMPARE(linkLabels(), (QStringList{u"迅雷"_s, u"磁力"_s}));
+
+        QVERIFY(clickAndWait(nextButton));
+        QCOMPARE(filter->text(), u"P1  B"_s);
+        QCOMPARE(rows()->rowCount(), 0);
+        QCOMPARE(status(), u"本页 2 个资源中显示 0 个"_s);
+
+        filter->setFocus();
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(!filter->isVisible());
+        QVERIFY(filter->text().isEmpty());
+        QCOMPARE(rows()->rowCount(), 2);
+        QCOMPARE(status(), u"当前共有 6 个资源"_s);
+    }
+
     // Start-up shows page 1 of the whole catalogue, with the controls ready to search and no
     // hidden controls holding data.
     void startUp()

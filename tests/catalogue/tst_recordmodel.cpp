@@ -152,6 +152,40 @@ private Q_SLOTS:
         QCOMPARE(model.records().at(0).DownloadField(), u"D/*/z/**/"_s);
     }
 
+    // A filter finds a record by its title, remark or category as a person types: letter case
+    // and full-width forms do not matter; the other fields, and text across two fields, do not
+    // match.
+    void matching_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("title") << u"王朝"_s << true;
+        QTest::newRow("category") << u"电视剧-古"_s << true;
+        QTest::newRow("remark") << u"更新至"_s << true;
+        QTest::newRow("other case") << u"hd"_s << true;
+        QTest::newRow("full-width typed") << u"ＨＤ"_s << true;
+        QTest::newRow("full-width stored, half typed") << u"4k"_s << true;
+        QTest::newRow("download field") << u"magnet"_s << false;
+        QTest::newRow("id") << u"9001"_s << false;
+        QTest::newRow("update time") << u"2026"_s << false;
+        QTest::newRow("across fields") << u"古装大明"_s << false;
+    }
+
+    void matching()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, matches);
+        RecordModel model;
+        model.setRecords(
+            {CatalogueRecord(u"电视剧-古装"_s, u"大明王朝 HD"_s, u"更新至第３集 ４Ｋ"_s,
+                             u"2026-12-01"_s, u"磁力/*/magnet:?xt=1/**/"_s, u"9001"_s)});
+        QCOMPARE(model.matches(0, foldedForMatching(typed)), matches);
+        QVERIFY(!model.matches(1, foldedForMatching(typed)));
+        // A new page is matched afresh.
+        model.setRecords({CatalogueRecord(u"x"_s, u"y"_s, u"z"_s, {}, {}, {})});
+        QVERIFY(!model.matches(0, foldedForMatching(typed)));
+    }
+
     // A page never holds more rows than the list can index.
     void rowLimit()
     {

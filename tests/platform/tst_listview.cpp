@@ -319,6 +319,50 @@ private Q_SLOTS:
         QVERIFY(list.isColumnHidden(2));
         QCOMPARE(list.columnWidth(0), 105);
     }
+
+    // A filter hides rows without changing any row's index; it combines with sorting, keeps the
+    // focused row while it stays shown, and applies to the next set of rows too.
+    void rowFilter()
+    {
+        ListView list;
+        auto *rows = table(
+            &list,
+            {{u"c0"_s, u"乙"_s}, {u"c1"_s, u"甲"_s}, {u"c2"_s, u"丙"_s}, {u"c3"_s, u"甲乙"_s}});
+        list.setRowModel(rows);
+        addColumns(list);
+        QAbstractItemModelTester tester(list.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        list.resize(400, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QSignalSpy clicks(&list, &ListView::RowClick);
+        QSignalSpy current(&list, &ListView::currentRowChanged);
+
+        clickRow(list, 3);
+        const auto holdsJia = [rows](int row) {
+            return rows->index(row, 1).data().toString().contains(u"甲"_s);
+        };
+        list.setRowFilter(holdsJia);
+        QCOMPARE(list.shownRowCount(), 2);
+        QCOMPARE(shownColumn(list, 0), (QStringList{u"c1"_s, u"c3"_s}));
+        QCOMPARE(list.currentRow(), 3);
+        list.header()->setSortIndicator(0, Qt::DescendingOrder);
+        QCOMPARE(shownColumn(list, 0), (QStringList{u"c3"_s, u"c1"_s}));
+        clickRow(list, 1);
+        QCOMPARE(clicks.last().first().value<qint16>(), qint16(1));
+
+        // The focused row hidden: no row has the focus, and the list says so.
+        list.setRowFilter([](int row) { return row == 3; });
+        QCOMPARE(shownColumn(list, 0), QStringList{u"c3"_s});
+        QCOMPARE(current.last().at(0).toInt(), -1);
+
+        list.setRowFilter(holdsJia);
+        rows->setItem(0, 1, new QStandardItem(u"甲"_s)); // one row changed: shown as is
+        rows->removeRows(2, 2);
+        QCOMPARE(shownColumn(list, 0), (QStringList{u"c0"_s, u"c1"_s}));
+        list.setRowFilter({});
+        QCOMPARE(list.shownRowCount(), 2);
+    }
 };
 
 QTEST_MAIN(TestListView)

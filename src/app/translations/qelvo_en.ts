@@ -544,6 +544,14 @@
         <source>清除搜索历史</source>
         <translation>Clear Search History</translation>
     </message>
+    <message>
+        <source>在本页中筛选</source>
+        <translation>Filter this page</translation>
+    </message>
+    <message>
+        <source>本页 %1 个资源中显示 %2 个</source>
+        <translation>Showing %2 of the %1 on this page</translation>
+    </message>
 </context>
 <context>
     <name>app::SidePanels</name>

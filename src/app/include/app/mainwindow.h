@@ -65,6 +65,9 @@ private:
     SidePanels *sidePanels();
 
     void showStatus(const session::LoadStatus &status);
+    // Narrows the rows shown to the records of the page that hold `text`; empty shows all.
+    void applyFilter(const QString &text);
+    void showFilteredCount();
     void showLoading(bool loading);
     void showPaging();
     void search();
@@ -108,7 +111,8 @@ private:
     QPushButton *m_next = nullptr;        // Hou
     QPushButton *m_previous = nullptr;    // Qian
     QLabel *m_pagePosition = nullptr;
-    QListView *m_links = nullptr; // List1
+    QListView *m_links = nullptr;  // List1
+    QLineEdit *m_filter = nullptr; // shown by Ctrl+F
 };
 
 } // namespace app

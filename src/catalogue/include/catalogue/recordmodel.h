@@ -37,6 +37,11 @@ public:
     void setRecords(QList<CatalogueRecord> records);
     const QList<CatalogueRecord> &records() const { return m_records; }
 
+    // Whether the record at `row` has `foldedText` (made by foldedForMatching) in its title,
+    // remark or category. Each record's fields are folded once, on the first question after
+    // the records change, so a filter typed letter by letter costs a substring search per row.
+    bool matches(int row, const QString &foldedText) const;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -46,8 +51,16 @@ public:
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
 private:
+    void forgetFoldedTexts() { m_foldedTexts.clear(); }
+
     QList<CatalogueRecord> m_records;
+    // Per row: category, title and remark folded, one per line; empty until first asked for.
+    mutable QStringList m_foldedTexts;
 };
+
+// `text` as a filter compares it: compatibility forms as their plain ones (full-width Latin
+// letters and digits as half-width, for instance) and letter case folded away.
+QString foldedForMatching(QStringView text);
 
 // The update time "yyyy-M-d[ h:m[:s]]" (any non-digits between the numbers) as the number
 // yyyyMMddhhmmss, which orders as the dates do; nothing when the text is not such a date.

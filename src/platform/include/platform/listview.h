@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QTreeView>
 
+#include <functional>
+
 class QAbstractItemModel;
 
 namespace platform {
@@ -44,6 +46,13 @@ public:
     // `row` is the index the row was added under, whatever the order shown. Out-of-range rows
     // or columns are ignored: the list never fails on a bad index.
     void SetCellText(qint16 row, qint16 column, const QString &text, qint16 reserved = 0);
+
+    // Shows only the rows `accepts` takes (by row-model index), in the order shown; an empty
+    // function shows them all. The filter stays when the rows are replaced. The row with the
+    // keyboard focus keeps it while it stays shown; when it is hidden, currentRowChanged(-1).
+    void setRowFilter(std::function<bool(int row)> accepts);
+    // How many rows are shown: all, or those the filter takes.
+    int shownRowCount() const;
 
     // The row model's index of the selected row, -1 when none is selected.
     int selectedRow() const;
