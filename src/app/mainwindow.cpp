@@ -154,6 +154,20 @@ void Main::createControls()
                            Edge::FollowBottom);
     m_pagePosition->setAlignment(Qt::AlignCenter);
 
+    createLinkList(layout);
+    createFilter(layout);
+
+    auto *linksTitle = place(layout, new QLabel(tr("下载地址"), client), u"Label1"_s,
+                             {3840, 6600, 975, 255}, Edge::FollowBottom);
+    linksTitle->setBuddy(m_links);
+
+    // The web panels come after the window is on screen; it must be ready for them now.
+    platform::prepareWindowForWebViews(this);
+}
+
+void Main::createLinkList(platform::EdgeLayout *layout)
+{
+    QWidget *client = layout->parentWidget();
     m_links = place(layout, new QListView(client), u"List1"_s, {360, 7035, 8100, 1500},
                     Edge::FollowBottom | Edge::StretchWidth);
     m_links->setModel(m_session->links());
@@ -181,7 +195,11 @@ void Main::createControls()
             QGuiApplication::clipboard()->setText(addresses.join(u'\n'));
     });
     m_links->addAction(copyAll);
+}
 
+void Main::createFilter(platform::EdgeLayout *layout)
+{
+    QWidget *client = layout->parentWidget();
     // Over the list's lower right corner, where it covers the fewest rows at every size.
     m_filter = new QLineEdit(client);
     m_filter->setObjectName(u"filter"_s);
@@ -197,13 +215,7 @@ void Main::createControls()
             m_filter->hide();
             m_list->setFocus();
         });
-
-    auto *linksTitle = place(layout, new QLabel(tr("下载地址"), client), u"Label1"_s,
-                             {3840, 6600, 975, 255}, Edge::FollowBottom);
-    linksTitle->setBuddy(m_links);
-
-    // The web panels come after the window is on screen; it must be ready for them now.
-    platform::prepareWindowForWebViews(this);
+    m_filter->setAccessibleName(tr("在本页中筛选"));
 }
 
 void Main::createCommands()

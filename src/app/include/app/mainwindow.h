@@ -55,6 +55,10 @@ protected:
 
 private:
     void createControls();
+    // List1: a record's links, to open, copy or drag out.
+    void createLinkList(platform::EdgeLayout *layout);
+    // The box Ctrl+F shows over the list, filtering the page on screen.
+    void createFilter(platform::EdgeLayout *layout);
     void createMenus();
     void createCommands();
     void describeControls();
