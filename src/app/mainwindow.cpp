@@ -475,7 +475,7 @@ void Main::searchCategory(QStringView searchText)
     // A menu pick is not a search the user typed: it stays out of the history.
     m_field->setCurrentIndex(0);
     m_searchText->setText(searchText.toString());
-    m_session->search(m_searchText->text(), catalogue::SearchField::Category);
+    m_session->search(searchText.toString(), catalogue::SearchField::Category);
 }
 
 void Main::offerSearchHistory()

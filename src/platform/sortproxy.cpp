@@ -309,9 +309,12 @@ void SortProxy::sourceRowsInserted(const QModelIndex &parent, int first, int las
         return;
     }
     if (isMapped()) {
+        // Only while sorted and unfiltered (anything else is a reset): the new rows come last,
+        // in the order kept for a later filter too.
         for (int row = first; row <= last; ++row) {
             m_proxyRowOf.append(static_cast<int>(m_sourceRowOf.size()));
             m_sourceRowOf.append(row);
+            m_fullOrder.append(row);
         }
     }
     endInsertRows();

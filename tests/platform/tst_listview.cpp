@@ -173,6 +173,11 @@ private Q_SLOTS:
         list.AddRow(list.RowCount(), u"d"_s);
         list.SetCellText(3, 1, u"aardvark"_s);
         QCOMPARE(shownColumn(list, 1).last(), u"aardvark"_s);
+        // ... and stay there when a filter comes after them.
+        list.setRowFilter([](int) { return true; });
+        QCOMPARE(shownColumn(list, 1).last(), u"aardvark"_s);
+        QCOMPARE(list.shownRowCount(), 4);
+        list.setRowFilter({});
 
         // Cleared, or replaced as a whole, the rows come in the order added, unsorted.
         list.ClearRows();
