@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/settings.h"
+#include "buildsettings.h"
 
 #include "app/launch/launchplan.h"
 #include "app/launch/launchtexts.h"
@@ -50,7 +51,7 @@ int answer(const LaunchPlan &plan, const QString &settingsFile)
 int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(u"Qelvo"_s);
-    QCoreApplication::setApplicationVersion(u"3.0"_s);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(app::build::Version));
 
     const QString settingsFile = app::launch::settingsFilePath();
     const app::launch::FileAddresses fileAddresses = app::launch::readSettingsFile(settingsFile);

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "aboutbox.h"
 #include "app/appicon.h"
 #include "categorytable.h"
 #include "eventhooks.h"
@@ -12,6 +13,7 @@
 #include "catalogue/recordmodel.h"
 #include "platform/busycursor.h"
 #include "platform/edgelayout.h"
+#include "platform/elidedlabel.h"
 #include "platform/listview.h"
 #include "platform/shell.h"
 #include "platform/skin.h"
@@ -140,9 +142,6 @@ void Main::createControls()
     m_status = place(layout, new QLabel(u"0"_s, client), u"JiLu_Text"_s, {4440, 150, 4455, 255},
                      Edge::StretchWidth);
     m_status->setTextFormat(Qt::PlainText);
-    QPalette red = m_status->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    m_status->setPalette(red);
 
     m_next = button(layout, u"Hou"_s, tr("下一页"), {7080, 6435, 1335, 495},
                     Edge::FollowRight | Edge::FollowBottom);
@@ -195,6 +194,18 @@ void Main::createLinkList(platform::EdgeLayout *layout)
             QGuiApplication::clipboard()->setText(addresses.join(u'\n'));
     });
     m_links->addAction(copyAll);
+
+    // The address behind the current line, beside the list's title: a label alone does not say
+    // where a link leads.
+    m_linkAddress = place(layout, new platform::ElidedLabel(client), u"linkAddress"_s,
+                          {4860, 6600, 2160, 255}, Edge::FollowBottom | Edge::StretchWidth);
+    const auto showAddress = [this] {
+        const QString address = m_session->linkAddress(m_links->currentIndex().row());
+        m_linkAddress->setText(address);
+        m_linkAddress->setToolTip(address);
+    };
+    connect(m_links->selectionModel(), &QItemSelectionModel::currentChanged, this, showAddress);
+    connect(m_session->links(), &QAbstractItemModel::modelReset, this, showAddress);
 }
 
 void Main::createFilter(platform::EdgeLayout *layout)
@@ -294,6 +305,7 @@ void Main::describeControls()
     m_pagePosition->setAccessibleName(tr("页码"));
     m_links->setAccessibleName(tr("下载地址", "list of links"));
     m_links->setAccessibleDescription(tr("点击一项或按回车键用系统的程序打开它"));
+    m_linkAddress->setAccessibleDescription(tr("所选下载链接的完整地址"));
 
     // The keyboard walks the window as the eye reads the task: what to look for, where, go,
     // the results, the pages, the links.
@@ -331,6 +343,15 @@ void Main::createMenus()
     QAction *board = menuBar()->addAction(tr("在线留言"));
     board->setObjectName(u"zaixianliuyan"_s);
     connect(board, &QAction::triggered, this, [this] { sidePanels()->showMessageBoard(); });
+
+    // Last, where every desktop puts it, so that the searching entries keep their places.
+    QMenu *help = menuBar()->addMenu(tr("帮助"));
+    help->setObjectName(u"bangzhu"_s);
+    help->menuAction()->setObjectName(u"bangzhuMenu"_s);
+    QAction *about = help->addAction(tr("关于 Qelvo"));
+    about->setObjectName(u"guanyu"_s);
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, [this] { showAboutBox(this); });
 }
 
 void Main::addMenuEntry(const MenuEntry &entry)
@@ -383,14 +404,40 @@ void Main::Load()
     m_list->applyStartupSettings();
     m_list->setChoosableColumns({0, 1, 2, 3});
 
-    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        platform::attachSkin(*application, m_settings.skinFile);
+    followDesktopColours();
     // The skin may change the menu bar's height; the client area keeps its default size.
     resize(sizeHint());
     restoreWindowState();
 
     m_search->setEnabled(true);
     m_session->start();
+}
+
+void Main::changeEvent(QEvent *event)
+{
+    // The desktop turned dark or light while the program runs. Depending on the platform this
+    // arrives as a change of the application's palette or of the window's.
+    const bool paletteChange = event->type() == QEvent::ApplicationPaletteChange ||
+                               event->type() == QEvent::PaletteChange;
+    if (paletteChange && m_darkColours &&
+        platform::isDarkPalette(QGuiApplication::palette()) != *m_darkColours)
+        followDesktopColours();
+    QMainWindow::changeEvent(event);
+}
+
+void Main::followDesktopColours()
+{
+    const bool dark = platform::isDarkPalette(QGuiApplication::palette());
+    m_darkColours = dark;
+    // Red on a dark window is hard to read: a lighter red keeps the status legible.
+    QPalette status = m_status->palette();
+    status.setColor(QPalette::WindowText, dark ? QColor(255, 138, 128) : QColor(255, 0, 0));
+    m_status->setPalette(status);
+    if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        // A skin without a counterpart for these colours gives way to the desktop's palette.
+        if (!platform::attachSkin(*application, m_settings.skinFile))
+            application->setStyleSheet(QString());
+    }
 }
 
 void Main::showStatus(const session::LoadStatus &status)

@@ -1,5 +1,6 @@
 #include "platform/listview.h"
 
+#include "platform/skin.h"
 #include "sortproxy.h"
 
 #include <QAction>
@@ -21,8 +22,10 @@ ListView::ListView(QWidget *parent)
     setTextElideMode(Qt::ElideRight);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
-    // No column is sorted until the user clicks one, and a new set of rows comes in its own order.
+    // No column is sorted until the user clicks one; a third click brings back the rows' own
+    // order.
     header()->setSortIndicator(-1, Qt::AscendingOrder);
+    header()->setSortIndicatorClearable(true);
     setSortingEnabled(true);
     connect(m_shown, &SortProxy::orderDropped, this,
             [this] { header()->setSortIndicator(-1, Qt::AscendingOrder); });
@@ -176,7 +179,10 @@ void ListView::applyStartupSettings()
     setHeaderVisible(true);
     setAlternatingRowColors(true);
     setEditTriggers(NoEditTriggers);
-    setBackgroundColour(QColor(255, 255, 255));
+    // A dark desktop draws light text: a white list would hide it, so the palette's own base
+    // stays.
+    if (!isDarkPalette(palette()))
+        setBackgroundColour(QColor(255, 255, 255));
     stretchWidestColumn();
 }
 
@@ -248,6 +254,8 @@ bool ListView::restoreColumns(const QByteArray &state)
         return false;
     }
     updateColumnChoices();
+    // The header only draws the sort it was given; the rows must follow it.
+    sortByColumn(columnHeader->sortIndicatorSection(), columnHeader->sortIndicatorOrder());
     return true;
 }
 

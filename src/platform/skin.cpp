@@ -1,7 +1,10 @@
 #include "platform/skin.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPalette>
 
 namespace platform {
 
@@ -10,9 +13,26 @@ namespace {
 constexpr qint64 MaxSkinBytes = 4 * 1024 * 1024;
 } // namespace
 
+bool isDarkPalette(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() <
+           palette.color(QPalette::WindowText).lightness();
+}
+
+QString darkSkinFile(const QString &skinFilePath)
+{
+    const QFileInfo skin(skinFilePath);
+    const QString suffix = skin.suffix();
+    QString name = skin.completeBaseName() + QStringLiteral("-dark");
+    if (!suffix.isEmpty())
+        name += u'.' + suffix;
+    return skin.dir().filePath(name);
+}
+
 bool attachSkin(QApplication &application, const QString &skinFilePath)
 {
-    QFile file(skinFilePath);
+    const bool dark = isDarkPalette(QGuiApplication::palette());
+    QFile file(dark ? darkSkinFile(skinFilePath) : skinFilePath);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxSkinBytes)
         return false;
     const QByteArray sheet = file.readAll();

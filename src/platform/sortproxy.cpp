@@ -28,11 +28,11 @@ void SortProxy::setSourceModel(QAbstractItemModel *source)
             connect(source, &M::modelAboutToBeReset, this, &SortProxy::beginSourceReset),
             connect(source, &M::modelReset, this, &SortProxy::endSourceReset),
             connect(source, &M::layoutAboutToBeChanged, this, &SortProxy::beginSourceReset),
-            connect(source, &M::layoutChanged, this, &SortProxy::endSourceReset),
+            connect(source, &M::layoutChanged, this, &SortProxy::endSourceChange),
             connect(source, &M::rowsAboutToBeMoved, this, &SortProxy::beginSourceReset),
-            connect(source, &M::rowsMoved, this, &SortProxy::endSourceReset),
+            connect(source, &M::rowsMoved, this, &SortProxy::endSourceChange),
             connect(source, &M::columnsAboutToBeMoved, this, &SortProxy::beginSourceReset),
-            connect(source, &M::columnsMoved, this, &SortProxy::endSourceReset),
+            connect(source, &M::columnsMoved, this, &SortProxy::endSourceChange),
             connect(source, &M::dataChanged, this, &SortProxy::sourceDataChanged),
             connect(source, &M::headerDataChanged, this, &M::headerDataChanged),
             connect(source, &M::rowsAboutToBeInserted, this,
@@ -151,8 +151,7 @@ QVariant SortProxy::headerData(int section, Qt::Orientation orientation, int rol
 
 void SortProxy::sort(int column, Qt::SortOrder order)
 {
-    QAbstractItemModel *source = sourceModel();
-    if (!source || column < 0 || column >= columnCount()) {
+    if (!sourceModel() || column < 0 || column >= columnCount()) {
         m_sortColumn = -1;
         m_sortOrder = Qt::AscendingOrder;
         if (!m_fullOrder.isEmpty()) {
@@ -161,7 +160,16 @@ void SortProxy::sort(int column, Qt::SortOrder order)
         }
         return;
     }
+    m_sortColumn = column;
+    m_sortOrder = order;
+    m_fullOrder = sortedRows();
+    setOrder(shownRows());
+}
 
+QList<int> SortProxy::sortedRows() const
+{
+    const QAbstractItemModel *source = sourceModel();
+    const int column = m_sortColumn;
     const int rows = source->rowCount();
     std::vector<qint64> numbers(static_cast<std::size_t>(rows));
     std::vector<bool> isNumber(static_cast<std::size_t>(rows));
@@ -188,14 +196,11 @@ void SortProxy::sort(int column, Qt::SortOrder order)
 
     QList<int> sorted(rows);
     std::iota(sorted.begin(), sorted.end(), 0);
-    if (order == Qt::AscendingOrder)
+    if (m_sortOrder == Qt::AscendingOrder)
         std::stable_sort(sorted.begin(), sorted.end(), less);
     else
         std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return less(b, a); });
-    m_sortColumn = column;
-    m_sortOrder = order;
-    m_fullOrder = std::move(sorted);
-    setOrder(shownRows());
+    return sorted;
 }
 
 void SortProxy::setRowFilter(std::function<bool(int sourceRow)> accepts)
@@ -267,6 +272,18 @@ void SortProxy::beginSourceReset()
 
 void SortProxy::endSourceReset()
 {
+    // The rows the source holds now are shown in the order the user chose for the last ones.
+    if (m_sortColumn < 0 || m_sortColumn >= columnCount()) {
+        endSourceChange();
+        return;
+    }
+    m_fullOrder = sortedRows();
+    applyMapping(shownRows());
+    endResetModel();
+}
+
+void SortProxy::endSourceChange()
+{
     forgetOrder();
     endResetModel();
     Q_EMIT orderDropped();
@@ -305,7 +322,7 @@ void SortProxy::sourceRowsInserted(const QModelIndex &parent, int first, int las
     if (parent.isValid())
         return;
     if (std::exchange(m_resetting, false)) {
-        endSourceReset();
+        endSourceChange();
         return;
     }
     if (isMapped()) {
@@ -337,7 +354,7 @@ void SortProxy::sourceRowsRemoved(const QModelIndex &parent)
     if (parent.isValid())
         return;
     if (std::exchange(m_resetting, false)) {
-        endSourceReset();
+        endSourceChange();
         return;
     }
     endRemoveRows();

@@ -10,9 +10,10 @@
 namespace platform {
 
 // Shows a flat table's rows in the order of one column, or in the source's own order. The order
-// is a snapshot: it is taken when sort() is called and kept until the next sort() or until the
-// source is reset or loses rows, which brings back the source's order (a new page arrives as it
-// was sent). Rows appended to the source while sorted appear at the end.
+// is a snapshot: it is taken when sort() is called and kept until the next sort(). A reset of
+// the source is sorted again by the same column and direction (a new page is shown the way the
+// user sorted the last); rows removed, or another source, bring back the source's order. Rows
+// appended to the source while sorted appear at the end.
 //
 // Sorting asks each row's cell once for sortRole(): a number sorts by value and before any text,
 // a text by the collator (locale-aware, digits as numbers). Sort keys are computed once per
@@ -63,20 +64,25 @@ public:
     void setRowFilter(std::function<bool(int sourceRow)> accepts);
 
 Q_SIGNALS:
-    // The source was reset or changed so that the order was dropped: rows are in the source's
-    // order again. Not emitted for a reset of this model's own (a new filter).
+    // The source lost rows or was replaced, so that the order was dropped: rows are in the
+    // source's order again. Not emitted for a reset of this model's own (a new filter).
     void orderDropped();
 
 public:
 private:
     void setOrder(QList<int> order);
+    // Every source row, in the order of the sort column and direction.
+    QList<int> sortedRows() const;
     // The source rows to show, in the order shown, and whether that differs from the source's.
     QList<int> shownRows() const;
     bool needsMapping() const { return !m_fullOrder.isEmpty() || m_accepts; }
     void applyMapping(const QList<int> &shown);
     void forgetOrder();
     void beginSourceReset();
+    // A reset of the source: its new rows sorted as the last ones were.
     void endSourceReset();
+    // Any other change shown as a reset: the source's order comes back.
+    void endSourceChange();
     void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                            const QList<int> &roles);
     void sourceRowsAboutToBeInserted(const QModelIndex &parent, int first, int last);

@@ -33,10 +33,10 @@ private Q_SLOTS:
                  platform::fromTwips({3480, 50, 855, 375}));
         QCOMPARE(window.findChild<QPushButton *>(u"Hou"_s)->geometry(),
                  platform::fromTwips({7080, 6435, 1335, 495}));
-        // All fifteen menu bar entries on one line above the client area.
+        // All sixteen menu bar entries on one line above the client area.
         QCOMPARE(window.size(), QSize(867, 574 + window.menuBar()->height()));
         const QList<QAction *> entries = window.menuBar()->actions();
-        QCOMPARE(entries.size(), 15);
+        QCOMPARE(entries.size(), 16);
         QCOMPARE(window.menuBar()->actionGeometry(entries.constLast()).top(),
                  window.menuBar()->actionGeometry(entries.constFirst()).top());
 

@@ -70,7 +70,7 @@ class TestInterface final : public QObject
             [pages](const QByteArray &) { return HttpFixture::Response::ok(onePage(pages)); });
         window = std::make_unique<app::Main>(app::Settings{
             server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s), QUrl(u"about:blank"_s),
-            u"/nonexistent/skin.she"_s, QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()});
+            QStringLiteral(QELVO_SHIPPED_SKIN), QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()});
         QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
         window->Load();
         return finished.wait(10'000) && finished.constFirst().constFirst().toBool();
@@ -159,7 +159,7 @@ private Q_SLOTS:
         window->show();
         QMenuBar *bar = window->menuBar();
         const QList<QAction *> entries = bar->actions();
-        QCOMPARE(entries.size(), 15);
+        QCOMPARE(entries.size(), 16);
         for (QAction *entry : entries) {
             const QRect place = bar->actionGeometry(entry);
             QVERIFY2(!place.isEmpty() && bar->rect().contains(place), qPrintable(entry->text()));

@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
+#include "platform/elidedlabel.h"
 #include "platform/listview.h"
+#include "platform/skin.h"
 #include "platform/web/webengine.h"
 #include "session/browsingsession.h"
 #include "support/httpfixture.h"
@@ -27,6 +29,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QUrlQuery>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using testsupport::HttpFixture;
@@ -293,6 +297,7 @@ private Q_SLOTS:
         QTRY_COMPARE(window->centralWidget()->size(), QSize(987, 654));
         list->header()->actions().at(2)->trigger();
         list->setColumnWidth(0, 160);
+        list->sortByColumn(1, Qt::DescendingOrder);
         field->setCurrentIndex(1);
         searchText->setText(u"剧"_s);
         QVERIFY(clickAndWait(searchButton));
@@ -304,6 +309,9 @@ private Q_SLOTS:
         QVERIFY(list->isColumnHidden(2));
         QVERIFY(!list->header()->actions().at(2)->isChecked());
         QCOMPARE(list->columnWidth(0), 160);
+        QCOMPARE(list->header()->sortIndicatorSection(), 1);
+        QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(cell(0, 1), u"p1  b"_s);
         QCOMPARE(field->currentIndex(), 1);
         QCOMPARE(searchText->completer()->model()->index(0, 0).data().toString(), u"剧"_s);
         QVERIFY(window->close());
@@ -557,6 +565,105 @@ private Q_SLOTS:
         QCOMPARE(window->height(), window->menuBar()->height() + client->height());
     }
 
+    // The About box tells the version, the Qt it runs on and the licences, without holding
+    // the window; asked for again, the same box comes forward.
+    void aboutBox()
+    {
+        QVERIFY(start(2));
+        QVERIFY(showActive());
+        auto *about = window->findChild<QAction *>(u"guanyu"_s);
+        QVERIFY(about);
+        about->trigger();
+        about->trigger();
+        const QList<QMessageBox *> boxes = window->findChildren<QMessageBox *>(u"aboutBox"_s);
+        QCOMPARE(boxes.size(), 1);
+        QMessageBox *box = boxes.constFirst();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->windowModality(), Qt::NonModal);
+        QVERIFY(box->text().contains(QString::fromLatin1(qVersion())));
+        QVERIFY(box->text().contains(u"LGPL-3.0-only"_s));
+        // The window goes on working while the box is open.
+        QVERIFY(clickAndWait(nextButton));
+        QVERIFY(box->isVisible());
+        box->close();
+        QTRY_VERIFY(window->findChildren<QMessageBox *>(u"aboutBox"_s).isEmpty());
+    }
+
+    // On a dark desktop the window takes the skin's dark counterpart, or, where the skin has
+    // none, the desktop's own colours; it follows the desktop when that changes while it runs.
+    // Text stays readable: the status against the window, the rows against the list.
+    void darkDesktop()
+    {
+        const QPalette light = QGuiApplication::palette();
+        QPalette dark(QColor(0x35, 0x35, 0x35), QColor(0x2b, 0x2b, 0x2b));
+        dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+        dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        const auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+        const auto contrast = [](QColor a, QColor b) {
+            const auto luminance = [](QColor c) {
+                const auto channel = [](double v) {
+                    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+                };
+                return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                       0.0722 * channel(c.blueF());
+            };
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        // The colours the eye gets: the status's text over the window behind it, and the
+        // list's text over its empty area.
+        const auto readable = [&] {
+            const QImage shot = window->grab().toImage();
+            const QColor behind = shot.pixelColor(statusLabel->geometry().bottomRight() +
+                                                  window->centralWidget()->pos() +
+                                                  QPoint(-1, -1));
+            const QColor statusText =
+                statusLabel->palette().color(statusLabel->foregroundRole());
+            const QImage rows = list->viewport()->grab().toImage();
+            const QColor listBase = rows.pixelColor(rows.width() - 5, rows.height() - 5);
+            const QColor rowText = list->viewport()->palette().color(QPalette::Text);
+            return std::pair{contrast(statusText, behind), contrast(rowText, listBase)};
+        };
+
+        const auto sheet = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        app::Settings s = settings();
+        s.skinFile = QStringLiteral(QELVO_SHIPPED_SKIN);
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::ok(pageBody(target, 1));
+        });
+        QApplication::setPalette(dark);
+        QVERIFY(startWith(s));
+        QCOMPARE(qApp->styleSheet(), sheet(platform::darkSkinFile(s.skinFile)));
+        QVERIFY(showActive());
+        auto [status, rows] = readable();
+        QVERIFY2(status >= 4.5 && rows >= 4.5, qPrintable(u"%1 %2"_s.arg(status).arg(rows)));
+
+        // The desktop turns light: the light skin comes back.
+        QApplication::setPalette(light);
+        QTRY_COMPARE(qApp->styleSheet(), sheet(s.skinFile));
+        std::tie(status, rows) = readable();
+        QVERIFY2(rows >= 4.5, qPrintable(QString::number(rows)));
+        window.reset();
+
+        // A skin with no dark counterpart gives way to the desktop's colours.
+        QTemporaryDir dir;
+        QFile lightOnly(dir.filePath(u"skin.she"_s));
+        QVERIFY(lightOnly.open(QIODevice::WriteOnly));
+        lightOnly.write("QTreeView { background: #ffffff; color: #000000; }");
+        lightOnly.close();
+        s.skinFile = lightOnly.fileName();
+        QApplication::setPalette(dark);
+        QVERIFY(startWith(s));
+        QVERIFY(qApp->styleSheet().isEmpty());
+        QVERIFY(showActive());
+        std::tie(status, rows) = readable();
+        QVERIFY2(status >= 4.5 && rows >= 4.5, qPrintable(u"%1 %2"_s.arg(status).arg(rows)));
+    }
+
     // A failed step says why in the status and leaves the list and the buttons as they were.
     void failureSaysWhy_data()
     {
@@ -628,13 +735,16 @@ private Q_SLOTS:
     {
         QVERIFY(start(1));
         const QList<QAction *> entries = window->menuBar()->actions();
-        QCOMPARE(entries.size(), 15);
+        QCOMPARE(entries.size(), 16);
         QCOMPARE(entries.first()->text(), u"电脑软件"_s);
-        QCOMPARE(entries.last()->objectName(), u"zaixianliuyan"_s);
-        QCOMPARE(entries.last()->text(), u"在线留言"_s);
+        QCOMPARE(entries.at(14)->objectName(), u"zaixianliuyan"_s);
+        QCOMPARE(entries.at(14)->text(), u"在线留言"_s);
+        QCOMPARE(entries.last()->text(), u"帮助"_s);
+        QCOMPARE(entries.last()->menu()->actions().size(), 1);
+        QCOMPARE(entries.last()->menu()->actions().constFirst()->text(), u"关于 Qelvo"_s);
 
         int categoryItems = 0;
-        for (QAction *entry : entries) {
+        for (QAction *entry : entries.first(15)) {
             if (QMenu *menu = entry->menu()) {
                 const QList<QAction *> items = menu->actions();
                 QVERIFY(items.at(1)->isSeparator());
@@ -757,23 +867,31 @@ private Q_SLOTS:
         QList<QUrl> opened;
         LinkCatcher catcher(opened);
         QVERIFY(showActive());
+        // The address behind the current link is in sight.
+        auto *addressLine = window->findChild<QLabel *>(u"linkAddress"_s);
+        QVERIFY(addressLine);
 
         clickRow(1);
         QCOMPARE(linkLabels(), (QStringList{u"迅雷"_s, u"磁力"_s}));
         QCOMPARE(linkAddresses(),
                  (QStringList{u"ftp://dl.example/b.zip"_s, u"magnet:?xt=urn:btih:abc"_s}));
+        QVERIFY(addressLine->text().isEmpty());
         clickLink(1);
         QCOMPARE(opened, QList<QUrl>{QUrl(u"magnet:?xt=urn:btih:abc"_s)});
+        QCOMPARE(addressLine->text(), u"magnet:?xt=urn:btih:abc"_s);
         labels->setFocus();
         QTest::keyClick(labels, Qt::Key_Up);
         QCOMPARE(labels->currentIndex().row(), 0);
         QCOMPARE(opened.size(), 1);
+        QCOMPARE(addressLine->text(), u"ftp://dl.example/b.zip"_s);
+        QCOMPARE(addressLine->toolTip(), u"ftp://dl.example/b.zip"_s);
         QTest::keyClick(labels, Qt::Key_Return);
         QCOMPARE(opened.last(), QUrl(u"ftp://dl.example/b.zip"_s));
 
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Up);
         QCOMPARE(linkLabels(), QStringList{u"高清"_s});
+        QVERIFY(addressLine->text().isEmpty());
         QTest::mouseClick(list->viewport(), Qt::RightButton, {},
                           list->visualRect(rows()->index(1, 1)).center());
         QCOMPARE(linkLabels(), (QStringList{u"迅雷"_s, u"磁力"_s}));
@@ -967,7 +1085,7 @@ private Q_SLOTS:
 
     // A click on a column header sorts the page by that column, again to reverse it; each row
     // keeps its own links whatever the order shown; dates sort as dates; the next page arrives
-    // in the service's order.
+    // sorted the same way.
     void sortingKeepsEachRowsLinks()
     {
         server->setHandler([](const QByteArray &) {
@@ -1025,11 +1143,12 @@ private Q_SLOTS:
         clickRow(2);
         QCOMPARE(linkAddresses(), QStringList{u"http://dl.example/a2"_s});
 
+        // The next page comes sorted as the user left this one.
         QVERIFY(clickAndWait(nextButton));
-        QCOMPARE(header->sortIndicatorSection(), -1);
-        QCOMPARE(shownTitles(), (QStringList{u"乙 第10集"_s, u"甲 第2集"_s, u"乙 第2集"_s}));
+        QCOMPARE(header->sortIndicatorSection(), 3);
+        QCOMPARE(shownTitles(), (QStringList{u"乙 第2集"_s, u"乙 第10集"_s, u"甲 第2集"_s}));
         clickRow(1);
-        QCOMPARE(linkLabels(), QStringList{u"甲二"_s});
+        QCOMPARE(linkLabels(), QStringList{u"乙十"_s});
     }
 
     // Ctrl+C or the context menu copies the selected record's title in the result list and the
@@ -1125,6 +1244,15 @@ private Q_SLOTS:
         QCOMPARE(linkLabels().size(), 5000);
         QCOMPARE(linkLabels().last(), u"4999"_s);
         QCOMPARE(linkAddresses().last(), u"http://e/04999"_s + QString(13, u'x'));
+        // An address wider than its line keeps both ends in sight and stays whole beneath.
+        labels->setCurrentIndex(labels->model()->index(4999, 0));
+        auto *addressLine = window->findChild<platform::ElidedLabel *>(u"linkAddress"_s);
+        QVERIFY(addressLine);
+        QCOMPARE(addressLine->text(), linkAddresses().last());
+        const QString shown = addressLine->shownText();
+        QVERIFY2(shown.startsWith(u"http://") && shown.endsWith(u"xx") && shown.contains(u'…'),
+                 qPrintable(shown));
+        QVERIFY(addressLine->fontMetrics().horizontalAdvance(shown) <= addressLine->width());
 
         const QString pasted(40000, u'查');
         searchText->setText(pasted);

@@ -32,7 +32,7 @@ layout)
         "$bindir/qelvo" "$sbindir/qelvo-catalogue-service" "$bindir/qelvo-catalogue-generate" \
         "$bindir/qelvo-catalogue-import" \
         "$bindir/progressbar-gallery" \
-        "$datadir/qelvo/dada/skin.she" \
+        "$datadir/qelvo/dada/skin.she" "$datadir/qelvo/dada/skin-dark.she" \
         "$datadir/applications/$app_id.desktop" \
         "$datadir/metainfo/$app_id.metainfo.xml" \
         "$mandir/man1/qelvo.1" \

@@ -36,6 +36,35 @@ QStringList shownColumn(const ListView &list, int column)
     return texts;
 }
 
+// Rows replaced as a whole, as a new page of results replaces the last one.
+class PageModel final : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void show(QList<QStringList> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : 3;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(m_rows.at(index.row()).at(index.column()))
+                                       : QVariant();
+    }
+
+private:
+    QList<QStringList> m_rows;
+};
+
 void clickRow(ListView &list, int shownRow)
 {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
@@ -323,6 +352,52 @@ private Q_SLOTS:
         QVERIFY(!list.restoreColumns(showsId));
         QVERIFY(list.isColumnHidden(2));
         QCOMPARE(list.columnWidth(0), 105);
+    }
+
+    // The sort chosen holds for the next rows and comes back with the saved columns; a third
+    // click on the header gives the rows' own order again.
+    void sortOutlivesNewRows()
+    {
+        ListView list;
+        PageModel page;
+        list.setRowModel(&page);
+        addColumns(list);
+        page.show({{u"a"_s, u"pear"_s, u"1"_s}, {u"b"_s, u"fig"_s, u"2"_s}});
+        list.resize(400, 300);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QHeaderView *header = list.header();
+        const QPoint titleHeader(header->sectionViewportPosition(1) + 20, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleHeader);
+        QCOMPARE(shownColumn(list, 1), (QStringList{u"fig"_s, u"pear"_s}));
+
+        page.show({{u"c"_s, u"plum"_s, u"3"_s},
+                   {u"d"_s, u"kiwi"_s, u"4"_s},
+                   {u"e"_s, u"lime"_s, u"5"_s}});
+        QCOMPARE(header->sortIndicatorSection(), 1);
+        QCOMPARE(shownColumn(list, 1), (QStringList{u"kiwi"_s, u"lime"_s, u"plum"_s}));
+        // Row indexes stay the page's own.
+        QSignalSpy clicks(&list, &ListView::RowClick);
+        clickRow(list, 0);
+        QCOMPARE(clicks.takeFirst().first().value<qint16>(), qint16(1));
+
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleHeader);
+        const QByteArray descending = header->saveState();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleHeader);
+        QCOMPARE(header->sortIndicatorSection(), -1);
+        QCOMPARE(shownColumn(list, 1), (QStringList{u"plum"_s, u"kiwi"_s, u"lime"_s}));
+
+        // As the next run does: columns restored before the first rows arrive.
+        ListView next;
+        PageModel nextPage;
+        next.setRowModel(&nextPage);
+        addColumns(next);
+        next.setChoosableColumns({0, 1});
+        QVERIFY(next.restoreColumns(descending));
+        QCOMPARE(next.header()->sortIndicatorSection(), 1);
+        QCOMPARE(next.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        nextPage.show({{u"a"_s, u"fig"_s, u"1"_s}, {u"b"_s, u"pear"_s, u"2"_s}});
+        QCOMPARE(shownColumn(next, 1), (QStringList{u"pear"_s, u"fig"_s}));
     }
 
     // A filter hides rows without changing any row's index; it combines with sorting, keeps the

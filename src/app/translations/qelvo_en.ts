@@ -63,6 +63,41 @@
     </message>
 </context>
 <context>
+    <name>app::AboutBox</name>
+    <message>
+        <source>Qelvo %1</source>
+        <translation>Qelvo %1</translation>
+    </message>
+    <message>
+        <source>浏览可下载资源目录的客户端。</source>
+        <translation>A browser for a catalogue of downloadable resources.</translation>
+    </message>
+    <message>
+        <source>Qt %1（构建时为 %2）</source>
+        <translation>Qt %1 (built with %2)</translation>
+    </message>
+    <message>
+        <source>许可：</source>
+        <translation>Licences:</translation>
+    </message>
+    <message>
+        <source>Qelvo：%1</source>
+        <translation>Qelvo: %1</translation>
+    </message>
+    <message>
+        <source>Qt 与 Qt WebEngine：GNU LGPL 3.0（LGPL-3.0-only）</source>
+        <translation>Qt and Qt WebEngine: GNU LGPL 3.0 (LGPL-3.0-only)</translation>
+    </message>
+    <message>
+        <source>Qt WebEngine 所含的 Chromium：BSD-3-Clause 及其所附各组件的许可</source>
+        <translation>Chromium, part of Qt WebEngine: BSD-3-Clause and the licences of the components it includes</translation>
+    </message>
+    <message>
+        <source>关于 Qelvo</source>
+        <translation>About Qelvo</translation>
+    </message>
+</context>
+<context>
     <name>app::CategoryMenus</name>
     <message>
         <source>全部软件</source>
@@ -218,7 +253,7 @@
     </message>
     <message>
         <source>其他单机</source>
-        <translation>Other Offline Games</translation>
+        <translation>Other PC Games</translation>
     </message>
     <message>
         <source>全部电影</source>
@@ -346,7 +381,7 @@
     </message>
     <message>
         <source>游戏辅助</source>
-        <translation>Aids</translation>
+        <translation>Game aids</translation>
     </message>
     <message>
         <source>游戏秘籍</source>
@@ -354,11 +389,11 @@
     </message>
     <message>
         <source>网络游戏</source>
-        <translation>Online</translation>
+        <translation>Online games</translation>
     </message>
     <message>
         <source>单机游戏</source>
-        <translation>Offline</translation>
+        <translation>PC games</translation>
     </message>
     <message>
         <source>电影</source>
@@ -366,7 +401,7 @@
     </message>
     <message>
         <source>电视剧</source>
-        <translation>Series</translation>
+        <translation>TV</translation>
     </message>
     <message>
         <source>视频教程</source>
@@ -386,14 +421,14 @@
     </message>
     <message>
         <source>网站导航</source>
-        <translation>Sites</translation>
+        <translation>Websites</translation>
     </message>
 </context>
 <context>
     <name>app::Main</name>
     <message>
         <source>分类</source>
-        <translation>Category</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>标题</source>
@@ -551,6 +586,18 @@
     <message>
         <source>本页 %1 个资源中显示 %2 个</source>
         <translation>Showing %2 of the %1 on this page</translation>
+    </message>
+    <message>
+        <source>所选下载链接的完整地址</source>
+        <translation>The whole address of the chosen download link</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>关于 Qelvo</source>
+        <translation>About Qelvo</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -18,6 +19,7 @@ class QStringListModel;
 namespace platform {
 class BusyCursor;
 class EdgeLayout;
+class ElidedLabel;
 class ListView;
 } // namespace platform
 namespace session {
@@ -52,6 +54,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createControls();
@@ -67,6 +70,8 @@ private:
     // Size, columns and search field as the last run left them, where they can be read.
     void restoreWindowState();
     SidePanels *sidePanels();
+    // The skin and the status colour that suit the desktop's palette, light or dark.
+    void followDesktopColours();
 
     void showStatus(const session::LoadStatus &status);
     // Narrows the rows shown to the records of the page that hold `text`; empty shows all.
@@ -98,6 +103,8 @@ private:
     void askBeforeOpening(const QString &address);
 
     Settings m_settings;
+    // Whether the colours shown are those for a dark desktop; none before Load().
+    std::optional<bool> m_darkColours;
     session::BrowsingSession *m_session = nullptr;
     std::unique_ptr<platform::BusyCursor> m_busy; // while a load the user asked for runs
     QShortcut *m_cancelShortcut = nullptr;
@@ -116,6 +123,7 @@ private:
     QPushButton *m_previous = nullptr;    // Qian
     QLabel *m_pagePosition = nullptr;
     QListView *m_links = nullptr;  // List1
+    platform::ElidedLabel *m_linkAddress = nullptr; // the current link's address
     QLineEdit *m_filter = nullptr; // shown by Ctrl+F
 };
 

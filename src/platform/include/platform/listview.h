@@ -16,8 +16,9 @@ class SortProxy;
 // (setRowModel); the list's operations work on it through the standard item-model interface.
 // Row indexes are 16-bit and count from 0 in the order rows were added, which is the row
 // model's own order: a click on a header sorts what is shown by that column (again to reverse),
-// but indexes, RowClick and selectedRow() stay those of the row model. When the row model is
-// reset or cleared, rows are shown in its order again.
+// but indexes, RowClick and selectedRow() stay those of the row model; a third click brings
+// back the row model's order. When the row model is reset its new rows are sorted the same way;
+// when it is cleared or replaced, rows are shown in its order again.
 class ListView final : public QTreeView
 {
     Q_OBJECT
@@ -70,9 +71,9 @@ public:
     // Offers `columns` in the header's context menu, each to show or hide; the last column
     // shown cannot be hidden.
     void setChoosableColumns(const QList<int> &columns);
-    // Widths, order and visibility from QHeaderView::saveState(). Refuses, and keeps the columns
-    // as they are, a state it cannot read, one made for another set of columns, or one that
-    // would show a column that is not choosable or none at all.
+    // Widths, order, visibility and the sort from QHeaderView::saveState(). Refuses, and keeps
+    // the columns as they are, a state it cannot read, one made for another set of columns, or
+    // one that would show a column that is not choosable or none at all.
     bool restoreColumns(const QByteArray &state);
 
 Q_SIGNALS:

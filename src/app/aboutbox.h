@@ -1,0 +1,11 @@
+#pragma once
+
+class QWidget;
+
+namespace app {
+
+// Shows what this program is: its version, the Qt it runs on and the licences of what ships
+// with it. The box does not block the window; asked again while open, it comes to the front.
+void showAboutBox(QWidget *window);
+
+} // namespace app
