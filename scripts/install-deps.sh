@@ -14,6 +14,7 @@ packages=(
     libbenchmark-dev libxcb1-dev
     fonts-wqy-microhei
     xvfb xauth curl wrk
+    dbus at-spi2-core python3-pyatspi
     desktop-file-utils appstream groff-base dpkg-dev
 )
 

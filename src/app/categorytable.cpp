@@ -167,4 +167,17 @@ QString menuCaption(const char *caption)
     return QCoreApplication::translate("app::CategoryMenus", caption);
 }
 
+ShownCaption shownCaption(const QString &caption)
+{
+    bool spacedOut = caption.size() >= 3 && caption.size() % 2 == 1;
+    for (qsizetype i = 0; spacedOut && i < caption.size(); ++i)
+        spacedOut = (i % 2 == 1) == (caption.at(i) == u' ');
+    if (!spacedOut)
+        return {caption, false};
+    QString word;
+    for (qsizetype i = 0; i < caption.size(); i += 2)
+        word += caption.at(i);
+    return {word, true};
+}
+
 } // namespace app

@@ -36,4 +36,14 @@ std::span<const MenuEntry> categoryMenus();
 // A menu entry's or item's caption in the interface language.
 QString menuCaption(const char *caption);
 
+// A caption spaced out for the eye ("输 入 法": single characters between single spaces) is
+// a word all the same: its text is the word, so that a screen reader reads it as one, and the
+// spacing is left to the font.
+struct ShownCaption
+{
+    QString text;
+    bool spacedOut = false;
+};
+ShownCaption shownCaption(const QString &caption);
+
 } // namespace app

@@ -52,6 +52,9 @@ constexpr int ClientHeightTwips = 8610;
 
 using Edge = platform::EdgeLayout::Edge;
 
+// Letter spacing, in percent of each character's width, of a caption spaced out for the eye.
+constexpr qreal SpacedOutLetters = 135;
+
 // At the default size every control stands where the form drew it; a larger window gives the
 // extra room to the result list, keeps the paging buttons and the links under it at the bottom
 // and the web panels at the right edge.
@@ -296,10 +299,13 @@ void Main::describeControls()
     m_searchText->setAccessibleDescription(tr("要在分类或标题中查找的文字；点击会清空"));
     m_field->setAccessibleName(tr("搜索范围"));
     m_field->setAccessibleDescription(tr("在分类还是标题中查找"));
+    m_field->view()->setAccessibleName(tr("搜索范围"));
     m_search->setAccessibleDescription(tr("在所选范围中查找输入的文字"));
     m_list->setAccessibleName(tr("搜索结果"));
     m_list->setAccessibleDescription(tr("点击一行或按回车键显示它的下载地址"));
-    m_status->setAccessibleName(tr("状态"));
+    // The status is read by its text, which changes with every load; what it is stands in the
+    // description.
+    m_status->setAccessibleDescription(tr("状态"));
     m_previous->setAccessibleDescription(tr("显示上一页结果"));
     m_next->setAccessibleDescription(tr("显示下一页结果"));
     m_pagePosition->setAccessibleName(tr("页码"));
@@ -307,10 +313,10 @@ void Main::describeControls()
     m_links->setAccessibleDescription(tr("点击一项或按回车键用系统的程序打开它"));
     m_linkAddress->setAccessibleDescription(tr("所选下载链接的完整地址"));
 
-    // The keyboard walks the window as the eye reads the task: what to look for, where, go,
-    // the results, the pages, the links.
-    QWidget::setTabOrder(m_searchText, m_field);
-    QWidget::setTabOrder(m_field, m_search);
+    // The keyboard walks the window as the eye reads it, left to right and top to bottom: where
+    // to look, what to look for, go, the results, the pages, the links.
+    QWidget::setTabOrder(m_field, m_searchText);
+    QWidget::setTabOrder(m_searchText, m_search);
     QWidget::setTabOrder(m_search, m_list);
     QWidget::setTabOrder(m_list, m_previous);
     QWidget::setTabOrder(m_previous, m_next);
@@ -358,7 +364,14 @@ void Main::addMenuEntry(const MenuEntry &entry)
 {
     const auto addItem = [this](auto *owner, QStringView name, const char *caption,
                                 QStringView searchText) {
-        QAction *action = owner->addAction(menuCaption(caption));
+        const ShownCaption shown = shownCaption(menuCaption(caption));
+        QAction *action = owner->addAction(shown.text);
+        if (shown.spacedOut) {
+            QFont spaced = action->font();
+            // About the width of the spaces the caption was written with.
+            spaced.setLetterSpacing(QFont::PercentageSpacing, SpacedOutLetters);
+            action->setFont(spaced);
+        }
         action->setObjectName(name.toString());
         connect(action, &QAction::triggered, this,
                 [this, searchText] { searchCategory(searchText); });

@@ -45,6 +45,8 @@ QVariant DownloadLinkModel::data(const QModelIndex &index, int role) const
         return entry.label;
     case AddressRole:
     case Qt::ToolTipRole:
+    // A screen reader reads the label, then where it leads.
+    case Qt::AccessibleDescriptionRole:
         return entry.address;
     default:
         return {};

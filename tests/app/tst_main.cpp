@@ -764,7 +764,11 @@ private Q_SLOTS:
         QCOMPARE(software.at(14)->objectName(), u"qitaruanjian"_s);
         auto *inputMethods = window->findChild<QAction *>(u"shurufa"_s);
         QVERIFY(inputMethods);
-        QCOMPARE(inputMethods->text(), u"输 入 法"_s);
+        // Spaced out on screen, a word to a screen reader.
+        QCOMPARE(inputMethods->text(), u"输入法"_s);
+        QCOMPARE(inputMethods->font().letterSpacingType(), QFont::PercentageSpacing);
+        QVERIFY(inputMethods->font().letterSpacing() > 100);
+        QCOMPARE(window->findChild<QAction *>(u"liaotiangongju"_s)->font().letterSpacing(), 0);
     }
 
     // A category item searches its text in the category field, whatever field was chosen.

@@ -72,12 +72,15 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
                 &SidePanels::linkOpenRequested);
     }
     connect(m_closeBoard, &QPushButton::clicked, this, &SidePanels::hideMessageBoard);
+    // The board is read, then closed.
+    QWidget::setTabOrder(m_board, m_closeBoard);
 }
 
 void SidePanels::hideMessageBoard()
 {
     m_board->setVisible(false);
     m_closeBoard->setVisible(false);
+    m_ad->setEnabled(true);
 }
 
 void SidePanels::startLoading()
@@ -90,6 +93,9 @@ void SidePanels::showMessageBoard()
 {
     m_board->setVisible(true);
     m_closeBoard->setVisible(true);
+    // Covered by the board, the advertisement must not take the keyboard focus to links no one
+    // can see.
+    m_ad->setEnabled(false);
 }
 
 void SidePanels::switchOffContextMenu(platform::WebPanel *panel)

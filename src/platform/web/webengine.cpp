@@ -13,11 +13,17 @@ namespace platform {
 
 namespace {
 constexpr char SandboxVariable[] = "QTWEBENGINE_DISABLE_SANDBOX";
+constexpr char AccessibilityVariable[] = "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY";
 } // namespace
 
 void prepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+    // The pages' headings and links reach screen readers only with the engine's own
+    // accessibility on, which it leaves off on Linux; a user's own setting stands.
+    if (!qEnvironmentVariableIsSet(AccessibilityVariable))
+        qputenv(AccessibilityVariable, "1");
 
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet(SandboxVariable)) {
         qputenv(SandboxVariable, "1");
