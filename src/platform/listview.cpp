@@ -1,8 +1,10 @@
 #include "platform/listview.h"
 
+#include "listviewaccessible.h"
 #include "platform/skin.h"
 #include "sortproxy.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QHeaderView>
 #include <QPainter>
@@ -13,6 +15,7 @@ ListView::ListView(QWidget *parent)
     : QTreeView(parent)
     , m_shown(new SortProxy(this))
 {
+    ListViewAccessible::installFactory();
     setModel(m_shown);
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -133,11 +136,40 @@ int ListView::currentRow() const
 
 void ListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTreeView::currentChanged(current, previous);
+    // Not the tree's own: it repaints the two rows, and then announces the focus by a child
+    // index of a tree, while this list is read as the table ListViewAccessible makes of it.
+    viewport()->update();
+    announceFocus(current);
+    QAbstractItemView::currentChanged(current, previous);
     const QModelIndex row = m_shown->mapToSource(current);
     // With full-row selection a move to another cell of the same row is no move at all.
     if (!current.isValid() || !previous.isValid() || current.row() != previous.row())
         Q_EMIT currentRowChanged(row.isValid() ? row.row() : -1);
+}
+
+void ListView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    // The tree's own would announce the change by a tree's child indexes; the focus event
+    // already tells a screen reader which row it is on.
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void ListView::focusInEvent(QFocusEvent *event)
+{
+    QTreeView::focusInEvent(event);
+    announceFocus(currentIndex());
+}
+
+void ListView::announceFocus(const QModelIndex &current)
+{
+    if (!QAccessible::isActive() || !current.isValid() || !hasFocus())
+        return;
+    const int child = ListViewAccessible::childIndexOf(this, current);
+    if (child < 0)
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ListView::setFullRowSelect(bool on)

@@ -18,7 +18,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-TIMEOUT = 30.0
+# Generous: the web engine starts slowly on a loaded machine.
+TIMEOUT = 60.0
 
 
 def fail(message):
@@ -114,13 +115,20 @@ def check(client, server):
     results = find(frame, lambda n: n.name == "搜索结果")
     if results is None:
         fail("no results list named 搜索结果")
-    headers = [c.name for c in children(results) if c.getRoleName() == "table column header"]
-    for header in ("分类", "标题", "备注", "更新时间"):
-        if header not in headers:
-            fail("no column header %s among %r" % (header, headers))
+    if results.getRoleName() != "table":
+        fail("the results are a %s, not a table" % results.getRoleName())
     table = results.queryTable()
+    headers = [table.getColumnHeader(column).name for column in range(table.nColumns)]
+    if headers != ["分类", "标题", "备注", "更新时间"]:
+        fail("the table's column headers are %r" % headers)
     if table.nRows != 20:
         fail("the table has %d rows, not the page's 20" % table.nRows)
+    # A row pressed lists its links, each read with its address.
+    table.getAccessibleAt(0, 1).queryAction().doAction(0)
+    links = find(frame, lambda n: n.getRoleName() == "list" and n.name == "下载地址")
+    first = wait_for("the links of the row", lambda: next(iter(children(links)), None))
+    if not re.match(r"(https?|ftp|magnet|ed2k):", first.description or ""):
+        fail("the link %r has no address as its description: %r" % (first.name, first.description))
 
     # The advertisement panel's page, readable through the web engine.
     ad = find(frame, lambda n: n.name == "广告")

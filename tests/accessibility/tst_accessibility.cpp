@@ -2,17 +2,21 @@
 // accessibility switched on as a desktop with a screen reader has it, and the events it sends.
 #include "app/mainwindow.h"
 #include "platform/web/webengine.h"
+#include "catalogue/downloadlinkmodel.h"
 #include "session/browsingsession.h"
 #include "support/httpfixture.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 #include <QtTest/qtestaccessible.h>
 
 using namespace Qt::StringLiterals;
@@ -153,6 +157,45 @@ private Q_SLOTS:
         QVERIFY(line);
         QCOMPARE(line->text(QAccessible::Name), u"迅雷"_s);
         QCOMPARE(line->text(QAccessible::Description), u"ftp://dl.example/b.zip"_s);
+    }
+
+    // The results are a table of what is shown: the four columns a person reads, with their
+    // headers, in the order on screen, and not the hidden id; the focus is told by cell.
+    void resultsAsTable()
+    {
+        auto *list = window->findChild<QTreeView *>(u"ListView"_s);
+        QAccessibleInterface *results = of(list);
+        QCOMPARE(results->role(), QAccessible::Table);
+        QAccessibleTableInterface *table = results->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 2);
+        QStringList headers;
+        for (int column = 0; column < table->columnCount(); ++column)
+            headers.append(results->child(column)->text(QAccessible::Name));
+        QCOMPARE(headers, (QStringList{u"分类"_s, u"标题"_s, u"备注"_s, u"更新时间"_s}));
+        QAccessibleInterface *cell = table->cellAt(1, 1);
+        QCOMPARE(cell->text(QAccessible::Name), u"乙"_s);
+        QCOMPARE(cell->tableCellInterface()->columnHeaderCells().constFirst()->text(QAccessible::Name),
+                 u"标题"_s);
+        QCOMPARE(results->indexOfChild(cell), 2 * 4 + 1);
+
+        // A column the user hides leaves the table too.
+        list->header()->actions().at(2)->trigger();
+        QCOMPARE(table->columnCount(), 3);
+        QCOMPARE(results->child(2)->text(QAccessible::Name), u"更新时间"_s);
+
+        // Pressing a cell acts as a click on its row: the row's links are listed.
+        table->cellAt(0, 1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(window->session().links()->rowCount(), 1);
+
+        window->activateWindow();
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTestAccessibility::clearEvents();
+        list->setCurrentIndex(list->model()->index(1, 3));
+        QAccessibleEvent focus(list, QAccessible::Focus);
+        focus.setChild(2 * 3 + 2);
+        QVERIFY(QTestAccessibility::containsEvent(&focus));
     }
 
     // Every control says what it is for; the menus' spaced captions are words; nothing that

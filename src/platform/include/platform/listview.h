@@ -85,10 +85,15 @@ Q_SIGNALS:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
+    void focusInEvent(QFocusEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
 
 private:
+    // Tells a screen reader which cell of the table it reads has the focus.
+    void announceFocus(const QModelIndex &current);
     void stretchWidestColumn();
     void updateColumnChoices();
 
