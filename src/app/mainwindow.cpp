@@ -8,12 +8,14 @@
 #include "windowstate.h"
 
 #include "app/panels/sidepanels.h"
+#include "platform/accessiblecontrols.h"
 #include "catalogue/downloadlinkmodel.h"
 #include "catalogue/linkaddress.h"
 #include "catalogue/recordmodel.h"
 #include "platform/busycursor.h"
 #include "platform/edgelayout.h"
 #include "platform/elidedlabel.h"
+#include "platform/listbox.h"
 #include "platform/listview.h"
 #include "platform/shell.h"
 #include "platform/skin.h"
@@ -100,6 +102,7 @@ Main::Main(Settings settings, QWidget *parent)
 {
     setObjectName(u"Main"_s);
     setWindowIcon(appIcon());
+    platform::installAccessibleControls();
     createControls();
     createMenus();
     createCommands();
@@ -170,7 +173,7 @@ void Main::createControls()
 void Main::createLinkList(platform::EdgeLayout *layout)
 {
     QWidget *client = layout->parentWidget();
-    m_links = place(layout, new QListView(client), u"List1"_s, {360, 7035, 8100, 1500},
+    m_links = place(layout, new platform::ListBox(client), u"List1"_s, {360, 7035, 8100, 1500},
                     Edge::FollowBottom | Edge::StretchWidth);
     m_links->setModel(m_session->links());
     m_links->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -308,7 +311,8 @@ void Main::describeControls()
     m_status->setAccessibleDescription(tr("状态"));
     m_previous->setAccessibleDescription(tr("显示上一页结果"));
     m_next->setAccessibleDescription(tr("显示下一页结果"));
-    m_pagePosition->setAccessibleName(tr("页码"));
+    // Read by its text ("第 2 / 5 页"); what it is stands in the description.
+    m_pagePosition->setAccessibleDescription(tr("页码"));
     m_links->setAccessibleName(tr("下载地址", "list of links"));
     m_links->setAccessibleDescription(tr("点击一项或按回车键用系统的程序打开它"));
     m_linkAddress->setAccessibleDescription(tr("所选下载链接的完整地址"));

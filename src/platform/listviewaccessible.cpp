@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QListView>
 #include <QPointer>
 #include <QTreeView>
 
@@ -11,10 +12,27 @@ namespace platform {
 
 namespace {
 
-QList<int> shownColumnsOf(const QTreeView *view)
+// The column headers of a report list; a list box has none.
+QHeaderView *columnHeaderOf(const QAbstractItemView *view)
 {
+    const auto *tree = qobject_cast<const QTreeView *>(view);
+    return tree ? tree->header() : nullptr;
+}
+
+// Rows come after the header row, where there is one.
+int firstRowChild(const QAbstractItemView *view)
+{
+    return columnHeaderOf(view) ? 1 : 0;
+}
+
+QList<int> shownColumnsOf(const QAbstractItemView *view)
+{
+    const QHeaderView *header = columnHeaderOf(view);
+    if (!header) {
+        const auto *list = qobject_cast<const QListView *>(view);
+        return {list ? list->modelColumn() : 0};
+    }
     QList<int> columns;
-    const QHeaderView *header = view->header();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         if (!header->isSectionHidden(logical))
@@ -31,7 +49,7 @@ class ListCellAccessible final : public QAccessibleInterface,
 {
 public:
     // `row` -1 is the header row.
-    ListCellAccessible(QTreeView *view, int row, int column)
+    ListCellAccessible(QAbstractItemView *view, int row, int column)
         : m_view(view)
         , m_row(row)
         , m_column(column)
@@ -50,7 +68,9 @@ public:
     QObject *object() const override { return nullptr; }
     QAccessible::Role role() const override
     {
-        return isHeader() ? QAccessible::ColumnHeader : QAccessible::Cell;
+        if (isHeader())
+            return QAccessible::ColumnHeader;
+        return columnHeaderOf(m_view) ? QAccessible::Cell : QAccessible::ListItem;
     }
     QAccessible::State state() const override
     {
@@ -85,7 +105,7 @@ public:
     QRect rect() const override
     {
         if (isHeader()) {
-            const QHeaderView *header = m_view->header();
+            const QHeaderView *header = columnHeaderOf(m_view);
             const QRect section(header->sectionViewportPosition(logicalColumn()), 0,
                                 header->sectionSize(logicalColumn()), header->height());
             return {header->viewport()->mapToGlobal(section.topLeft()), section.size()};
@@ -115,7 +135,8 @@ public:
     QList<QAccessibleInterface *> columnHeaderCells() const override
     {
         QAccessibleInterface *table = parent();
-        QAccessibleInterface *header = table ? table->child(m_column) : nullptr;
+        QAccessibleInterface *header =
+            table && columnHeaderOf(m_view) ? table->child(m_column) : nullptr;
         return header ? QList<QAccessibleInterface *>{header} : QList<QAccessibleInterface *>{};
     }
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
@@ -128,8 +149,9 @@ public:
     }
     QAccessibleInterface *table() const override { return parent(); }
 
-    // Pressing a cell is clicking its row: the row becomes the current one and says so, as a
-    // mouse click does.
+    // Pressing a cell is clicking it: its row becomes the current one and the view says it was
+    // clicked, so that whatever a click does (list a record's links, open a link) happens, by
+    // the same rules.
     QStringList actionNames() const override
     {
         return {pressAction(), setFocusAction()};
@@ -155,22 +177,24 @@ private:
         return m_view->model()->index(m_row, logicalColumn(), m_view->rootIndex());
     }
 
-    QPointer<QTreeView> m_view;
+    QPointer<QAbstractItemView> m_view;
     int m_row;
     int m_column;
 };
 
 QAccessibleInterface *listViewFactory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("platform::ListView") && object && object->isWidgetType())
-        return new ListViewAccessible(static_cast<QTreeView *>(object));
+    if ((className == QLatin1String("platform::ListView") ||
+         className == QLatin1String("platform::ListBox")) &&
+        object && object->isWidgetType())
+        return new ListViewAccessible(static_cast<QAbstractItemView *>(object));
     return nullptr;
 }
 
 } // namespace
 
-ListViewAccessible::ListViewAccessible(QTreeView *view)
-    : QAccessibleWidget(view, QAccessible::Table)
+ListViewAccessible::ListViewAccessible(QAbstractItemView *view)
+    : QAccessibleWidget(view, columnHeaderOf(view) ? QAccessible::Table : QAccessible::List)
 {
 }
 
@@ -188,18 +212,18 @@ void ListViewAccessible::installFactory()
     Q_UNUSED(installed);
 }
 
-int ListViewAccessible::childIndexOf(const QTreeView *view, const QModelIndex &index)
+int ListViewAccessible::childIndexOf(const QAbstractItemView *view, const QModelIndex &index)
 {
     const QList<int> columns = shownColumnsOf(view);
     const int column = static_cast<int>(columns.indexOf(index.column()));
     if (!index.isValid() || column < 0)
         return -1;
-    return (index.row() + 1) * static_cast<int>(columns.size()) + column;
+    return (index.row() + firstRowChild(view)) * static_cast<int>(columns.size()) + column;
 }
 
-QTreeView *ListViewAccessible::view() const
+QAbstractItemView *ListViewAccessible::view() const
 {
-    return static_cast<QTreeView *>(widget());
+    return static_cast<QAbstractItemView *>(widget());
 }
 
 QList<int> ListViewAccessible::shownColumns() const
@@ -209,7 +233,7 @@ QList<int> ListViewAccessible::shownColumns() const
 
 QAccessible::Role ListViewAccessible::role() const
 {
-    return QAccessible::Table;
+    return columnHeaderOf(view()) ? QAccessible::Table : QAccessible::List;
 }
 
 int ListViewAccessible::columnCount() const
@@ -224,7 +248,7 @@ int ListViewAccessible::rowCount() const
 
 int ListViewAccessible::childCount() const
 {
-    return (rowCount() + 1) * columnCount();
+    return (rowCount() + firstRowChild(view())) * columnCount();
 }
 
 QAccessibleInterface *ListViewAccessible::child(int index) const
@@ -234,7 +258,8 @@ QAccessibleInterface *ListViewAccessible::child(int index) const
         return nullptr;
     if (const auto known = m_cells.constFind(index); known != m_cells.constEnd())
         return QAccessible::accessibleInterface(*known);
-    auto *cell = new ListCellAccessible(view(), index / columns - 1, index % columns);
+    auto *cell = new ListCellAccessible(view(), index / columns - firstRowChild(view()),
+                                        index % columns);
     m_cells.insert(index, QAccessible::registerAccessibleInterface(cell));
     return cell;
 }
@@ -247,7 +272,7 @@ int ListViewAccessible::indexOfChild(const QAccessibleInterface *child) const
                            : nullptr;
     if (!cell || cell->parent() == nullptr || cell->parent()->object() != view())
         return -1;
-    return (cell->shownRow() + 1) * columnCount() + cell->shownColumn();
+    return (cell->shownRow() + firstRowChild(view())) * columnCount() + cell->shownColumn();
 }
 
 QAccessibleInterface *ListViewAccessible::childAt(int x, int y) const
@@ -268,7 +293,7 @@ QAccessibleInterface *ListViewAccessible::cellAt(int row, int column) const
 {
     if (row < 0 || column < 0 || column >= columnCount())
         return nullptr;
-    return child((row + 1) * columnCount() + column);
+    return child((row + firstRowChild(view())) * columnCount() + column);
 }
 
 QString ListViewAccessible::columnDescription(int column) const

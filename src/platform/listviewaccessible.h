@@ -4,26 +4,26 @@
 #include <QHash>
 #include <QItemSelectionModel>
 
-class QHeaderView;
-class QTreeView;
+class QAbstractItemView;
 
 namespace platform {
 
-// The list as a screen reader should meet it: a table of the rows and columns shown, with its
-// column headers, in the order on screen. Columns the list hides (the record id, columns the
-// user chose away) are not there at all, whatever the model holds. Child i is the header of
-// shown column i for i < columns, else the cell of shown row i / columns - 1 and shown column
-// i % columns.
+// A list as a screen reader should meet it. The report list (ListView) is a table of the rows
+// and columns shown, with its column headers, in the order on screen: columns it hides (the
+// record id, columns the user chose away) are not there at all, whatever the model holds.
+// Child i is the header of shown column i for i < columns, else the cell of shown row
+// i / columns - 1 and shown column i % columns. A list box (ListBox) is a list of its lines,
+// child i being line i. A cell or line can be pressed: that is a click on it.
 class ListViewAccessible final : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit ListViewAccessible(QTreeView *view);
+    explicit ListViewAccessible(QAbstractItemView *view);
     ~ListViewAccessible() override;
 
-    // Installed once; makes this the interface of every platform::ListView.
+    // Installed once; makes this the interface of every platform::ListView and ListBox.
     static void installFactory();
     // The child index of a model index of the view, -1 for one in a hidden column.
-    static int childIndexOf(const QTreeView *view, const QModelIndex &index);
+    static int childIndexOf(const QAbstractItemView *view, const QModelIndex &index);
 
     QAccessible::Role role() const override;
     int childCount() const override;
@@ -53,7 +53,7 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent *event) override;
 
-    QTreeView *view() const;
+    QAbstractItemView *view() const;
     // The model column of each column shown, left to right.
     QList<int> shownColumns() const;
 

@@ -130,6 +130,11 @@ def check(client, server):
     if not re.match(r"(https?|ftp|magnet|ed2k):", first.description or ""):
         fail("the link %r has no address as its description: %r" % (first.name, first.description))
 
+    # The field chooser says what it is for; its entry is its value.
+    chooser = find(frame, lambda n: n.getRoleName() == "combo box")
+    if chooser is None or chooser.name != "搜索范围":
+        fail("the field chooser is not named 搜索范围: %r" % (chooser and chooser.name))
+
     # The advertisement panel's page, readable through the web engine.
     ad = find(frame, lambda n: n.name == "广告")
     if ad is None:

@@ -152,11 +152,23 @@ private Q_SLOTS:
                        event->type() == QAccessible::TableModelChanged;
             });
         QVERIFY(linksReset);
-        // Each link is read by its label, then its address.
+        // Each link is read by its label, then its address; pressing it opens it, by the same
+        // rules as Enter: a local file's address is refused, and the status says so.
         QAccessibleInterface *line = of(links)->child(0);
         QVERIFY(line);
+        QCOMPARE(line->role(), QAccessible::ListItem);
         QCOMPARE(line->text(QAccessible::Name), u"迅雷"_s);
         QCOMPARE(line->text(QAccessible::Description), u"ftp://dl.example/b.zip"_s);
+        QVERIFY(line->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        server->setHandler([](const QByteArray &) {
+            return HttpFixture::Response::ok(
+                record(u"本地"_s, u"本地/*/file:///etc/passwd/**/"_s, 3) + "?TtbBa?1?1");
+        });
+        QVERIFY(andWait([this] { window->session().reload(); }));
+        window->session().setCurrentRecord(0);
+        of(links)->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(control<QLabel>("JiLu_Text")->text().contains(u"不会交给系统打开"_s));
     }
 
     // The results are a table of what is shown: the four columns a person reads, with their
@@ -202,8 +214,13 @@ private Q_SLOTS:
     // takes the focus goes without a name.
     void controlsNamedAndInOrder()
     {
-        QCOMPARE(of(control<QComboBox>("xuanze"))->text(QAccessible::Description),
-                 u"在分类还是标题中查找"_s);
+        QAccessibleInterface *field = of(control<QComboBox>("xuanze"));
+        QCOMPARE(field->role(), QAccessible::ComboBox);
+        QCOMPARE(field->text(QAccessible::Name), u"搜索范围"_s);
+        QCOMPARE(field->text(QAccessible::Value), u"分类"_s);
+        QCOMPARE(field->text(QAccessible::Description), u"在分类还是标题中查找"_s);
+        QCOMPARE(field->child(0)->childCount(), 2);
+        QCOMPARE(of(control<QLabel>("pagePosition"))->text(QAccessible::Name), u"第 1 / 2 页"_s);
         QCOMPARE(of(control<QComboBox>("xuanze")->view())->text(QAccessible::Name),
                  u"搜索范围"_s);
         auto *inputMethods = control<QAction>("shurufa");
