@@ -2,6 +2,7 @@
 // window that creates two web views before it shows. Runs under an X server (Xvfb will do).
 //
 //   bench_startup [QELVO STARTUP_BASELINE] [RUNS]
+//   bench_startup --accessibility [RUNS]   (under tests/accessibility/atspi-session.sh)
 //
 // Each run starts the program and watches the X server for its top-level window to be mapped;
 // at that moment the program's peak resident memory is read from /proc. The client is pointed
@@ -242,6 +243,14 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
+    // --accessibility [RUNS]: the client as a screen reader's desktop runs it (toolkit and web
+    // engine on the accessibility bus) against the same client with accessibility off. Needs
+    // that bus: run it under tests/accessibility/atspi-session.sh.
+    const bool accessibility = argc > 1 && std::strcmp(argv[1], "--accessibility") == 0;
+    if (accessibility) {
+        --argc;
+        ++argv;
+    }
     const std::string client = argc > 2 ? argv[1] : QELVO_CLIENT_PATH;
     const std::string baseline = argc > 2 ? argv[2] : QELVO_STARTUP_BASELINE_PATH;
     const int runs = argc > 3 ? std::atoi(argv[3]) : argc == 2 ? std::atoi(argv[1]) : 7;
@@ -261,9 +270,18 @@ int main(int argc, char *argv[])
 
     const std::string ad = service.url("/gg/mini/domain1123.asp");
     const std::string board = service.url("/");
-    const std::vector<std::string> clientCommand{
+    const std::vector<std::string> clientArguments{
         client, "--base-url", service.url("/qelvo/"), "--ad-url", ad, "--board-url", board};
-    const std::vector<std::string> baselineCommand{baseline, ad, board};
+    std::vector<std::string> clientCommand = clientArguments;
+    std::vector<std::string> baselineCommand{baseline, ad, board};
+    if (accessibility) {
+        // env execs the program in its own process, so the window's pid is still the one spawned.
+        clientCommand = {"/usr/bin/env", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
+        baselineCommand = {"/usr/bin/env", "-u", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"};
+        clientCommand.insert(clientCommand.end(), clientArguments.begin(), clientArguments.end());
+        baselineCommand.insert(baselineCommand.end(), clientArguments.begin(),
+                               clientArguments.end());
+    }
 
     std::vector<double> clientMs, baselineMs, clientKiB, baselineKiB, ratios, exits, baselineExits;
     for (int i = 0; i < runs; ++i) {
@@ -293,7 +311,10 @@ int main(int argc, char *argv[])
     std::printf("\nstart-up to a mapped window, median of %d paired runs:\n", runs);
     std::printf("  client   %.0f ms, peak %.0f KiB\n", median(clientMs), median(clientKiB));
     std::printf("  baseline %.0f ms, peak %.0f KiB\n", median(baselineMs), median(baselineKiB));
-    std::printf("  time ratio %.2f (median of per-pair ratios; target <= 0.6)\n", median(ratios));
+    if (accessibility)
+        std::printf("  (client: accessibility on; baseline: the same client with it off)\n");
+    std::printf("  time ratio %.2f (median of per-pair ratios; target <= %s)\n", median(ratios),
+                accessibility ? "1.1" : "0.6");
     std::printf("  memory ratio %.2f (target <= 1)\n", median(clientKiB) / median(baselineKiB));
     const bool allExited = std::find(exits.begin(), exits.end(), -1.0) == exits.end();
     std::printf("  client's exit after closing during a load: median %.0f ms, worst %s (target "
