@@ -229,6 +229,27 @@ private Q_SLOTS:
 
         QCOMPARE(unnamedFocusable(of(window.get())), QStringList());
     }
+
+    // The message board is read, then closed; the advertisement under it is out of reach of
+    // the keyboard while covered, and back once the board is closed.
+    void boardInTabOrder()
+    {
+        control<QAction>("zaixianliuyan")->trigger();
+        auto *ad = window->findChild<QWidget *>(u"WebBrowser1"_s);
+        auto *board = window->findChild<QWidget *>(u"WebBrowser2"_s);
+        auto *close = control<QPushButton>("LiuYan");
+        QVERIFY(ad && board && close);
+        QVERIFY(board->isVisible());
+        QVERIFY(!ad->isEnabled());
+        QCOMPARE(of(board)->text(QAccessible::Name), u"留言板"_s);
+        QWidget *next = board->nextInFocusChain();
+        while (next != close && board->isAncestorOf(next))
+            next = next->nextInFocusChain();
+        QCOMPARE(next, close);
+        close->click();
+        QVERIFY(!board->isVisible());
+        QVERIFY(ad->isEnabled());
+    }
 };
 
 // The web engine is readied before the application object, as the program does, so that the
