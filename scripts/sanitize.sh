@@ -28,8 +28,9 @@ cmake --build "$build_dir" -j"$(nproc)"
 # the web, side-panel and start-up tests, uninstrumented:
 # - Chromium deletes some objects through a pointer to a smaller type of their family (ASan
 #   reports new-delete-type-mismatch inside libQt6WebEngineCore), so that check is off;
-# - Chromium and fontconfig keep allocations until the process ends on purpose, so
-#   LeakSanitizer ignores leaks allocated inside those two libraries (scripts/lsan.supp).
+# - Chromium, fontconfig and Mesa's OpenGL driver (on the X display of the accessibility
+#   tests) keep allocations until the process ends on purpose, so LeakSanitizer ignores leaks
+#   allocated inside those libraries (scripts/lsan.supp).
 # Everything else is checked, and any report fails the test.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:new_delete_type_mismatch=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"

@@ -19,6 +19,11 @@
 #include <QTreeView>
 #include <QtTest/qtestaccessible.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 using testsupport::HttpFixture;
 
@@ -85,6 +90,12 @@ class TestAccessibility final : public QObject
     {
         return QAccessible::queryAccessibleInterface(object);
     }
+    // QTestAccessibility keeps a copy of every event and forgets them without deleting them.
+    static void forgetEvents()
+    {
+        qDeleteAll(QTestAccessibility::events());
+        QTestAccessibility::clearEvents();
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -101,19 +112,21 @@ private Q_SLOTS:
         server->setHandler([](const QByteArray &target) { return HttpFixture::Response::ok(page(target)); });
         window = std::make_unique<app::Main>(app::Settings{
             server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s), QUrl(u"about:blank"_s),
-            u"/nonexistent/skin.she"_s, QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()});
+            u"/nonexistent/skin.she"_s, u"/nonexistent/web-engine.so"_s, QString()});
         QVERIFY(andWait([this] { window->Load(); }));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QTestAccessibility::clearEvents();
+        forgetEvents();
     }
 
     void cleanup()
     {
         window.reset();
         server.reset();
-        QTestAccessibility::clearEvents();
+        forgetEvents();
     }
+
+    void cleanupTestCase() { forgetEvents(); }
 
     // The status is read by its text and announced when it changes, a failure included.
     void statusSpoken()
@@ -143,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(reset);
 
         auto *links = control<QListView>("List1");
-        QTestAccessibility::clearEvents();
+        forgetEvents();
         window->session().setCurrentRecord(1);
         const bool linksReset = std::any_of(
             QTestAccessibility::events().cbegin(), QTestAccessibility::events().cend(),
@@ -203,7 +216,7 @@ private Q_SLOTS:
         window->activateWindow();
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());
-        QTestAccessibility::clearEvents();
+        forgetEvents();
         list->setCurrentIndex(list->model()->index(1, 3));
         QAccessibleEvent focus(list, QAccessible::Focus);
         focus.setChild(2 * 3 + 2);
@@ -252,13 +265,31 @@ private Q_SLOTS:
     }
 };
 
+// The display's OpenGL driver is unloaded when the application ends, and what it keeps until
+// then would reach LeakSanitizer from a module it can no longer name. Kept loaded, it is named,
+// and scripts/lsan.supp lets the driver's own allocations be.
+void keepGraphicsDriversLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *) {
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            if (path.find("/dri/") != std::string_view::npos ||
+                path.find("libGLX_mesa") != std::string_view::npos)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 // The web engine is readied before the application object, as the program does, so that the
-// panels start on a real display.
+// window starts on a real display as the program's does.
 int main(int argc, char *argv[])
 {
     platform::prepareWebEngine();
     QApplication application(argc, argv);
     TestAccessibility test;
-    return QTest::qExec(&test, argc, argv);
+    const int status = QTest::qExec(&test, argc, argv);
+    keepGraphicsDriversLoaded();
+    return status;
 }
 #include "tst_accessibility.moc"
