@@ -15,6 +15,7 @@ packages=(
     fonts-wqy-microhei
     xvfb xauth curl wrk
     desktop-file-utils appstream groff-base dpkg-dev
+    help2man lintian systemd iproute2
 )
 
 missing=()
