@@ -136,11 +136,13 @@ fi
 
 # lintian, unless it is not installed (scripts/install-deps.sh installs it).
 if command -v lintian > /dev/null; then
+    started=$SECONDS
     if ! lintian --fail-on error,warning --display-info --suppress-tags-from-file \
         "$root/scripts/lintian-suppressed-tags" "${debs[@]}" "${ddebs[@]}"; then
         echo "lintian found faults in the packages" >&2
         status=1
     fi
+    echo "lintian took $((SECONDS - started)) s"
 else
     echo "SKIPPED: lintian is not installed" >&2
 fi

@@ -11,13 +11,17 @@
 # file and the port are private to it and nothing on this machine is changed or taken. It does
 # not start the unit under systemd: that would install a user and a unit on the machine that
 # builds the packages; systemd-analyze verifies the unit itself (tests/install).
-# Needs root (to switch users and make namespaces); without it, says so and does nothing.
+# Needs root (to switch users and make namespaces); without either, says so and does nothing.
 # Usage: scripts/try-service-package.sh qelvo-catalogue-service_*.deb
 set -euo pipefail
 deb=$(realpath "$1")
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "SKIPPED: running the service as its unit would needs root" >&2
+    exit 0
+fi
+if ! unshare --mount --net true 2> /dev/null; then
+    echo "SKIPPED: this machine does not let root make mount and network namespaces" >&2
     exit 0
 fi
 if [ -z "${QELVO_IN_NAMESPACE:-}" ]; then

@@ -81,8 +81,10 @@ manual-pages)
             fail "$name has no manual page"
         warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
         [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+        # Under the sanitizers (scripts/sanitize.sh) a Qt program that prints its help leaves
+        # by exit(), with its application object unfreed; that says nothing about its options.
         help_options=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
-            "$program" --help | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u)
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" --help | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u)
         [ -n "$help_options" ] || fail "$name --help lists no options"
         if ! diff -u --label "$name --help" --label "$(basename "$page")" \
             <(echo "$help_options") <(page_options "$page"); then
