@@ -16,7 +16,9 @@
 set(CPACK_PACKAGE_NAME "qelvo")
 set(CPACK_PACKAGE_VENDOR "The Qelvo developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Browser for a catalogue of downloadable resources")
+# No CPACK_PACKAGE_DESCRIPTION_SUMMARY: CPack would put it before every package's description,
+# so that each package's synopsis would be the client's. Each description's first line is its
+# package's synopsis.
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 # Programs and plugins are stripped, and their debug information goes, by build id, into a
 # <package>-dbgsym package (.ddeb) of each, where debuggers find it under /usr/lib/debug. CPack
@@ -25,6 +27,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 # must be built with debug information: scripts/build-package.sh builds with Debian's flags.
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_QELVO_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/QelvoStripArchives.cmake")
 set(CPACK_GENERATOR "DEB")
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -98,6 +102,7 @@ set(CPACK_DEBIAN_PACKAGE_SOURCE "qelvo")
 execute_process(COMMAND date -u -R -d "${QELVO_RELEASE_DATE} 12:00"
     OUTPUT_VARIABLE QELVO_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
+string(SUBSTRING "${QELVO_RELEASE_DATE}" 0 4 QELVO_RELEASE_YEAR)
 set(package_docs "${PROJECT_BINARY_DIR}/package-docs")
 configure_file("${PROJECT_SOURCE_DIR}/data/debian/copyright.in" "${package_docs}/copyright" @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/data/debian/changelog.in" "${package_docs}/changelog.Debian"

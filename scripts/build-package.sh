@@ -8,7 +8,8 @@
 #   - every program and plugin is stripped, and its debug information is in the -dbgsym package
 #     (.ddeb) beside it, under its build id;
 #   - no shipped file names the folder the packages were built in;
-#   - lintian finds nothing but the tags scripts/lintian-suppressed-tags gives a reason for;
+#   - lintian finds nothing (to the level "info") but the tags scripts/lintian-suppressed-tags
+#     gives a reason for;
 #   - the service package's unit, run as the unit would run it, serves page 1
 #     (scripts/try-service-package.sh).
 # Prints each package's size and dependencies. Usage: scripts/build-package.sh [build-dir]
@@ -119,7 +120,7 @@ for deb in "${debs[@]}"; do
             echo "$package: $name is not stripped" >&2
             status=1
         fi
-        build_id=$(readelf -nW "$file" | sed -n 's/^ *Build ID: //p')
+        build_id=$(readelf -nW "$file" | sed -n 's/.*Build ID: //p')
         debug_file="usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
         if [ -z "$build_id" ] || [ ! -f "$work/unpacked/$package/$debug_file" ]; then
             echo "$package: no debug information for $name in $package-dbgsym" >&2
@@ -137,7 +138,7 @@ fi
 # lintian, unless it is not installed (scripts/install-deps.sh installs it).
 if command -v lintian > /dev/null; then
     started=$SECONDS
-    if ! lintian --fail-on error,warning --display-info --suppress-tags-from-file \
+    if ! lintian --fail-on error,warning,info --display-info --suppress-tags-from-file \
         "$root/scripts/lintian-suppressed-tags" "${debs[@]}" "${ddebs[@]}"; then
         echo "lintian found faults in the packages" >&2
         status=1
