@@ -67,6 +67,7 @@ layout)
     ;;
 manual-pages)
     skip_without groff
+    skip_without help2man # the build makes the pages with it
     # Options (--name) in the OPTIONS section of a page, rendered without hyphenation on long
     # lines so that no option is broken across two.
     page_options() {
