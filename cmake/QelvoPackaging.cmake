@@ -16,9 +16,19 @@
 set(CPACK_PACKAGE_NAME "qelvo")
 set(CPACK_PACKAGE_VENDOR "The Qelvo developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Browser for a catalogue of downloadable resources")
+# No CPACK_PACKAGE_DESCRIPTION_SUMMARY: CPack would put it before every package's description,
+# so that each package's synopsis would be the client's. Each description's first line is its
+# package's synopsis.
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
-set(CPACK_STRIP_FILES ON)
+# Programs and plugins are stripped, and their debug information goes, by build id, into a
+# <package>-dbgsym package (.ddeb) of each, where debuggers find it under /usr/lib/debug. CPack
+# strips them itself once it has copied the debug information out, so the files must reach it
+# unstripped (CPACK_STRIP_FILES would strip them at install, before the copy), and the tree
+# must be built with debug information: scripts/build-package.sh builds with Debian's flags.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_QELVO_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/QelvoStripArchives.cmake")
 set(CPACK_GENERATOR "DEB")
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -49,11 +59,19 @@ the command line or in ~/.config/Qelvo/qelvo.conf.")
 
 set(CPACK_DEBIAN_QELVO-CATALOGUE-SERVICE_PACKAGE_NAME "qelvo-catalogue-service")
 set(CPACK_DEBIAN_QELVO-CATALOGUE-SERVICE_PACKAGE_SECTION "net")
+# The maintainer scripts make the service's user with systemd-sysusers, also where systemd
+# itself is not installed (a container).
+set(CPACK_DEBIAN_QELVO-CATALOGUE-SERVICE_PACKAGE_DEPENDS "systemd | systemd-standalone-sysusers")
+get_property(service_control GLOBAL PROPERTY QELVO_SERVICE_PACKAGE_CONTROL)
+set(CPACK_DEBIAN_QELVO-CATALOGUE-SERVICE_PACKAGE_CONTROL_EXTRA "${service_control}")
+set(CPACK_DEBIAN_QELVO-CATALOGUE-SERVICE_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_COMPONENT_QELVO-CATALOGUE-SERVICE_DESCRIPTION
     "Reference catalogue service for the Qelvo client
 An HTTP service that answers the Qelvo client's catalogue requests from an
 SQLite or PostgreSQL catalogue, a generator that writes a sample catalogue, and
-an importer that adds or removes records while the catalogue is served.")
+an importer that adds or removes records while the catalogue is served. The
+service runs as the systemd unit qelvo-catalogue-service under a user of its
+own, with its catalogue in /var/lib/qelvo.")
 
 set(CPACK_DEBIAN_QELVOPROGRESSBAR_PACKAGE_NAME "libqelvo-progressbar-dev")
 set(CPACK_DEBIAN_QELVOPROGRESSBAR_PACKAGE_SECTION "libdevel")
@@ -77,5 +95,26 @@ set(CPACK_COMPONENT_QELVOPROGRESSBARDESIGNER_DESCRIPTION
     "Qelvo progress bar for Qt Designer
 Offers the Qelvo progress bar in Qt Designer's widget box, with a task menu
 entry that edits its properties.")
+
+# What Debian's tools look for in every package, under /usr/share/doc/<package>: the copyright
+# notice and the changelog (apt changelog). All packages come from one source, qelvo.
+set(CPACK_DEBIAN_PACKAGE_SOURCE "qelvo")
+execute_process(COMMAND date -u -R -d "${QELVO_RELEASE_DATE} 12:00"
+    OUTPUT_VARIABLE QELVO_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+string(SUBSTRING "${QELVO_RELEASE_DATE}" 0 4 QELVO_RELEASE_YEAR)
+set(package_docs "${PROJECT_BINARY_DIR}/package-docs")
+configure_file("${PROJECT_SOURCE_DIR}/data/debian/copyright.in" "${package_docs}/copyright" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/data/debian/changelog.in" "${package_docs}/changelog.Debian"
+    @ONLY)
+find_program(QELVO_GZIP gzip REQUIRED)
+execute_process(COMMAND "${QELVO_GZIP}" -9nf "${package_docs}/changelog.Debian"
+    COMMAND_ERROR_IS_FATAL ANY)
+foreach(component IN LISTS CPACK_COMPONENTS_ALL)
+    string(TOUPPER "${component}" upper)
+    install(FILES "${package_docs}/copyright" "${package_docs}/changelog.Debian.gz"
+        DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}"
+        COMPONENT ${component})
+endforeach()
 
 include(CPack)

@@ -8,6 +8,10 @@
 #                  installed client answers --version without a display
 #   desktop-entry  desktop-file-validate accepts the menu entry
 #   metainfo       appstreamcli accepts the AppStream description (without the network)
+#   manual-pages   every installed program has a manual page whose OPTIONS section lists the
+#                  options its --help lists, no more and no fewer
+#   systemd-unit   systemd-analyze verifies the service's unit and rates its sandbox at 2.0 or
+#                  less ("OK"), printing the rating; systemd-sysusers makes its user
 # A validator that is not installed skips its step (exit 77) and says so.
 set -euo pipefail
 step=$1 build_dir=$2 prefix=$3
@@ -35,7 +39,10 @@ layout)
         "$datadir/qelvo/dada/skin.she" "$datadir/qelvo/dada/skin-dark.she" \
         "$datadir/applications/$app_id.desktop" \
         "$datadir/metainfo/$app_id.metainfo.xml" \
-        "$mandir/man1/qelvo.1" \
+        "$mandir/man1/qelvo.1.gz" \
+        lib/systemd/system/qelvo-catalogue-service.service \
+        lib/sysusers.d/qelvo-catalogue-service.conf \
+        etc/default/qelvo-catalogue-service \
         "$datadir/icons/hicolor/scalable/apps/$app_id.svg" \
         lib*/cmake/QelvoProgressBar/QelvoProgressBarConfig.cmake \
         include/qelvo/progressbar/progressbar.h; do
@@ -50,10 +57,63 @@ layout)
     done
     version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/$bindir/qelvo" --version)
     [ "$version" = "qelvo 3.0" ] || fail "installed qelvo --version said: $version"
-    if command -v groff > /dev/null; then
-        warnings=$(LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z "$prefix/$mandir/man1/qelvo.1" 2>&1)
-        [ -z "$warnings" ] || fail "qelvo.1: $warnings"
-    fi
+    # Paths in installed files name the prefix installed to, not the one the tree was
+    # configured for.
+    zgrep -qF "$prefix/$datadir/qelvo/dada/skin.she" "$prefix/$mandir/man1/qelvo.1.gz" ||
+        fail "qelvo.1 does not name the installed skin $prefix/$datadir/qelvo/dada/skin.she"
+    grep -q "^ExecStart=$prefix/$sbindir/qelvo-catalogue-service " \
+        "$prefix/lib/systemd/system/qelvo-catalogue-service.service" ||
+        fail "the unit does not start the installed $prefix/$sbindir/qelvo-catalogue-service"
+    ;;
+manual-pages)
+    skip_without groff
+    skip_without help2man # the build makes the pages with it
+    # Options (--name) in the OPTIONS section of a page, rendered without hyphenation on long
+    # lines so that no option is broken across two.
+    page_options() {
+        zcat "$1" | LC_ALL=C.UTF-8 groff -man -Tutf8 -rLL=400n -rHY=0 -P-cbou 2> /dev/null |
+            awk '/^[A-Z]/ { in_options = ($0 == "OPTIONS") } in_options' |
+            grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u
+    }
+    checked=0
+    for program in "$prefix/$bindir"/* "$prefix/$sbindir"/*; do
+        name=$(basename "$program")
+        page=$(compgen -G "$prefix/$mandir/man[18]/$name.[18].gz" | head -n 1) ||
+            fail "$name has no manual page"
+        warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
+        [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+        # Under the sanitizers (scripts/sanitize.sh) a Qt program that prints its help leaves
+        # by exit(), with its application object unfreed; that says nothing about its options.
+        help_options=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" --help | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u)
+        [ -n "$help_options" ] || fail "$name --help lists no options"
+        if ! diff -u --label "$name --help" --label "$(basename "$page")" \
+            <(echo "$help_options") <(page_options "$page"); then
+            fail "the options in $(basename "$page") differ from $name --help"
+        fi
+        checked=$((checked + 1))
+    done
+    echo "$checked programs' pages list their options"
+    ;;
+systemd-unit)
+    skip_without systemd-analyze
+    unit="$prefix/lib/systemd/system/qelvo-catalogue-service.service"
+    # verify also looks for the program and for the manual page the unit names.
+    MANPATH="$prefix/$mandir" SYSTEMD_LOG_COLOR=0 systemd-analyze verify "$unit"
+    rating=$(systemd-analyze security --offline=true --threshold=20 "$unit" 2>&1) || {
+        echo "$rating"
+        fail "the unit's exposure is above 2.0"
+    }
+    grep '^✗' <<< "$rating" || true
+    grep 'Overall exposure' <<< "$rating"
+    root=$(mktemp -d)
+    trap 'rm -rf "$root"' EXIT
+    mkdir "$root/etc"
+    systemd-sysusers --root="$root" "$prefix/lib/sysusers.d/qelvo-catalogue-service.conf"
+    user=$(sed -n 's/^User=//p' "$unit")
+    home=$(awk -F: -v u="$user" '$1 == u { print $6 }' "$root/etc/passwd")
+    [ "$home" = "/var/lib/$(sed -n 's/^StateDirectory=//p' "$unit")" ] ||
+        fail "sysusers.d gives $user the home '$home', not the unit's state folder"
     ;;
 desktop-entry)
     skip_without desktop-file-validate
