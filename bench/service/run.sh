@@ -71,6 +71,6 @@ for store in $stores; do
                 "http://127.0.0.1:$port" | sed -n 's/^RESULT //p'
         done
         stop_service
-        echo "service log: $(wc -l <"$work/service.log") lines, 5xx answers: $(grep -c ' 5[0-9][0-9] [0-9]*$' "$work/service.log" || true)"
+        echo "service log: $(wc -l <"$work/service.log") lines, 5xx answers: $(count_5xx)"
     done
 done

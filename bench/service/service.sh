@@ -4,10 +4,14 @@
 service_pid=""
 port=""
 
-# start_service DATABASE: waits up to 30 s for the service's start-up line, from which the port
-# is read; on failure prints the service's log and exits.
+# start_service DATABASE [OPTION...]: waits up to 30 s for the service's start-up line, from
+# which the port is read; on failure prints the service's log and exits. Every load comes from
+# one address here, so the cap of connections per client is lifted.
 start_service() {
-    "$build/service/qelvo-catalogue-service" --database "$1" --port 0 2>"$work/service.log" &
+    local database="$1"
+    shift
+    "$build/service/qelvo-catalogue-service" --database "$database" --port 0 \
+        --max-client-connections 1000000 "$@" 2>"$work/service.log" &
     service_pid=$!
     port=""
     for _ in $(seq 300); do
@@ -27,4 +31,9 @@ stop_service() {
         wait "$service_pid" 2>/dev/null || true
         service_pid=""
     fi
+}
+
+# The 5xx answers in the service's log.
+count_5xx() {
+    grep -cE ' 5[0-9][0-9] [0-9]+( cut of [0-9]+)?$' "$work/service.log" || true
 }

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -78,9 +79,58 @@ RunningService::~RunningService()
         m_serving.join();
 }
 
-RawConnection::RawConnection(int port)
+std::function<void(std::string_view)> LogLines::sink()
+{
+    return [this](std::string_view line) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_lines.emplace_back(line);
+        }
+        m_added.notify_all();
+    };
+}
+
+std::vector<std::string> LogLines::lines() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_lines;
+}
+
+std::vector<std::string> LogLines::containing(std::string_view text) const
+{
+    std::vector<std::string> found;
+    for (const std::string &line : lines()) {
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    }
+    return found;
+}
+
+bool LogLines::waitFor(std::string_view text, std::size_t count, int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_added.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        std::size_t found = 0;
+        for (const std::string &line : m_lines)
+            found += line.find(text) != std::string::npos ? 1 : 0;
+        return found >= count;
+    });
+}
+
+RawConnection::RawConnection(int port, int receiveBuffer, const char *from)
 {
     m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_socket >= 0 && receiveBuffer > 0)
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+    if (m_socket >= 0 && from) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &local.sin_addr);
+        if (::bind(m_socket, reinterpret_cast<const sockaddr *>(&local), sizeof(local)) != 0) {
+            ::close(m_socket);
+            m_socket = -1;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -117,6 +167,16 @@ bool RawConnection::send(std::string_view bytes)
 void RawConnection::shutdownSending()
 {
     ::shutdown(m_socket, SHUT_WR);
+}
+
+void RawConnection::abort()
+{
+    if (m_socket < 0)
+        return;
+    const linger reset{1, 0};
+    ::setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+    ::close(m_socket);
+    m_socket = -1;
 }
 
 namespace {
@@ -289,8 +349,8 @@ std::string percentEncode(std::string_view text)
     std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-                           || c == '-' || c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             out.push_back(c);
         } else {

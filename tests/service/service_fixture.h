@@ -6,8 +6,10 @@
 
 #include <QTemporaryDir>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,6 +49,25 @@ private:
     std::string m_error;
 };
 
+// Collects the lines a service logs, from any thread, for a test to look at.
+class LogLines final
+{
+public:
+    // The function to set as ServerSettings::log; it must not outlive this object.
+    std::function<void(std::string_view)> sink();
+    std::vector<std::string> lines() const;
+    // The lines that contain `text`.
+    std::vector<std::string> containing(std::string_view text) const;
+    // Waits until `count` lines contain `text`, or `timeoutMs` has passed; returns whether
+    // they did.
+    bool waitFor(std::string_view text, std::size_t count, int timeoutMs) const;
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_added;
+    std::vector<std::string> m_lines;
+};
+
 struct Reply
 {
     int status = 0; // 0 when there was no HTTP answer at all
@@ -59,7 +80,11 @@ struct Reply
 class RawConnection final
 {
 public:
-    explicit RawConnection(int port);
+    // `receiveBuffer` > 0 sets the socket's receive buffer before connecting, so that a client
+    // that does not read stalls the service's writing soon.
+    // `from` is the loopback address to connect from (127.0.0.1 when empty), so that a test
+    // can be several clients.
+    explicit RawConnection(int port, int receiveBuffer = 0, const char *from = nullptr);
     ~RawConnection();
     RawConnection(const RawConnection &) = delete;
     RawConnection &operator=(const RawConnection &) = delete;
@@ -69,6 +94,8 @@ public:
     bool send(std::string_view bytes);
     // Ends the sending side; the service can still answer.
     void shutdownSending();
+    // Closes the connection with a reset, as a client that went away does.
+    void abort();
     // Waits until the service has taken in every byte sent so far: its end of the connection
     // holds nothing unread (as Linux's /proc/net/tcp shows). False when `timeoutMs` passed
     // first, or the connection is not to be found.
