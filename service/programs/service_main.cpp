@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ constexpr std::string_view usage =
     "                     (postgresql://...; the password from PGPASSFILE or\n"
     "                     ~/.pgpass) (required)\n"
     "  --page-size N      records per page, 1 to 1000 (default 20)\n"
+    "  --query-time-limit MS\n"
+    "                     time a search may take in the database, and wait for\n"
+    "                     a worker, in milliseconds, 10 to 600000 (default 2000)\n"
     "  --max-client-connections N\n"
     "                     open connections one client address may hold, 1 to\n"
     "                     1000000 (default 64)\n"
@@ -96,8 +100,8 @@ int main(int argc, char **argv)
 #endif
 
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    constexpr std::array<std::string_view, 5> names = {"host", "port", "database", "page-size",
-                                                       "max-client-connections"};
+    constexpr std::array<std::string_view, 6> names = {
+        "host", "port", "database", "page-size", "max-client-connections", "query-time-limit"};
     const service::CommandLine line = service::readCommandLine(arguments, names);
     if (line.help) {
         std::fwrite(usage.data(), 1, usage.size(), stdout);
@@ -117,23 +121,28 @@ int main(int argc, char **argv)
     const auto port = service::integerIn(value("port", "8790"), 0, 65535);
     const auto pageSize = service::integerIn(value("page-size", "20"), 1, 1000);
     const auto perClient = service::integerIn(value("max-client-connections", "64"), 1, 1'000'000);
-    if (database.empty() || !port || !pageSize || !perClient) {
+    const auto timeLimit = service::integerIn(value("query-time-limit", "2000"), 10, 600'000);
+    if (database.empty() || !port || !pageSize || !perClient || !timeLimit) {
         std::fprintf(stderr, "qelvo-catalogue-service: %s\n\n%s",
                      database.empty() ? "--database is required"
                      : !port          ? "--port must be 0 to 65535"
                      : !pageSize      ? "--page-size must be 1 to 1000"
-                                      : "--max-client-connections must be 1 to 1000000",
+                     : !perClient     ? "--max-client-connections must be 1 to 1000000"
+                                      : "--query-time-limit must be 10 to 600000",
                      usage.data());
         return 2;
     }
 
     try {
+        service::StoreLimits storeLimits;
+        storeLimits.queryTimeLimit = std::chrono::milliseconds(*timeLimit);
         const std::unique_ptr<service::CatalogueStore> opened =
-            service::openCatalogueStore(database);
+            service::openCatalogueStore(database, storeLimits);
         const service::CatalogueStore &store = *opened;
         service::ServerSettings settings;
         settings.pageSize = *pageSize;
         settings.limits.maxConnectionsPerClient = static_cast<std::size_t>(*perClient);
+        settings.queueTimeLimit = storeLimits.queryTimeLimit;
         settings.log = writeLine;
         service::CatalogueServer server(store, settings);
 

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string_view>
@@ -82,9 +83,12 @@ std::int64_t countRows(sqlite3_stmt *statement, std::string_view filter)
     return sqlite3_column_int64(statement, 0);
 }
 
-// A reader waits this long only while a writer switches the file's journal mode or an old
-// rollback journal is rolled back; in write-ahead-log mode reads never wait.
+// A reader waits this long (or for its time limit, when that is shorter) only while a writer
+// switches the file's journal mode or an old rollback journal is rolled back; in
+// write-ahead-log mode reads never wait.
 constexpr int readerBusyTimeoutMs = 5000;
+// How often a running statement checks the clock: some microseconds of work.
+constexpr int progressSteps = 1000;
 // How long a request waits for the connections to a replaced file to come back.
 constexpr std::chrono::seconds staleCloseTimeout{5};
 
@@ -106,6 +110,9 @@ struct SqliteStore::Connection
 {
     // The store's generation of the file when this connection was opened.
     std::uint64_t generation = 0;
+    // When the request that has the connection runs out of time; checked every
+    // progressSteps virtual machine steps.
+    CatalogueSnapshot::Clock::time_point deadline = CatalogueSnapshot::Clock::time_point::max();
     sqlite::Database db;
     sqlite::Statement version;
     sqlite::Statement categories;
@@ -149,7 +156,9 @@ public:
     {
         // A connection whose read failed may hold pages of a file that changed under it (one
         // copied over the catalogue, say): it is closed, and the next request starts afresh.
-        const bool failed = std::uncaught_exceptions() > m_exceptions;
+        // One that was only stopped at the time limit is sound.
+        const bool failed = std::uncaught_exceptions() > m_exceptions && !m_sound;
+        m_connection->deadline = CatalogueSnapshot::Clock::time_point::max();
         const std::uint64_t generation = m_connection->generation;
         {
             const std::lock_guard lock(m_store.m_idleMutex);
@@ -172,15 +181,19 @@ public:
     Lease &operator=(const Lease &) = delete;
 
     Connection &operator*() const { return *m_connection; }
+    // The failure under way leaves the connection fit for the next request.
+    void keepAfterFailure() { m_sound = true; }
 
 private:
     const SqliteStore &m_store;
     const int m_exceptions;
+    bool m_sound = false;
     std::unique_ptr<Connection> m_connection;
 };
 
-SqliteStore::SqliteStore(const std::string &path)
+SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
     : m_path(path)
+    , m_limits(limits)
     , m_fileIdentity(fileIdentity(path))
     , m_fileCheckedAt(CatalogueSnapshot::Clock::now())
 {
@@ -241,7 +254,16 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     connection->db = sqlite::open(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     sqlite3 *db = connection->db.get();
     // While an import runs, reads go on from the last committed catalogue.
-    sqlite::shareCatalogue(db, readerBusyTimeoutMs);
+    sqlite::shareCatalogue(
+        db, static_cast<int>(std::min<std::int64_t>(
+                readerBusyTimeoutMs, std::max<std::int64_t>(1, m_limits.queryTimeLimit.count()))));
+    sqlite3_progress_handler(
+        db, progressSteps,
+        [](void *context) {
+            const auto *connection = static_cast<const Connection *>(context);
+            return CatalogueSnapshot::Clock::now() >= connection->deadline ? 1 : 0;
+        },
+        connection.get());
     {
         const sqlite::Statement version = sqlite::prepare(db, "PRAGMA user_version");
         const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
@@ -292,16 +314,37 @@ std::shared_ptr<const CatalogueView> SqliteStore::view(Connection &connection) c
     return m_snapshot.current(readVersion, load);
 }
 
+void SqliteStore::startClock(Connection &connection) const
+{
+    connection.deadline = CatalogueSnapshot::Clock::now() + m_limits.queryTimeLimit;
+}
+
 std::int64_t SqliteStore::recordCount() const
 {
     Lease lease(*this);
+    startClock(*lease);
     return view(*lease)->categories().recordCount();
 }
 
 ResultPage SqliteStore::search(const SearchQuery &query, std::int64_t pageSize) const
 {
     Lease lease(*this);
-    Connection &connection = *lease;
+    startClock(*lease);
+    try {
+        return searchWith(*lease, query, pageSize);
+    } catch (const StoreError &error) {
+        if (error.kind() != StoreError::Kind::TimeLimit)
+            throw;
+        lease.keepAfterFailure();
+        throw sqlite::Error(m_path + ": a query went past the time limit of " +
+                                std::to_string(m_limits.queryTimeLimit.count()) + " ms",
+                            StoreError::Kind::TimeLimit);
+    }
+}
+
+ResultPage SqliteStore::searchWith(Connection &connection, const SearchQuery &query,
+                                   std::int64_t pageSize) const
+{
     const std::shared_ptr<const CatalogueView> current = view(connection);
     const SearchPlan plan = planSearch(query, current->categories());
 

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -26,8 +27,10 @@ public:
                             std::int64_t pageSize = 20);
     // Serves the catalogue already at `database` (an SQLite path or a PostgreSQL URI).
     explicit RunningService(const std::string &database, std::int64_t pageSize = 20);
+    RunningService(const std::string &database, service::ServerSettings settings,
+                   service::StoreLimits limits = {});
     RunningService(const std::vector<service::CatalogueRecord> &records,
-                   service::ServerSettings settings);
+                   service::ServerSettings settings, service::StoreLimits limits = {});
     ~RunningService();
     RunningService(const RunningService &) = delete;
     RunningService &operator=(const RunningService &) = delete;
@@ -39,7 +42,8 @@ public:
     const service::CatalogueStore *store() const { return m_store.get(); }
 
 private:
-    void start(const std::string &database, service::ServerSettings settings);
+    void start(const std::string &database, service::ServerSettings settings,
+               service::StoreLimits limits);
 
     QTemporaryDir m_directory;
     std::unique_ptr<service::CatalogueStore> m_store;
@@ -47,6 +51,42 @@ private:
     std::thread m_serving;
     int m_port = -1;
     std::string m_error;
+};
+
+// A stand-in for the tests' PostgreSQL server: a Unix socket in a folder of its own that
+// passes every connection on to the real server, and can play a server that is gone (every
+// connection, open or new, is closed at once) while counting the attempts to connect.
+class PostgresProxy final
+{
+public:
+    // `serverHost`: the real server's socket folder.
+    explicit PostgresProxy(const std::string &serverHost);
+    ~PostgresProxy();
+    PostgresProxy(const PostgresProxy &) = delete;
+    PostgresProxy &operator=(const PostgresProxy &) = delete;
+
+    bool isReady() const { return m_listener >= 0; }
+    // The folder to name as host= in a connection URI.
+    std::string host() const;
+    // Gone: open connections are cut and new ones closed as they come.
+    void setGone(bool gone);
+    // Connections accepted so far.
+    int attempts() const { return m_attempts.load(); }
+
+private:
+    void acceptLoop();
+    void pass(int client);
+
+    QTemporaryDir m_directory;
+    std::string m_server;
+    int m_listener = -1;
+    std::atomic<bool> m_gone{false};
+    std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_attempts{0};
+    std::mutex m_mutex;
+    std::vector<int> m_open;
+    std::thread m_acceptor;
+    std::vector<std::thread> m_threads;
 };
 
 // Collects the lines a service logs, from any thread, for a test to look at.

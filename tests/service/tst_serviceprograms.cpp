@@ -133,8 +133,13 @@ void TestServicePrograms::helpListsTheOptions_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("options");
     QTest::newRow("service") << serviceProgram
-                             << QStringList{u"--host"_s, u"--port"_s, u"--database"_s,
-                                            u"--page-size"_s, u"--help"_s};
+                             << QStringList{u"--host"_s,
+                                            u"--port"_s,
+                                            u"--database"_s,
+                                            u"--page-size"_s,
+                                            u"--query-time-limit"_s,
+                                            u"--max-client-connections"_s,
+                                            u"--help"_s};
     QTest::newRow("generator") << generateProgram
                                << QStringList{u"--database"_s, u"--records"_s, u"--seed"_s,
                                               u"--help"_s};
@@ -165,6 +170,11 @@ void TestServicePrograms::badArguments_data()
         << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--page-size=0"_s} << 2;
     QTest::newRow("port out of range")
         << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--port"_s, u"65536"_s} << 2;
+    QTest::newRow("time limit too short")
+        << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--query-time-limit=5"_s} << 2;
+    QTest::newRow("no connections per client")
+        << serviceProgram
+        << QStringList{u"--database"_s, u"x"_s, u"--max-client-connections"_s, u"0"_s} << 2;
     QTest::newRow("missing database file")
         << serviceProgram << QStringList{u"--database"_s, u"/nonexistent/catalogue.sqlite"_s} << 1;
     QTest::newRow("file that is not a catalogue")
