@@ -25,12 +25,16 @@ struct Prepared
 };
 
 // Records are stored under their rank in the serving order; the rank index, the category
-// index and the short-title index all list them by rank, so a page is read in order.
+// index and the short-title index all list them by rank, so a page is read in order. Each
+// page is read from the rank its listing's page starts at (0 for the first pages: ranks are
+// never negative), so a deep page is a seek in the index, not a walk past the records before
+// it.
 constexpr Prepared statements[] = {
     {"version", "SELECT version FROM catalogue.state", ""},
     {"categories", "SELECT id, text, record_count FROM catalogue.categories ORDER BY id", ""},
-    {"all_page", columns, "ORDER BY r.rank LIMIT $1 OFFSET $2"},
-    {"one_category_page", columns, "WHERE r.category_id = $1 ORDER BY r.rank LIMIT $2 OFFSET $3"},
+    {"all_page", columns, "WHERE r.rank >= $3 ORDER BY r.rank LIMIT $1 OFFSET $2"},
+    {"one_category_page", columns,
+     "WHERE r.category_id = $1 AND r.rank >= $4 ORDER BY r.rank LIMIT $2 OFFSET $3"},
     // Through the trigram index: the server takes the pattern's trigrams and checks every
     // candidate against the pattern itself.
     {"trigram_count", "SELECT count(*) FROM catalogue.titles WHERE title_folded LIKE $1", ""},
@@ -39,18 +43,43 @@ constexpr Prepared statements[] = {
     // keep the matches, or collect every match through its index and sort them;
     // walkInServingOrder chooses. "+ 0" and "|| ''" keep the planner from the other way.
     {"categories_walk", columns,
-     "WHERE r.category_id + 0 = ANY($1::bigint[]) ORDER BY r.rank LIMIT $2 OFFSET $3"},
+     "WHERE r.category_id + 0 = ANY($1::bigint[]) AND r.rank >= $4 "
+     "ORDER BY r.rank LIMIT $2 OFFSET $3"},
     {"categories_collect", columns,
-     "WHERE r.category_id = ANY($1::bigint[]) ORDER BY r.rank + 0 LIMIT $2 OFFSET $3"},
+     "WHERE r.category_id = ANY($1::bigint[]) AND r.rank >= $4 "
+     "ORDER BY r.rank + 0 LIMIT $2 OFFSET $3"},
     {"trigram_walk", columns,
      "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE title_folded || '' LIKE $1 "
-     "ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+     "AND rank >= $4 ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
     {"trigram_collect", columns,
      "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE title_folded LIKE $1 "
-     "ORDER BY rank + 0 LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+     "AND rank + 0 >= $4 ORDER BY rank + 0 LIMIT $2 OFFSET $3) ORDER BY r.rank"},
     {"gram_page", columns,
      "WHERE r.rank IN (SELECT rank FROM catalogue.title_grams WHERE gram = $1 "
-     "ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+     "AND rank >= $4 ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+    // Where the pages of a listing of $1 records a page start: every $1-th rank of the
+    // listing, counted in one pass on the server.
+    {"all_ranks",
+     "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
+     "FROM catalogue.records) s WHERE n % $1 = 1 ORDER BY rank",
+     ""},
+    {"one_category_ranks",
+     "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
+     "FROM catalogue.records WHERE category_id = $2) s WHERE n % $1 = 1 ORDER BY rank",
+     ""},
+    {"categories_ranks",
+     "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
+     "FROM catalogue.records WHERE category_id = ANY($2::bigint[])) s "
+     "WHERE n % $1 = 1 ORDER BY rank",
+     ""},
+    {"trigram_ranks",
+     "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
+     "FROM catalogue.titles WHERE title_folded LIKE $2) s WHERE n % $1 = 1 ORDER BY rank",
+     ""},
+    {"gram_ranks",
+     "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
+     "FROM catalogue.title_grams WHERE gram = $2) s WHERE n % $1 = 1 ORDER BY rank",
+     ""},
 };
 
 } // namespace
@@ -277,29 +306,58 @@ ResultPage PostgresStore::searchWith(Connection &connection, const SearchQuery &
     if (plan.kind == SearchPlan::Kind::Nothing || !offset)
         return result;
 
+    const bool oneCategory =
+        plan.kind == SearchPlan::Kind::Category && plan.categoryIds.size() == 1;
+    if (oneCategory)
+        filter = std::to_string(plan.categoryIds.front());
+    else if (plan.kind == SearchPlan::Kind::Category)
+        filter = joinedIds(plan.categoryIds, '{', '}');
+
     const std::string limit = std::to_string(pageSize);
-    const std::string skip = std::to_string(*offset);
+    std::shared_ptr<const std::vector<std::int64_t>> starts;
+    if (query.page >= seekFromPage) {
+        starts = current->pageStarts(listingKey(plan, pageSize), [&] {
+            const postgres::Result ranks =
+                plan.kind == SearchPlan::Kind::All
+                    ? postgres::run(db, "all_ranks", {limit}, until)
+                    : postgres::run(db,
+                                    oneCategory                               ? "one_category_ranks"
+                                    : plan.kind == SearchPlan::Kind::Category ? "categories_ranks"
+                                    : plan.kind == SearchPlan::Kind::TitleTrigram ? "trigram_ranks"
+                                                                                  : "gram_ranks",
+                                    {limit, filter}, until);
+            std::vector<std::int64_t> kept;
+            kept.reserve(static_cast<std::size_t>(PQntuples(ranks.get())));
+            for (int row = 0; row < PQntuples(ranks.get()); ++row)
+                kept.push_back(postgres::integer(ranks.get(), row, 0));
+            return kept;
+        });
+    }
+    const PageSeek seek =
+        pageSeek(*offset, pageSize, starts ? *starts : std::vector<std::int64_t>());
+    const std::string skip = std::to_string(seek.skip);
+    const std::string from = std::to_string(seek.fromRank);
     const bool walk =
-        walkInServingOrder(result.total, current->categories().recordCount(), *offset, pageSize);
+        walkInServingOrder(result.total, current->categories().recordCount(), seek.skip, pageSize);
     postgres::Result rows;
     switch (plan.kind) {
     case SearchPlan::Kind::All:
-        rows = postgres::run(db, "all_page", {limit, skip}, until);
+        rows = postgres::run(db, "all_page", {limit, skip, from}, until);
         break;
     case SearchPlan::Kind::Category:
-        rows = plan.categoryIds.size() == 1
-                   ? postgres::run(db, "one_category_page",
-                                   {std::to_string(plan.categoryIds.front()), limit, skip}, until)
-                   : postgres::run(db, walk ? "categories_walk" : "categories_collect",
-                                   {joinedIds(plan.categoryIds, '{', '}'), limit, skip}, until);
+        rows = postgres::run(db,
+                             oneCategory ? "one_category_page"
+                             : walk      ? "categories_walk"
+                                         : "categories_collect",
+                             {filter, limit, skip, from}, until);
         break;
     case SearchPlan::Kind::TitleTrigram:
-        rows = postgres::run(db, walk ? "trigram_walk" : "trigram_collect", {filter, limit, skip},
-                             until);
+        rows = postgres::run(db, walk ? "trigram_walk" : "trigram_collect",
+                             {filter, limit, skip, from}, until);
         break;
     case SearchPlan::Kind::TitleGram:
     case SearchPlan::Kind::Nothing:
-        rows = postgres::run(db, "gram_page", {filter, limit, skip}, until);
+        rows = postgres::run(db, "gram_page", {filter, limit, skip, from}, until);
         break;
     }
 

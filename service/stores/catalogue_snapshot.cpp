@@ -24,6 +24,28 @@ std::int64_t CatalogueView::titleTotal(const std::string &foldedTitle,
     return total;
 }
 
+std::shared_ptr<const std::vector<std::int64_t>>
+CatalogueView::pageStarts(const std::string &listing,
+                          const std::function<std::vector<std::int64_t>()> &build) const
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_pageStarts.find(listing);
+        if (found != m_pageStarts.end())
+            return found->second;
+    }
+    // Two requests may build the same starts at once; both get the same ranks.
+    auto starts = std::make_shared<const std::vector<std::int64_t>>(build());
+    const std::lock_guard lock(m_mutex);
+    if (m_startsRemembered + starts->size() > maxRememberedStarts) {
+        m_pageStarts.clear();
+        m_startsRemembered = 0;
+    }
+    if (m_pageStarts.emplace(listing, starts).second)
+        m_startsRemembered += starts->size();
+    return starts;
+}
+
 std::shared_ptr<const CatalogueView>
 CatalogueSnapshot::current(const std::function<std::int64_t()> &readVersion,
                            const std::function<CategoryIndex()> &load)
