@@ -333,8 +333,7 @@ ResultPage PostgresStore::searchWith(Connection &connection, const SearchQuery &
             return kept;
         });
     }
-    const PageSeek seek =
-        pageSeek(*offset, pageSize, starts ? *starts : std::vector<std::int64_t>());
+    const PageSeek seek = pageSeek(*offset, pageSize, starts.get());
     const std::string skip = std::to_string(seek.skip);
     const std::string from = std::to_string(seek.fromRank);
     const bool walk =

@@ -86,12 +86,12 @@ std::optional<std::int64_t> pageOffset(std::int64_t page, std::int64_t pageCount
 }
 
 PageSeek pageSeek(std::int64_t offset, std::int64_t pageSize,
-                  const std::vector<std::int64_t> &starts)
+                  const std::vector<std::int64_t> *starts)
 {
     const auto index = static_cast<std::size_t>(offset / pageSize);
-    if (offset % pageSize != 0 || index >= starts.size())
+    if (!starts || offset % pageSize != 0 || index >= starts->size())
         return {0, offset};
-    return {starts[index], 0};
+    return {(*starts)[index], 0};
 }
 
 std::string listingKey(const SearchPlan &plan, std::int64_t pageSize)

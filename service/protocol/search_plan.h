@@ -88,10 +88,10 @@ struct PageSeek
     std::int64_t skip = 0;
 };
 
-// Where the page at `offset` is read from, given the listing's page starts (empty when the
+// Where the page at `offset` is read from, given the listing's page starts (null when the
 // page is read without them). Ranks are never negative, so fromRank 0 is the listing's start.
 PageSeek pageSeek(std::int64_t offset, std::int64_t pageSize,
-                  const std::vector<std::int64_t> &starts);
+                  const std::vector<std::int64_t> *starts);
 
 // The name a listing's page starts are remembered under: the plan's kind and its categories
 // or text, and the page size.

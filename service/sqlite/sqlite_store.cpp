@@ -51,8 +51,10 @@ constexpr std::string_view gramPageSql =
     "WHERE r.rank IN (SELECT rank FROM title_grams WHERE gram = ?1 AND rank >= ?4 "
     "ORDER BY rank LIMIT ?2 OFFSET ?3) ORDER BY r.rank";
 // The ranks of a whole listing in order, from which its page starts are kept: one pass over
-// the narrowest index that lists it.
-constexpr std::string_view allRanksSql = "SELECT rank FROM records ORDER BY rank";
+// the narrowest index that lists it. For the whole catalogue that is the category index,
+// sorted (a twentieth of the table's size, which a scan would read whole).
+constexpr std::string_view allRanksSql =
+    "SELECT rank FROM records INDEXED BY records_by_category ORDER BY rank";
 constexpr std::string_view oneCategoryRanksSql =
     "SELECT rank FROM records WHERE category_id = ?1 ORDER BY rank";
 constexpr std::string_view categoriesRanksSql =
@@ -422,8 +424,7 @@ ResultPage SqliteStore::searchWith(Connection &connection, const SearchQuery &qu
             return kept;
         });
     }
-    const PageSeek seek =
-        pageSeek(*offset, pageSize, starts ? *starts : std::vector<std::int64_t>());
+    const PageSeek seek = pageSeek(*offset, pageSize, starts.get());
 
     sqlite3_stmt *statement = nullptr;
     switch (plan.kind) {

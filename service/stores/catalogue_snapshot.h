@@ -3,10 +3,12 @@
 #include "search_plan.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,8 +36,9 @@ public:
     // that a page far from the start is found by seeking to that rank in an index rather than
     // by skipping the records before it. `listing` names the listing and the page size;
     // `build` reads the ranks the first time (one pass over the listing in the database),
-    // after which they are remembered for as long as this version is current. Throws what
-    // `build` throws; the next request then tries again.
+    // after which they are remembered for as long as this version is current; requests that
+    // want them while they are read wait for them. Throws what `build` throws; the next
+    // request then tries again.
     std::shared_ptr<const std::vector<std::int64_t>>
     pageStarts(const std::string &listing,
                const std::function<std::vector<std::int64_t>()> &build) const;
@@ -53,6 +56,8 @@ private:
     mutable std::unordered_map<std::string, std::shared_ptr<const std::vector<std::int64_t>>>
         m_pageStarts;
     mutable std::size_t m_startsRemembered = 0;
+    mutable std::set<std::string> m_startsBuilding;
+    mutable std::condition_variable m_startsBuilt;
 };
 
 // The view of the catalogue as it is now, for a store whose catalogue may change under it
