@@ -93,6 +93,8 @@ for store in $stores; do
                     'BEGIN { printf "%-26s page 1 %6.0f req/s (p99 %s ms), page %d %6.0f req/s (p99 %s ms): last page costs %.2fx page 1; first deep request %.0f ms\n", name, a, pa, last, b, pb, a / b, first * 1000 }'
             done
             if has crowd; then
+                # Connections and plans of a fresh service warm up first.
+                load warm-up 4 1s "${ordinary[@]}" >/dev/null
                 alone="$(load ordinary 4 "$duration" "${ordinary[@]}")"
                 seconds="${duration%s}"
                 load deep-crowd 32 "$((seconds + 4))s" "${deep_paths[@]}" >"$work/crowd" &
@@ -135,6 +137,7 @@ for store in $stores; do
             [ -f "$lines" ] || python3 "$here/import_lines.py" 300000 >"$lines"
             cp "$database" "$work/import.sqlite"
             start_service "$work/import.sqlite"
+            load warm-up 4 1s "${ordinary[@]}" >/dev/null
             alone="$(load ordinary 4 "$duration" "${ordinary[@]}")"
             start="$(date +%s.%N)"
             "$build/service/qelvo-catalogue-import" --database "$work/import.sqlite" "$lines" \

@@ -123,8 +123,9 @@ private:
     std::uint64_t m_whileUnreachable = 0;
 };
 
-// The threads that run searches, shared out by kind: a search waits while its kind holds all
-// the threads it may, and other kinds go first.
+// The threads that run searches, shared out by kind: a search waits while its kind, or the
+// searches for the same class of pages (first pages, later pages), hold all the threads they
+// may, and other searches go first.
 class CatalogueServer::Workers final
 {
 public:
@@ -169,13 +170,17 @@ public:
     }
 
 private:
-    // Under m_mutex: the first queued task whose kind may take another thread.
+    // Under m_mutex: the first queued task whose kind, and whose class of pages (first or
+    // later), may take another thread.
     std::deque<Task>::iterator next()
     {
         return std::find_if(m_queue.begin(), m_queue.end(), [this](const Task &task) {
-            return m_running[static_cast<std::size_t>(task.kind)] < m_share;
+            return m_running[static_cast<std::size_t>(task.kind)] < m_share &&
+                   m_runningPages[pageClass(task.kind)] < m_share;
         });
     }
+
+    static std::size_t pageClass(int kind) { return static_cast<std::size_t>(kind % 2); }
 
     void work()
     {
@@ -190,10 +195,12 @@ private:
             Task task = std::move(*found);
             m_queue.erase(found);
             ++m_running[static_cast<std::size_t>(task.kind)];
+            ++m_runningPages[pageClass(task.kind)];
             lock.unlock();
             task.run(Clock::now() - task.queued > m_queueLimit);
             lock.lock();
             --m_running[static_cast<std::size_t>(task.kind)];
+            --m_runningPages[pageClass(task.kind)];
             // A task of this kind may have been held back.
             m_changed.notify_all();
         }
@@ -205,6 +212,7 @@ private:
     std::condition_variable m_changed;
     std::deque<Task> m_queue;
     std::array<std::size_t, searchKindCount> m_running{};
+    std::array<std::size_t, 2> m_runningPages{};
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

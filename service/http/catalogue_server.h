@@ -19,8 +19,9 @@ struct ServerSettings
     // Records per page, >= 1.
     std::int64_t pageSize = 20;
     // Threads that run the searches; connections take none of them while they wait. One kind
-    // of search (see searchKind) holds at most all but one of them, so the other kinds always
-    // find a thread.
+    // of search (see searchKind) holds at most all but one of them, and so do the searches
+    // for first pages together and those for later pages together, so that the other kinds,
+    // and first pages beside any number of deep ones, always find a thread.
     std::size_t workers = 4;
     // How long a search may wait for a thread; past it, it is answered 503 without being run.
     std::chrono::milliseconds queueTimeLimit{2000};
@@ -33,7 +34,7 @@ struct ServerSettings
 
 // The kinds of search the workers are shared out by: the whole catalogue, a category search
 // and a title search, each for its first page and for the pages after it. 0 to
-// searchKindCount - 1.
+// searchKindCount - 1; even kinds are first pages, odd ones later pages.
 inline constexpr int searchKindCount = 6;
 int searchKind(const SearchQuery &query);
 
