@@ -34,31 +34,6 @@ work="$(mktemp -d)"
 . "$here/service.sh"
 trap 'stop_service; rm -rf "$work"' EXIT
 
-# Prints the --database value for a store and size, writing the catalogue when it is missing.
-database_for() {
-    local store="$1" records="$2"
-    if [ "$store" = sqlite ]; then
-        local file="$build/bench-catalogue-$records.sqlite"
-        if [ ! -f "$file" ]; then
-            echo "writing $records records to $file" >&2
-            "$generate" --database "$file" --records "$records" >&2
-        fi
-        echo "$file"
-        return
-    fi
-    bash "$repo/tests/service/postgres_server.sh" resume "$postgres_dir" >&2
-    local admin="postgresql:///postgres?host=$postgres_dir&user=qelvo"
-    local uri="postgresql:///bench_$records?host=$postgres_dir&user=qelvo"
-    local marker="$build/bench-postgres-$records.written"
-    if [ ! -f "$marker" ]; then
-        psql -q "$admin" -c "DROP DATABASE IF EXISTS bench_$records" -c "CREATE DATABASE bench_$records" >&2
-        echo "writing $records records to PostgreSQL database bench_$records" >&2
-        "$generate" --database "$uri" --records "$records" >&2
-        touch "$marker"
-    fi
-    echo "$uri"
-}
-
 echo "wrk: $wrk_threads thread(s), $connections connections, $duration per run, $(nproc) cores"
 export QELVO_BENCH_DIR="$here"
 for store in $stores; do
@@ -71,6 +46,6 @@ for store in $stores; do
                 "http://127.0.0.1:$port" | sed -n 's/^RESULT //p'
         done
         stop_service
-        echo "service log: $(wc -l <"$work/service.log") lines, 5xx answers: $(grep -c ' 5[0-9][0-9] [0-9]*$' "$work/service.log" || true)"
+        echo "service log: $(wc -l <"$work/service.log") lines, 5xx answers: $(count_5xx)"
     done
 done

@@ -1,13 +1,18 @@
-# Sourced by the load scripts: starts the catalogue service on a free loopback port and stops it.
-# Needs $build and $work; sets $service_pid and $port.
+# Sourced by the load scripts: writes the benchmark catalogues, starts the catalogue service on
+# a free loopback port and stops it. Needs $build, $repo, $work and $postgres_dir; sets
+# $service_pid and $port.
 
 service_pid=""
 port=""
 
-# start_service DATABASE: waits up to 30 s for the service's start-up line, from which the port
-# is read; on failure prints the service's log and exits.
+# start_service DATABASE [OPTION...]: waits up to 30 s for the service's start-up line, from
+# which the port is read; on failure prints the service's log and exits. Every load comes from
+# one address here, so the cap of connections per client is lifted.
 start_service() {
-    "$build/service/qelvo-catalogue-service" --database "$1" --port 0 2>"$work/service.log" &
+    local database="$1"
+    shift
+    "$build/service/qelvo-catalogue-service" --database "$database" --port 0 \
+        --max-client-connections 1000000 "$@" 2>"$work/service.log" &
     service_pid=$!
     port=""
     for _ in $(seq 300); do
@@ -27,4 +32,37 @@ stop_service() {
         wait "$service_pid" 2>/dev/null || true
         service_pid=""
     fi
+}
+
+# The 5xx answers in the service's log.
+count_5xx() {
+    grep -cE ' 5[0-9][0-9] [0-9]+( cut of [0-9]+)?$' "$work/service.log" || true
+}
+
+# database_for STORE RECORDS: prints the --database value for a store ("sqlite" or
+# "postgresql") and size, writing the catalogue when it is missing. PostgreSQL runs in the
+# benchmark's own cluster in $postgres_dir, kept running between runs.
+database_for() {
+    local store="$1" records="$2"
+    local generate="$build/service/qelvo-catalogue-generate"
+    if [ "$store" = sqlite ]; then
+        local file="$build/bench-catalogue-$records.sqlite"
+        if [ ! -f "$file" ]; then
+            echo "writing $records records to $file" >&2
+            "$generate" --database "$file" --records "$records" >&2
+        fi
+        echo "$file"
+        return
+    fi
+    bash "$repo/tests/service/postgres_server.sh" resume "$postgres_dir" >&2
+    local admin="postgresql:///postgres?host=$postgres_dir&user=qelvo"
+    local uri="postgresql:///bench_$records?host=$postgres_dir&user=qelvo"
+    local marker="$build/bench-postgres-$records.written"
+    if [ ! -f "$marker" ]; then
+        psql -q "$admin" -c "DROP DATABASE IF EXISTS bench_$records" -c "CREATE DATABASE bench_$records" >&2
+        echo "writing $records records to PostgreSQL database bench_$records" >&2
+        "$generate" --database "$uri" --records "$records" >&2
+        touch "$marker"
+    fi
+    echo "$uri"
 }

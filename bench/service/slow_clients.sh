@@ -70,4 +70,4 @@ for name in start-page title-search; do
     awk -v name="$name" -v a="$(rate "$name")" -v b="$(rate "with-slow-$name")" \
         'BEGIN { printf "%s with slow connections: %.0f%% of the figure without\n", name, 100 * b / a }'
 done
-echo "service log: $(wc -l <"$work/service.log") lines, 5xx answers: $(grep -c ' 5[0-9][0-9] [0-9]*$' "$work/service.log" || true)"
+echo "service log: $(wc -l <"$work/service.log") lines, 5xx answers: $(count_5xx)"

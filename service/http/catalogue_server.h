@@ -3,15 +3,12 @@
 #include "catalogue_routes.h"
 #include "http_front.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace boost::asio {
-class thread_pool;
-} // namespace boost::asio
 
 namespace service {
 
@@ -21,13 +18,25 @@ struct ServerSettings
 {
     // Records per page, >= 1.
     std::int64_t pageSize = 20;
-    // Threads that run the searches; connections take none of them while they wait.
+    // Threads that run the searches; connections take none of them while they wait. One kind
+    // of search (see searchKind) holds at most all but one of them, and so do the searches
+    // for first pages together and those for later pages together, so that the other kinds,
+    // and first pages beside any number of deep ones, always find a thread.
     std::size_t workers = 4;
+    // How long a search may wait for a thread; past it, it is answered 503 without being run.
+    std::chrono::milliseconds queueTimeLimit{2000};
     FrontLimits limits;
-    // Receives one line per request and one per database failure, without the line end;
-    // called from several threads, at the same time. Empty: no log.
+    // Receives one line per request, and about failures of the database one line per kind of
+    // failure and minute, without the line end; called from several threads, at the same
+    // time. Empty: no log.
     std::function<void(std::string_view)> log;
 };
+
+// The kinds of search the workers are shared out by: the whole catalogue, a category search
+// and a title search, each for its first page and for the pages after it. 0 to
+// searchKindCount - 1; even kinds are first pages, odd ones later pages.
+inline constexpr int searchKindCount = 6;
+int searchKind(const SearchQuery &query);
 
 // The catalogue over HTTP: the script path answers catalogue requests, the demo pages are
 // served at their paths, every other path is 404. `store` must outlive the server.
@@ -50,11 +59,15 @@ public:
     void stop();
 
 private:
+    class Workers;
+    class FailureLog;
+
     void answer(const RequestHead &head, Reply reply);
 
     const CatalogueStore &m_store;
     ServerSettings m_settings;
-    std::unique_ptr<boost::asio::thread_pool> m_workers;
+    std::unique_ptr<FailureLog> m_failures;
+    std::unique_ptr<Workers> m_workers;
     HttpFront m_front;
 };
 

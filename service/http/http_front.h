@@ -36,6 +36,19 @@ struct FrontLimits
     // Open connections; beyond them a new connection gets a canned 503 and is closed at once.
     // Never more than the open-file limit leaves room for.
     std::size_t maxConnections = 10'000;
+    // Open connections from one client address (an IPv4 address seen as IPv6 counts as the
+    // IPv4 one); beyond them the client's new connection is refused the same cheap way.
+    std::size_t maxConnectionsPerClient = 64;
+    // Bytes of answers made and not yet taken by their clients' sockets. While this much is
+    // held, the requests that come next wait before they are answered, and the answers that
+    // have been written for more than a second (slow readers') are cut, oldest first, to make
+    // room: a burst of slow readers cannot grow the service without bound, nor hold up the
+    // others for long.
+    std::size_t outputBytes = 64 * 1024 * 1024;
+    // Requests handed to the handler and not yet answered; the requests after them wait, in
+    // the order they came. Bounds the answers being made, which the output bytes cannot see
+    // before they exist.
+    std::size_t maxAnswering = 64;
 };
 
 // Hands one answer back; callable once, from any thread.
@@ -43,7 +56,8 @@ using Reply = std::function<void(Answer)>;
 // Called on the front's thread for each complete request. It must not block: work that can
 // wait goes elsewhere and calls `reply` when done.
 using RequestHandler = std::function<void(const RequestHead &, Reply)>;
-// One line per answer, without the line end; called on the front's thread.
+// One line per answer once it is written or cut, and one a second at most while connections
+// are refused; without the line end; called on the front's thread.
 using AnswerLog = std::function<void(std::string_view)>;
 
 // An event-driven HTTP/1.1 server on Boost.Asio: one thread serves every connection, so a
@@ -76,9 +90,14 @@ private:
     std::unique_ptr<Core> m_core;
 };
 
-// The bytes of an answer: status line, headers and (unless `headOnly`) the body.
-// `keepAlive` false adds "Connection: close"; an HTTP/1.0 client (`version` 10) that asked to
-// keep the connection gets "Connection: keep-alive".
-std::string answerBytes(const Answer &answer, bool headOnly, bool keepAlive, unsigned version);
+// The bytes of an answer: status line, headers and (unless `headOnly`) the body. `date` is
+// the Date header's value (httpDate). `keepAlive` false adds "Connection: close"; an HTTP/1.0
+// client (`version` 10) that asked to keep the connection gets "Connection: keep-alive".
+std::string answerBytes(const Answer &answer, bool headOnly, bool keepAlive, unsigned version,
+                        std::string_view date);
+
+// `time` in HTTP's date format (RFC 9110 IMF-fixdate), "Sun, 06 Nov 1994 08:49:37 GMT",
+// whatever the process's locale.
+std::string httpDate(std::chrono::system_clock::time_point time);
 
 } // namespace service

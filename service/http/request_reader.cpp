@@ -2,7 +2,10 @@
 
 #include <boost/beast/http/error.hpp>
 
+#include <arpa/inet.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace service {
 
@@ -25,7 +28,96 @@ std::string_view targetOf(std::string_view head)
     return rest.substr(0, rest.find_first_of(" \r\n"));
 }
 
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool isAlphaNumeric(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// RFC 3986 reg-name (which takes in IPv4 addresses): unreserved characters, sub-delimiters
+// and %HH escapes; not empty.
+bool isRegName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (isAlphaNumeric(c) ||
+            std::string_view("-._~!$&'()*+,;=").find(c) != std::string_view::npos)
+            continue;
+        if (c == '%' && i + 2 < name.size() && isHexDigit(name[i + 1]) && isHexDigit(name[i + 2])) {
+            i += 2;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// RFC 3986 IP-literal without its brackets: an IPv6 address, or "v" HEX "." and more.
+bool isIpLiteral(std::string_view literal)
+{
+    if (literal.size() > 2 && (literal[0] == 'v' || literal[0] == 'V')) {
+        const std::size_t dot = literal.find('.');
+        if (dot == std::string_view::npos || dot == 1 || dot + 1 == literal.size())
+            return false;
+        for (std::size_t i = 1; i < dot; ++i) {
+            if (!isHexDigit(literal[i]))
+                return false;
+        }
+        for (const char c : literal.substr(dot + 1)) {
+            if (!isAlphaNumeric(c) &&
+                std::string_view("-._~!$&'()*+,;=:").find(c) == std::string_view::npos)
+                return false;
+        }
+        return true;
+    }
+    // Hex digits, colons and one embedded IPv4 address at the end; inet_pton judges the rest.
+    if (literal.empty() || literal.size() > 45)
+        return false;
+    const std::string text(literal);
+    in6_addr address{};
+    return ::inet_pton(AF_INET6, text.c_str(), &address) == 1;
+}
+
 } // namespace
+
+bool isValidHostField(std::string_view host)
+{
+    // An empty value is what a client sends for a target without an authority.
+    if (host.empty())
+        return true;
+    std::size_t nameEnd = host.size();
+    if (host.front() == '[') {
+        const std::size_t close = host.find(']');
+        if (close == std::string_view::npos || !isIpLiteral(host.substr(1, close - 1)))
+            return false;
+        nameEnd = close + 1;
+    } else {
+        nameEnd = std::min(host.rfind(':'), host.size());
+        if (!isRegName(host.substr(0, nameEnd)))
+            return false;
+    }
+    if (nameEnd == host.size())
+        return true;
+    // A port written at all must be one: 1 to 5 digits, at most 65535.
+    if (host[nameEnd] != ':')
+        return false;
+    const std::string_view port = host.substr(nameEnd + 1);
+    if (port.empty() || port.size() > 5)
+        return false;
+    std::uint32_t number = 0;
+    for (const char c : port) {
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return number <= 65535;
+}
 
 RequestReader::RequestReader(RequestLimits limits)
     : m_limits(limits)
@@ -135,6 +227,10 @@ void RequestReader::acceptHead()
     const auto &message = m_parser->get();
     const std::size_t hosts = message.count(http::field::host);
     if (hosts > 1 || (message.version() == 11 && hosts == 0)) {
+        refuse(400);
+        return;
+    }
+    if (hosts == 1 && !isValidHostField(message[http::field::host])) {
         refuse(400);
         return;
     }

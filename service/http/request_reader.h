@@ -31,11 +31,17 @@ struct RequestHead
     bool keepAlive = true;
 };
 
+// Whether `host` is a Host field value RFC 9110 allows: empty, or a host (a name or IPv4
+// address of RFC 3986's reg-name characters, or a bracketed IPv6 address) with an optional
+// ":port" of digits up to 65535. Userinfo ("user@host"), paths, spaces and bytes outside
+// ASCII are not.
+bool isValidHostField(std::string_view host);
+
 // Reads one request at a time from the bytes of a connection, without doing any I/O. Beast's
 // parser does the HTTP grammar (token field names, one Content-Length, the head and body
 // caps); on top of it the reader refuses what a careful server should not guess at: folded
-// header lines, a missing or repeated Host, any Transfer-Encoding (a body must come with a
-// Content-Length), and versions other than 1.0 and 1.1.
+// header lines, a missing, repeated or malformed Host, any Transfer-Encoding (a body must come with
+// a Content-Length), and versions other than 1.0 and 1.1.
 class RequestReader final
 {
 public:

@@ -1,5 +1,9 @@
 #include "postgres.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <vector>
@@ -26,30 +30,77 @@ Result checked(PGconn *connection, PGresult *raw, std::string_view what)
             reason = serverReason(connection);
         while (!reason.empty() && reason.back() == '\n')
             reason.pop_back();
-        throw Error(std::string(what) + ": " + reason);
+        // query_canceled: statement_timeout ran out.
+        const char *state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        const bool timedOut = state && std::string_view(state) == "57014";
+        throw Error(std::string(what) + ": " + reason,
+                    timedOut ? StoreError::Kind::TimeLimit : StoreError::Kind::Failed);
     }
     return result;
 }
 
-// Parameter values as libpq takes them: NUL-terminated texts.
-struct Parameters
+// Waits until the connection's socket is ready for `events`, or `deadline`; false at the
+// deadline.
+bool waitForSocket(PGconn *connection, short events, Deadline deadline)
 {
-    explicit Parameters(std::initializer_list<std::string_view> values)
-    {
-        for (const std::string_view value : values)
-            texts.emplace_back(value);
-        for (const std::string &value : texts)
-            pointers.push_back(value.c_str());
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd ready{PQsocket(connection), events, 0};
+        const int result = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, 60'000)));
+        if (result > 0)
+            return true;
+        if (result < 0 && errno != EINTR)
+            return true; // PQconsumeInput or PQflush reports what is wrong
     }
-    int count() const { return static_cast<int>(pointers.size()); }
+}
 
-    std::vector<std::string> texts;
-    std::vector<const char *> pointers;
-};
+[[noreturn]] void noAnswer(std::string_view what)
+{
+    throw Error(std::string(what) + ": PostgreSQL gave no answer within the time limit",
+                StoreError::Kind::TimeLimit);
+}
 
-} // namespace
+// Sends what libpq still holds of a query and reads every result of it, until `deadline`;
+// returns the last result, checked.
+Result awaitResult(PGconn *connection, Deadline deadline, std::string_view what)
+{
+    for (;;) {
+        const int flushed = PQflush(connection);
+        if (flushed == 0)
+            break;
+        if (flushed < 0)
+            throw Error(std::string(what) + ": " + serverReason(connection));
+        if (!waitForSocket(connection, POLLOUT | POLLIN, deadline))
+            noAnswer(what);
+        if (!PQconsumeInput(connection))
+            throw Error(std::string(what) + ": " + serverReason(connection));
+    }
+    Result last;
+    for (;;) {
+        while (PQisBusy(connection)) {
+            if (!waitForSocket(connection, POLLIN, deadline))
+                noAnswer(what);
+            if (!PQconsumeInput(connection))
+                throw Error(std::string(what) + ": " + serverReason(connection));
+        }
+        PGresult *next = PQgetResult(connection);
+        if (!next)
+            break;
+        // An error result is kept over a later one: it says what went wrong.
+        if (!last || PQresultStatus(last.get()) == PGRES_COMMAND_OK ||
+            PQresultStatus(last.get()) == PGRES_TUPLES_OK)
+            last.reset(next);
+        else
+            PQclear(next);
+    }
+    return checked(connection, last.release(), what);
+}
 
-Connection connect(const std::string &uri)
+// Refuses a password given anywhere but the password file.
+void refusePasswords(const std::string &uri)
 {
     char *parseError = nullptr;
     PQconninfoOption *options = PQconninfoParse(uri.c_str(), &parseError);
@@ -75,20 +126,74 @@ Connection connect(const std::string &uri)
         throw Error("PGPASSWORD is set; put the password in the file named by PGPASSFILE or "
                     "in ~/.pgpass instead");
     }
+}
 
-    const char *keywords[] = {"dbname", "client_encoding", "application_name", nullptr};
-    const char *values[] = {uri.c_str(), "UTF8", "qelvo-catalogue", nullptr};
-    Connection connection(PQconnectdbParams(keywords, values, 1));
-    if (!connection || PQstatus(connection.get()) != CONNECTION_OK)
-        throw Error("cannot connect to PostgreSQL: " + serverReason(connection.get()));
+// What every connection needs once it is up.
+void readyConnection(PGconn *connection)
+{
     // Notices ("schema does not exist, skipping") are no concern of the programs' users.
     PQsetNoticeProcessor(
-        connection.get(), [](void *, const char *) {}, nullptr);
-    const char *encoding = PQparameterStatus(connection.get(), "server_encoding");
+        connection, [](void *, const char *) {}, nullptr);
+    const char *encoding = PQparameterStatus(connection, "server_encoding");
     if (!encoding || std::string_view(encoding) != "UTF8") {
         throw Error("the PostgreSQL database must use the UTF8 encoding, not " +
                     std::string(encoding ? encoding : "an unknown one"));
     }
+}
+
+const char *const connectKeywords[] = {"dbname", "client_encoding", "application_name", nullptr};
+
+// Parameter values as libpq takes them: NUL-terminated texts.
+struct Parameters
+{
+    explicit Parameters(std::initializer_list<std::string_view> values)
+    {
+        for (const std::string_view value : values)
+            texts.emplace_back(value);
+        for (const std::string &value : texts)
+            pointers.push_back(value.c_str());
+    }
+    int count() const { return static_cast<int>(pointers.size()); }
+
+    std::vector<std::string> texts;
+    std::vector<const char *> pointers;
+};
+
+} // namespace
+
+Connection connect(const std::string &uri)
+{
+    refusePasswords(uri);
+    const char *values[] = {uri.c_str(), "UTF8", "qelvo-catalogue", nullptr};
+    Connection connection(PQconnectdbParams(connectKeywords, values, 1));
+    if (!connection || PQstatus(connection.get()) != CONNECTION_OK)
+        throw Error("cannot connect to PostgreSQL: " + serverReason(connection.get()));
+    readyConnection(connection.get());
+    return connection;
+}
+
+Connection connect(const std::string &uri, Deadline deadline)
+{
+    refusePasswords(uri);
+    const char *values[] = {uri.c_str(), "UTF8", "qelvo-catalogue", nullptr};
+    Connection connection(PQconnectStartParams(connectKeywords, values, 1));
+    const auto unreachable = [&connection](const std::string &reason) {
+        return Error("cannot connect to PostgreSQL: " + reason, StoreError::Kind::Unreachable);
+    };
+    if (!connection || PQstatus(connection.get()) == CONNECTION_BAD)
+        throw unreachable(serverReason(connection.get()));
+    PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+    while (polling != PGRES_POLLING_OK) {
+        if (polling == PGRES_POLLING_FAILED)
+            throw unreachable(serverReason(connection.get()));
+        if (!waitForSocket(connection.get(), polling == PGRES_POLLING_READING ? POLLIN : POLLOUT,
+                           deadline))
+            throw unreachable("no answer within the time limit");
+        polling = PQconnectPoll(connection.get());
+    }
+    readyConnection(connection.get());
+    if (PQsetnonblocking(connection.get(), 1) != 0)
+        throw Error("cannot use the PostgreSQL connection: " + serverReason(connection.get()));
     return connection;
 }
 
@@ -120,6 +225,32 @@ Result run(PGconn *connection, const char *name, std::initializer_list<std::stri
                    PQexecPrepared(connection, name, values.count(), values.pointers.data(), nullptr,
                                   nullptr, 0),
                    "query failed");
+}
+
+Result exec(PGconn *connection, const std::string &sql, Deadline deadline)
+{
+    const std::string what = "cannot run " + sql.substr(0, 60);
+    if (!PQsendQuery(connection, sql.c_str()))
+        throw Error(what + ": " + serverReason(connection));
+    return awaitResult(connection, deadline, what);
+}
+
+void prepare(PGconn *connection, const char *name, const std::string &sql, Deadline deadline)
+{
+    const std::string what = "cannot prepare " + sql;
+    if (!PQsendPrepare(connection, name, sql.c_str(), 0, nullptr))
+        throw Error(what + ": " + serverReason(connection));
+    awaitResult(connection, deadline, what);
+}
+
+Result run(PGconn *connection, const char *name, std::initializer_list<std::string_view> parameters,
+           Deadline deadline)
+{
+    const Parameters values(parameters);
+    if (!PQsendQueryPrepared(connection, name, values.count(), values.pointers.data(), nullptr,
+                             nullptr, 0))
+        throw Error("query failed: " + serverReason(connection));
+    return awaitResult(connection, deadline, "query failed");
 }
 
 std::string text(const PGresult *result, int row, int column)

@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -30,11 +31,19 @@ struct ResultClearer
 using Connection = std::unique_ptr<PGconn, ConnectionCloser>;
 using Result = std::unique_ptr<PGresult, ResultClearer>;
 
+using Clock = std::chrono::steady_clock;
+using Deadline = Clock::time_point;
+
 // Connects to a libpq connection URI. Neither the URI nor the environment variable
 // PGPASSWORD may carry a password: libpq reads it from PGPASSFILE or ~/.pgpass, so it never
 // stands on a command line, in a process's environment or in a log. Texts go both ways as
 // UTF-8. Throws Error.
 Connection connect(const std::string &uri);
+
+// The same, giving up at `deadline`: a server that cannot be reached, refuses, or does not
+// answer in time gives an Error of kind Unreachable. The connection is left in nonblocking
+// mode, for the functions below that take a deadline.
+Connection connect(const std::string &uri, Deadline deadline);
 
 // Runs statements without parameters; throws Error unless they succeed.
 void exec(PGconn *connection, const std::string &sql);
@@ -50,6 +59,17 @@ void prepare(PGconn *connection, const char *name, const std::string &sql);
 // Runs the statement prepared under `name`; throws Error unless it succeeds.
 Result run(PGconn *connection, const char *name,
            std::initializer_list<std::string_view> parameters);
+
+// The same three (exec returning the last statement's rows), waiting for the server's answer
+// until `deadline` only: past it they throw
+// an Error of kind TimeLimit and leave the statement running on the connection
+// (PQtransactionStatus PQTRANS_ACTIVE), which is then of no further use. A statement the
+// server cancelled for its statement_timeout gives an Error of kind TimeLimit too, and leaves
+// the connection ready.
+Result exec(PGconn *connection, const std::string &sql, Deadline deadline);
+void prepare(PGconn *connection, const char *name, const std::string &sql, Deadline deadline);
+Result run(PGconn *connection, const char *name, std::initializer_list<std::string_view> parameters,
+           Deadline deadline);
 
 // Field of a result row as text, or as a 64-bit integer.
 std::string text(const PGresult *result, int row, int column);

@@ -144,19 +144,36 @@ countByCategory(std::span<const CatalogueRecord> records)
 
 } // namespace
 
-void checkPostgresFormat(PGconn *connection)
+namespace {
+
+// `ask` runs one statement and returns its rows.
+template <typename Ask> void checkFormat(const Ask &ask)
 {
-    if (!hasCatalogue(connection))
+    const postgres::Result found = ask("SELECT to_regclass('catalogue.state') IS NOT NULL");
+    if (postgres::text(found.get(), 0, 0) != "t")
         throw postgres::Error(
             "the database holds no catalogue; write one with qelvo-catalogue-generate");
-    const postgres::Result format =
-        postgres::query(connection, "SELECT format FROM catalogue.state");
+    const postgres::Result format = ask("SELECT format FROM catalogue.state");
     if (PQntuples(format.get()) != 1 ||
         postgres::integer(format.get(), 0, 0) != postgresFormatVersion) {
         throw postgres::Error("the database holds no catalogue of format " +
                               std::to_string(postgresFormatVersion) +
                               "; write it again with qelvo-catalogue-generate");
     }
+}
+
+} // namespace
+
+void checkPostgresFormat(PGconn *connection)
+{
+    checkFormat([connection](const char *sql) { return postgres::query(connection, sql); });
+}
+
+void checkPostgresFormat(PGconn *connection, std::chrono::steady_clock::time_point deadline)
+{
+    checkFormat([connection, deadline](const char *sql) {
+        return postgres::exec(connection, sql, deadline);
+    });
 }
 
 void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRecord> records)

@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,8 +16,10 @@ namespace service {
 inline constexpr int postgresFormatVersion = 2;
 
 // Throws StoreError unless the database behind `connection` holds a catalogue of the current
-// format.
+// format. With a deadline, the connection must be in nonblocking mode (postgres::connect with
+// a deadline), and the check gives up at it.
 void checkPostgresFormat(PGconn *connection);
+void checkPostgresFormat(PGconn *connection, std::chrono::steady_clock::time_point deadline);
 
 // The PostgreSQL counterparts of writeCatalogue, addToCatalogue and removeFromCatalogue, with
 // the same contracts; `uri` is a libpq connection URI without a password.

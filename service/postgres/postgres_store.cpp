@@ -4,6 +4,9 @@
 #include "postgres_catalogue.h"
 #include "text.h"
 
+#include <algorithm>
+#include <ctime>
+
 namespace service {
 
 namespace {
@@ -22,12 +25,16 @@ struct Prepared
 };
 
 // Records are stored under their rank in the serving order; the rank index, the category
-// index and the short-title index all list them by rank, so a page is read in order.
+// index and the short-title index all list them by rank, so a page is read in order. Each
+// page is read from the rank its listing's page starts at (0 for the first pages: ranks are
+// never negative), so a deep page is a seek in the index, not a walk past the records before
+// it.
 constexpr Prepared statements[] = {
     {"version", "SELECT version FROM catalogue.state", ""},
     {"categories", "SELECT id, text, record_count FROM catalogue.categories ORDER BY id", ""},
-    {"all_page", columns, "ORDER BY r.rank LIMIT $1 OFFSET $2"},
-    {"one_category_page", columns, "WHERE r.category_id = $1 ORDER BY r.rank LIMIT $2 OFFSET $3"},
+    {"all_page", columns, "WHERE r.rank >= $3 ORDER BY r.rank LIMIT $1 OFFSET $2"},
+    {"one_category_page", columns,
+     "WHERE r.category_id = $1 AND r.rank >= $4 ORDER BY r.rank LIMIT $2 OFFSET $3"},
     // Through the trigram index: the server takes the pattern's trigrams and checks every
     // candidate against the pattern itself.
     {"trigram_count", "SELECT count(*) FROM catalogue.titles WHERE title_folded LIKE $1", ""},
@@ -36,18 +43,43 @@ constexpr Prepared statements[] = {
     // keep the matches, or collect every match through its index and sort them;
     // walkInServingOrder chooses. "+ 0" and "|| ''" keep the planner from the other way.
     {"categories_walk", columns,
-     "WHERE r.category_id + 0 = ANY($1::bigint[]) ORDER BY r.rank LIMIT $2 OFFSET $3"},
+     "WHERE r.category_id + 0 = ANY($1::bigint[]) AND r.rank >= $4 "
+     "ORDER BY r.rank LIMIT $2 OFFSET $3"},
     {"categories_collect", columns,
-     "WHERE r.category_id = ANY($1::bigint[]) ORDER BY r.rank + 0 LIMIT $2 OFFSET $3"},
+     "WHERE r.category_id = ANY($1::bigint[]) AND r.rank >= $4 "
+     "ORDER BY r.rank + 0 LIMIT $2 OFFSET $3"},
     {"trigram_walk", columns,
      "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE title_folded || '' LIKE $1 "
-     "ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+     "AND rank >= $4 ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
     {"trigram_collect", columns,
      "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE title_folded LIKE $1 "
-     "ORDER BY rank + 0 LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+     "AND rank + 0 >= $4 ORDER BY rank + 0 LIMIT $2 OFFSET $3) ORDER BY r.rank"},
     {"gram_page", columns,
      "WHERE r.rank IN (SELECT rank FROM catalogue.title_grams WHERE gram = $1 "
-     "ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+     "AND rank >= $4 ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+    // Where the pages of a listing of $1 records a page start: every $1-th rank of the
+    // listing, counted in one pass on the server.
+    {"all_ranks",
+     "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
+     "FROM catalogue.records) s WHERE n % $1 = 1 ORDER BY rank",
+     ""},
+    {"one_category_ranks",
+     "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
+     "FROM catalogue.records WHERE category_id = $2) s WHERE n % $1 = 1 ORDER BY rank",
+     ""},
+    {"categories_ranks",
+     "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
+     "FROM catalogue.records WHERE category_id = ANY($2::bigint[])) s "
+     "WHERE n % $1 = 1 ORDER BY rank",
+     ""},
+    {"trigram_ranks",
+     "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
+     "FROM catalogue.titles WHERE title_folded LIKE $2) s WHERE n % $1 = 1 ORDER BY rank",
+     ""},
+    {"gram_ranks",
+     "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
+     "FROM catalogue.title_grams WHERE gram = $2) s WHERE n % $1 = 1 ORDER BY rank",
+     ""},
 };
 
 } // namespace
@@ -57,86 +89,159 @@ struct PostgresStore::Connection
     postgres::Connection db;
 };
 
+namespace {
+
+std::string utcClock()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32] = {};
+    std::strftime(text, sizeof(text), "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+} // namespace
+
 // Borrows an idle connection, opens one while the pool is below its size, or waits for one
-// to come back. A connection that broke is not given back.
+// to come back, all until the deadline. A connection that broke, or whose statement is still
+// running because the store stopped waiting for it, is not given back.
 class PostgresStore::Lease final
 {
 public:
-    explicit Lease(const PostgresStore &store)
+    Lease(const PostgresStore &store, Clock::time_point deadline)
         : m_store(store)
     {
         std::unique_lock lock(store.m_poolMutex);
-        store.m_returned.wait(
-            lock, [&store] { return !store.m_idle.empty() || store.m_open < maxConnections; });
+        if (!store.m_returned.wait_until(lock, deadline, [&store] {
+                return !store.m_idle.empty() || store.m_open < maxConnections;
+            })) {
+            throw postgres::Error("no PostgreSQL connection came free within the time limit",
+                                  StoreError::Kind::TimeLimit);
+        }
         if (!store.m_idle.empty()) {
             m_connection = std::move(store.m_idle.back());
             store.m_idle.pop_back();
             return;
         }
+        // While the database is unreachable, one request at a time tries again, and only
+        // once its pause is over; the others are answered at once.
+        if (!store.m_unreachableSince.empty()) {
+            if (store.m_attempting || Clock::now() < store.m_nextAttempt) {
+                throw postgres::Error("PostgreSQL unreachable since " + store.m_unreachableSince +
+                                          ": " + store.m_unreachableReason,
+                                      StoreError::Kind::Unreachable);
+            }
+            store.m_attempting = true;
+        }
         ++store.m_open;
         lock.unlock();
         try {
-            m_connection = store.openConnection();
-        } catch (...) {
+            m_connection = store.openConnection(deadline);
+        } catch (const StoreError &error) {
             lock.lock();
             --store.m_open;
+            store.m_attempting = false;
             store.m_returned.notify_one();
-            throw;
+            if (error.kind() == StoreError::Kind::Failed)
+                throw;
+            store.markUnreachable(error.what());
+            throw postgres::Error(std::string(error.what()), StoreError::Kind::Unreachable);
         }
+        lock.lock();
+        store.m_attempting = false;
+        store.m_unreachableSince.clear();
+        store.m_retryPause = firstRetry;
     }
     ~Lease()
     {
+        PGconn *db = m_connection->db.get();
+        const bool sound = PQstatus(db) == CONNECTION_OK && PQtransactionStatus(db) == PQTRANS_IDLE;
         const std::lock_guard lock(m_store.m_poolMutex);
-        if (PQstatus(m_connection->db.get()) == CONNECTION_OK)
+        if (sound) {
             m_store.m_idle.push_back(std::move(m_connection));
-        else
+        } else {
             --m_store.m_open;
-        m_store.m_returned.notify_one();
+            // A connection given up for want of an answer points at a server that may be
+            // frozen: the idle ones would each cost a request the time limit to find out.
+            if (m_dropIdle) {
+                m_store.m_open -= m_store.m_idle.size();
+                m_store.m_idle.clear();
+            }
+        }
+        m_store.m_returned.notify_all();
     }
     Lease(const Lease &) = delete;
     Lease &operator=(const Lease &) = delete;
 
-    PGconn *db() const { return m_connection->db.get(); }
     Connection &operator*() const { return *m_connection; }
+    void dropIdleConnections() { m_dropIdle = true; }
 
 private:
     const PostgresStore &m_store;
     std::unique_ptr<Connection> m_connection;
+    bool m_dropIdle = false;
 };
 
-PostgresStore::PostgresStore(std::string uri)
+PostgresStore::PostgresStore(std::string uri, StoreLimits limits)
     : m_uri(std::move(uri))
+    , m_limits(limits)
 {
-    const Lease lease(*this);
-    view(*lease);
+    const auto deadline =
+        Clock::now() + std::max<Clock::duration>(limits.queryTimeLimit, std::chrono::seconds(10));
+    const Lease lease(*this, deadline);
+    view(*lease, deadline);
 }
 
 PostgresStore::~PostgresStore() = default;
 
-std::unique_ptr<PostgresStore::Connection> PostgresStore::openConnection() const
+void PostgresStore::markUnreachable(const std::string &reason) const
+{
+    if (m_unreachableSince.empty()) {
+        m_unreachableSince = utcClock();
+        m_retryPause = firstRetry;
+    } else {
+        m_retryPause = std::min<std::chrono::milliseconds>(2 * m_retryPause, longestRetry);
+    }
+    m_unreachableReason = reason;
+    m_nextAttempt = Clock::now() + m_retryPause;
+    // The idle connections are as good as the one that failed.
+    m_open -= m_idle.size();
+    m_idle.clear();
+}
+
+std::unique_ptr<PostgresStore::Connection>
+PostgresStore::openConnection(Clock::time_point deadline) const
 {
     auto connection = std::make_unique<Connection>();
-    connection->db = postgres::connect(m_uri);
+    connection->db = postgres::connect(m_uri, deadline + answerGrace);
     PGconn *db = connection->db.get();
-    checkPostgresFormat(db);
     // Every statement reads a page or a count: parallel workers and compiled plans cost more
-    // to start than they save, and take cores that other requests need.
-    postgres::exec(db, "SET max_parallel_workers_per_gather = 0; SET jit = off");
+    // to start than they save, and take cores that other requests need. The server stops a
+    // statement at the time limit.
+    postgres::exec(db,
+                   "SET max_parallel_workers_per_gather = 0; SET jit = off; "
+                   "SET statement_timeout = " +
+                       std::to_string(m_limits.queryTimeLimit.count()),
+                   deadline + answerGrace);
+    checkPostgresFormat(db, deadline + answerGrace);
     for (const Prepared &statement : statements)
         postgres::prepare(db, statement.name,
-                          std::string(statement.sql) + std::string(statement.tail));
+                          std::string(statement.sql) + std::string(statement.tail),
+                          deadline + answerGrace);
     return connection;
 }
 
-std::shared_ptr<const CatalogueView> PostgresStore::view(Connection &connection) const
+std::shared_ptr<const CatalogueView> PostgresStore::view(Connection &connection,
+                                                         Clock::time_point deadline) const
 {
     PGconn *db = connection.db.get();
-    const auto readVersion = [db] {
-        const postgres::Result result = postgres::run(db, "version", {});
+    const auto readVersion = [db, deadline] {
+        const postgres::Result result = postgres::run(db, "version", {}, deadline + answerGrace);
         return PQntuples(result.get()) > 0 ? postgres::integer(result.get(), 0, 0) : 0;
     };
-    const auto load = [db] {
-        const postgres::Result result = postgres::run(db, "categories", {});
+    const auto load = [db, deadline] {
+        const postgres::Result result = postgres::run(db, "categories", {}, deadline + answerGrace);
         std::vector<CategoryCount> categories;
         for (int row = 0; row < PQntuples(result.get()); ++row) {
             categories.push_back({postgres::integer(result.get(), row, 0),
@@ -150,15 +255,38 @@ std::shared_ptr<const CatalogueView> PostgresStore::view(Connection &connection)
 
 std::int64_t PostgresStore::recordCount() const
 {
-    const Lease lease(*this);
-    return view(*lease)->categories().recordCount();
+    const Clock::time_point deadline = Clock::now() + m_limits.queryTimeLimit;
+    Lease lease(*this, deadline);
+    try {
+        return view(*lease, deadline)->categories().recordCount();
+    } catch (const StoreError &error) {
+        if (error.kind() == StoreError::Kind::TimeLimit)
+            lease.dropIdleConnections();
+        throw;
+    }
 }
 
 ResultPage PostgresStore::search(const SearchQuery &query, std::int64_t pageSize) const
 {
-    const Lease lease(*this);
-    PGconn *db = lease.db();
-    const std::shared_ptr<const CatalogueView> current = view(*lease);
+    const Clock::time_point deadline = Clock::now() + m_limits.queryTimeLimit;
+    Lease lease(*this, deadline);
+    try {
+        return searchWith(*lease, query, pageSize, deadline);
+    } catch (const StoreError &error) {
+        // The server did not even report its own cancellation: it may be frozen.
+        if (error.kind() == StoreError::Kind::TimeLimit &&
+            PQtransactionStatus((*lease).db.get()) == PQTRANS_ACTIVE)
+            lease.dropIdleConnections();
+        throw;
+    }
+}
+
+ResultPage PostgresStore::searchWith(Connection &connection, const SearchQuery &query,
+                                     std::int64_t pageSize, Clock::time_point deadline) const
+{
+    PGconn *db = connection.db.get();
+    const Clock::time_point until = deadline + answerGrace;
+    const std::shared_ptr<const CatalogueView> current = view(connection, deadline);
     const SearchPlan plan = planSearch(query, current->categories());
 
     std::string filter;
@@ -168,7 +296,7 @@ ResultPage PostgresStore::search(const SearchQuery &query, std::int64_t pageSize
         filter = trigram ? containsPattern(plan.foldedTitle) : plan.foldedTitle;
         result.total = current->titleTotal(plan.foldedTitle, [&] {
             const char *count = trigram ? "trigram_count" : "gram_count";
-            return postgres::integer(postgres::run(db, count, {filter}).get(), 0, 0);
+            return postgres::integer(postgres::run(db, count, {filter}, until).get(), 0, 0);
         });
     } else {
         result.total = plan.total.value_or(0);
@@ -178,28 +306,57 @@ ResultPage PostgresStore::search(const SearchQuery &query, std::int64_t pageSize
     if (plan.kind == SearchPlan::Kind::Nothing || !offset)
         return result;
 
+    const bool oneCategory =
+        plan.kind == SearchPlan::Kind::Category && plan.categoryIds.size() == 1;
+    if (oneCategory)
+        filter = std::to_string(plan.categoryIds.front());
+    else if (plan.kind == SearchPlan::Kind::Category)
+        filter = joinedIds(plan.categoryIds, '{', '}');
+
     const std::string limit = std::to_string(pageSize);
-    const std::string skip = std::to_string(*offset);
+    std::shared_ptr<const std::vector<std::int64_t>> starts;
+    if (query.page >= seekFromPage) {
+        starts = current->pageStarts(listingKey(plan, pageSize), [&] {
+            const postgres::Result ranks =
+                plan.kind == SearchPlan::Kind::All
+                    ? postgres::run(db, "all_ranks", {limit}, until)
+                    : postgres::run(db,
+                                    oneCategory                               ? "one_category_ranks"
+                                    : plan.kind == SearchPlan::Kind::Category ? "categories_ranks"
+                                    : plan.kind == SearchPlan::Kind::TitleTrigram ? "trigram_ranks"
+                                                                                  : "gram_ranks",
+                                    {limit, filter}, until);
+            std::vector<std::int64_t> kept;
+            kept.reserve(static_cast<std::size_t>(PQntuples(ranks.get())));
+            for (int row = 0; row < PQntuples(ranks.get()); ++row)
+                kept.push_back(postgres::integer(ranks.get(), row, 0));
+            return kept;
+        });
+    }
+    const PageSeek seek = pageSeek(*offset, pageSize, starts.get());
+    const std::string skip = std::to_string(seek.skip);
+    const std::string from = std::to_string(seek.fromRank);
     const bool walk =
-        walkInServingOrder(result.total, current->categories().recordCount(), *offset, pageSize);
+        walkInServingOrder(result.total, current->categories().recordCount(), seek.skip, pageSize);
     postgres::Result rows;
     switch (plan.kind) {
     case SearchPlan::Kind::All:
-        rows = postgres::run(db, "all_page", {limit, skip});
+        rows = postgres::run(db, "all_page", {limit, skip, from}, until);
         break;
     case SearchPlan::Kind::Category:
-        rows = plan.categoryIds.size() == 1
-                   ? postgres::run(db, "one_category_page",
-                                   {std::to_string(plan.categoryIds.front()), limit, skip})
-                   : postgres::run(db, walk ? "categories_walk" : "categories_collect",
-                                   {joinedIds(plan.categoryIds, '{', '}'), limit, skip});
+        rows = postgres::run(db,
+                             oneCategory ? "one_category_page"
+                             : walk      ? "categories_walk"
+                                         : "categories_collect",
+                             {filter, limit, skip, from}, until);
         break;
     case SearchPlan::Kind::TitleTrigram:
-        rows = postgres::run(db, walk ? "trigram_walk" : "trigram_collect", {filter, limit, skip});
+        rows = postgres::run(db, walk ? "trigram_walk" : "trigram_collect",
+                             {filter, limit, skip, from}, until);
         break;
     case SearchPlan::Kind::TitleGram:
     case SearchPlan::Kind::Nothing:
-        rows = postgres::run(db, "gram_page", {filter, limit, skip});
+        rows = postgres::run(db, "gram_page", {filter, limit, skip, from}, until);
         break;
     }
 

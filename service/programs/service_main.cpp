@@ -4,12 +4,16 @@
 #include "command_line.h"
 #include "store_choice.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -24,7 +28,7 @@ constexpr std::string_view usage =
     "Serves the catalogue in DB (written by qelvo-catalogue-generate) at\n"
     "http://HOST:PORT/qelvo/admin_upload.php, with demo pages at / and\n"
     "/gg/mini/domain1123.asp. Logs one line per request to stderr; stops on\n"
-    "SIGINT or SIGTERM.\n"
+    "SIGINT or SIGTERM; ignores SIGHUP.\n"
     "\n"
     "Options:\n"
     "  --host HOST        address to listen on (default 127.0.0.1)\n"
@@ -33,6 +37,12 @@ constexpr std::string_view usage =
     "                     (postgresql://...; the password from PGPASSFILE or\n"
     "                     ~/.pgpass) (required)\n"
     "  --page-size N      records per page, 1 to 1000 (default 20)\n"
+    "  --query-time-limit MS\n"
+    "                     time a search may take in the database, and wait for\n"
+    "                     a worker, in milliseconds, 10 to 600000 (default 2000)\n"
+    "  --max-client-connections N\n"
+    "                     open connections one client address may hold, 1 to\n"
+    "                     1000000 (default 64)\n"
     "  --help             show this text\n";
 
 // One write per line, so that lines of concurrent requests never interleave.
@@ -70,17 +80,28 @@ int fail(const std::string &message)
 int main(int argc, char **argv)
 {
     // Blocked in every thread started from here on; one thread takes them with sigwait, so
-    // the stop runs as ordinary code rather than inside a signal handler.
+    // the stop runs as ordinary code rather than inside a signal handler. SIGHUP is taken the
+    // same way and ignored: the log is stderr, which whoever started the service owns, so
+    // there is no file to reopen, and a hang-up must not end the service.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
     raiseOpenFileLimit();
+#if defined(__GLIBC__)
+    // Pages of 64 KiB and more get memory of their own from the system, which goes back to it
+    // when the page is written. glibc would otherwise raise this threshold after the first
+    // large page is freed and keep the memory of all later ones in its heaps, so that a burst
+    // of slow readers left the service large for good.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
 
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    constexpr std::array<std::string_view, 4> names = {"host", "port", "database", "page-size"};
+    constexpr std::array<std::string_view, 6> names = {
+        "host", "port", "database", "page-size", "max-client-connections", "query-time-limit"};
     const service::CommandLine line = service::readCommandLine(arguments, names);
     if (line.help) {
         std::fwrite(usage.data(), 1, usage.size(), stdout);
@@ -99,35 +120,44 @@ int main(int argc, char **argv)
     const std::string database = value("database", "");
     const auto port = service::integerIn(value("port", "8790"), 0, 65535);
     const auto pageSize = service::integerIn(value("page-size", "20"), 1, 1000);
-    if (database.empty() || !port || !pageSize) {
+    const auto perClient = service::integerIn(value("max-client-connections", "64"), 1, 1'000'000);
+    const auto timeLimit = service::integerIn(value("query-time-limit", "2000"), 10, 600'000);
+    if (database.empty() || !port || !pageSize || !perClient || !timeLimit) {
         std::fprintf(stderr, "qelvo-catalogue-service: %s\n\n%s",
                      database.empty() ? "--database is required"
                      : !port          ? "--port must be 0 to 65535"
-                                      : "--page-size must be 1 to 1000",
+                     : !pageSize      ? "--page-size must be 1 to 1000"
+                     : !perClient     ? "--max-client-connections must be 1 to 1000000"
+                                      : "--query-time-limit must be 10 to 600000",
                      usage.data());
         return 2;
     }
 
     try {
+        service::StoreLimits storeLimits;
+        storeLimits.queryTimeLimit = std::chrono::milliseconds(*timeLimit);
         const std::unique_ptr<service::CatalogueStore> opened =
-            service::openCatalogueStore(database);
+            service::openCatalogueStore(database, storeLimits);
         const service::CatalogueStore &store = *opened;
         service::ServerSettings settings;
         settings.pageSize = *pageSize;
+        settings.limits.maxConnectionsPerClient = static_cast<std::size_t>(*perClient);
+        settings.queueTimeLimit = storeLimits.queryTimeLimit;
         settings.log = writeLine;
         service::CatalogueServer server(store, settings);
 
         const int bound = server.bind(host, static_cast<int>(*port));
         if (bound < 0)
             return fail("cannot listen on " + host + " port " + std::to_string(*port));
-        writeLine("qelvo-catalogue-service: serving " + std::to_string(store.recordCount())
-                  + " records from " + database + " at http://" + host + ":"
-                  + std::to_string(bound) + "/qelvo/admin_upload.php (page size "
-                  + std::to_string(*pageSize) + ")");
+        writeLine("qelvo-catalogue-service: serving " + std::to_string(store.recordCount()) +
+                  " records from " + database + " at http://" + host + ":" + std::to_string(bound) +
+                  "/qelvo/admin_upload.php (page size " + std::to_string(*pageSize) + ")");
 
         std::thread stopper([&server, &stopSignals] {
             int signalNumber = 0;
-            sigwait(&stopSignals, &signalNumber);
+            while (sigwait(&stopSignals, &signalNumber) == 0 && signalNumber == SIGHUP)
+                writeLine("qelvo-catalogue-service: SIGHUP ignored (the log is stderr; nothing to "
+                          "reopen)");
             server.stop();
         });
         const bool served = server.serve();

@@ -81,6 +81,23 @@ std::string recordFault(const CatalogueRecord &record)
         if (!isValidUtf8(*text))
             return "a text is not valid UTF-8";
     }
+    const struct
+    {
+        const char *name;
+        const std::string &text;
+        std::size_t limit;
+    } limited[] = {
+        {"category", record.category, maxCategoryBytes},
+        {"title", record.title, maxTitleBytes},
+        {"remark", record.remark, maxRemarkBytes},
+        {"download field", record.downloadField, maxDownloadFieldBytes},
+    };
+    for (const auto &[name, text, limit] : limited) {
+        if (text.size() > limit) {
+            return std::string("the ") + name + " is longer than " + std::to_string(limit) +
+                   " bytes (" + std::to_string(text.size()) + ")";
+        }
+    }
     if (record.category.empty())
         return "the category is empty";
     if (record.title.empty())

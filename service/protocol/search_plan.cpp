@@ -85,4 +85,32 @@ std::optional<std::int64_t> pageOffset(std::int64_t page, std::int64_t pageCount
     return (page - 1) * pageSize;
 }
 
+PageSeek pageSeek(std::int64_t offset, std::int64_t pageSize,
+                  const std::vector<std::int64_t> *starts)
+{
+    const auto index = static_cast<std::size_t>(offset / pageSize);
+    if (!starts || offset % pageSize != 0 || index >= starts->size())
+        return {0, offset};
+    return {(*starts)[index], 0};
+}
+
+std::string listingKey(const SearchPlan &plan, std::int64_t pageSize)
+{
+    std::string key = std::to_string(pageSize);
+    switch (plan.kind) {
+    case SearchPlan::Kind::All:
+        key += " all";
+        break;
+    case SearchPlan::Kind::Category:
+        key += " categories " + joinedIds(plan.categoryIds, '[', ']');
+        break;
+    case SearchPlan::Kind::TitleTrigram:
+    case SearchPlan::Kind::TitleGram:
+    case SearchPlan::Kind::Nothing:
+        key += " title " + plan.foldedTitle;
+        break;
+    }
+    return key;
+}
+
 } // namespace service

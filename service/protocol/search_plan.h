@@ -76,6 +76,27 @@ SearchPlan planSearch(const SearchQuery &query, const CategoryIndex &categories)
 bool walkInServingOrder(std::int64_t total, std::int64_t recordCount, std::int64_t offset,
                         std::int64_t pageSize);
 
+// Pages from this one on are found by seeking in an index to the rank their first record has
+// (CatalogueView::pageStarts); the pages before it skip the few records before them.
+inline constexpr std::int64_t seekFromPage = 3;
+
+// What a page query reads from: the records of the listing with rank >= `fromRank`, of which
+// it skips `skip` before the page.
+struct PageSeek
+{
+    std::int64_t fromRank = 0;
+    std::int64_t skip = 0;
+};
+
+// Where the page at `offset` is read from, given the listing's page starts (null when the
+// page is read without them). Ranks are never negative, so fromRank 0 is the listing's start.
+PageSeek pageSeek(std::int64_t offset, std::int64_t pageSize,
+                  const std::vector<std::int64_t> *starts);
+
+// The name a listing's page starts are remembered under: the plan's kind and its categories
+// or text, and the page size.
+std::string listingKey(const SearchPlan &plan, std::int64_t pageSize);
+
 // ceil(total / pageSize); 0 for an empty result. `pageSize` >= 1.
 std::int64_t pageCountOf(std::int64_t total, std::int64_t pageSize);
 

@@ -248,8 +248,8 @@ void copyInto(const std::string &source, const std::string &target)
     // own count: it goes on far past the old one, beyond where any imports in between reach.
     std::int64_t oldVersion = 0;
     if (sqlite3_stmt *raw = nullptr;
-        sqlite3_prepare_v2(into.get(), "SELECT version FROM catalogue_state", -1, &raw, nullptr)
-        == SQLITE_OK) {
+        sqlite3_prepare_v2(into.get(), "SELECT version FROM catalogue_state", -1, &raw, nullptr) ==
+        SQLITE_OK) {
         const sqlite::Statement version(raw);
         oldVersion = sqlite::step(version.get()) ? sqlite3_column_int64(version.get(), 0) : 0;
     }

@@ -42,8 +42,7 @@ Statement prepare(sqlite3 *db, std::string_view sql)
 {
     sqlite3_stmt *raw = nullptr;
     if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                           &raw, nullptr)
-        != SQLITE_OK)
+                           &raw, nullptr) != SQLITE_OK)
         fail(db, "cannot prepare " + std::string(sql));
     return Statement(raw);
 }
@@ -51,8 +50,7 @@ Statement prepare(sqlite3 *db, std::string_view sql)
 void bind(sqlite3_stmt *statement, int index, std::string_view text)
 {
     if (sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                            SQLITE_UTF8)
-        != SQLITE_OK)
+                            SQLITE_UTF8) != SQLITE_OK)
         fail(sqlite3_db_handle(statement), "cannot bind a text");
 }
 
@@ -69,6 +67,9 @@ bool step(sqlite3_stmt *statement)
         return true;
     if (status == SQLITE_DONE)
         return false;
+    // A progress handler stopped the query.
+    if ((status & 0xff) == SQLITE_INTERRUPT)
+        throw Error("query stopped at its time limit", StoreError::Kind::TimeLimit);
     fail(sqlite3_db_handle(statement), "query failed");
 }
 

@@ -54,7 +54,8 @@ Statement prepare(sqlite3 *db, std::string_view sql);
 void bind(sqlite3_stmt *statement, int index, std::string_view text);
 void bind(sqlite3_stmt *statement, int index, std::int64_t value);
 
-// Steps once: true for a row, false when done; throws Error otherwise.
+// Steps once: true for a row, false when done; throws Error otherwise, of kind TimeLimit when
+// a progress handler stopped the statement.
 bool step(sqlite3_stmt *statement);
 
 // Makes a prepared statement ready for its next use.

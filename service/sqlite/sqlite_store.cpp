@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <string_view>
@@ -22,28 +23,47 @@ constexpr std::string_view columns =
     "SELECT r.id, c.text, r.title, r.remark, r.updated, r.downloads "
     "FROM records r JOIN categories c ON c.id = r.category_id ";
 
-// Every index lists records by rank, the serving order: a page never needs a sort.
-constexpr std::string_view allPageSql = "ORDER BY r.rank LIMIT ?1 OFFSET ?2";
+// Every index lists records by rank, the serving order: a page never needs a sort. Each page
+// is read from the rank its listing's page starts at (0 for the first pages: ranks are never
+// negative), so a deep page is a seek in the index, not a walk past the records before it.
+constexpr std::string_view allPageSql = "WHERE r.rank >= ?3 ORDER BY r.rank LIMIT ?1 OFFSET ?2";
 constexpr std::string_view oneCategoryPageSql =
-    "WHERE r.category_id = ?1 ORDER BY r.rank LIMIT ?2 OFFSET ?3";
+    "WHERE r.category_id = ?1 AND r.rank >= ?4 ORDER BY r.rank LIMIT ?2 OFFSET ?3";
 // Several categories: either walk the ranks and keep the matches, or collect the matches
 // through the category index and sort them; walkInServingOrder chooses. The records stay the
-// outer loop (CROSS JOIN), so that the walk is one pass.
+// outer loop (CROSS JOIN), so that the walk is one pass; NOT INDEXED still lets the walk start
+// at a rank, as ranks are the rowids.
 constexpr std::string_view categoriesWalkSql =
     "NOT INDEXED CROSS JOIN categories c ON c.id = r.category_id "
-    "WHERE r.category_id IN (SELECT value FROM json_each(?1)) ORDER BY r.rank LIMIT ?2 OFFSET ?3";
+    "WHERE r.category_id IN (SELECT value FROM json_each(?1)) AND r.rank >= ?4 "
+    "ORDER BY r.rank LIMIT ?2 OFFSET ?3";
 constexpr std::string_view categoriesIndexSql =
     "INDEXED BY records_by_category CROSS JOIN categories c ON c.id = r.category_id "
-    "WHERE r.category_id IN (SELECT value FROM json_each(?1)) ORDER BY r.rank LIMIT ?2 OFFSET ?3";
+    "WHERE r.category_id IN (SELECT value FROM json_each(?1)) AND r.rank >= ?4 "
+    "ORDER BY r.rank LIMIT ?2 OFFSET ?3";
 constexpr std::string_view trigramCountSql =
     "SELECT count(*) FROM title_trigrams WHERE title_trigrams MATCH ?1";
 constexpr std::string_view trigramPageSql =
     "WHERE r.rank IN (SELECT rowid FROM title_trigrams WHERE title_trigrams MATCH ?1 "
-    "ORDER BY rowid LIMIT ?2 OFFSET ?3) ORDER BY r.rank";
+    "AND rowid >= ?4 ORDER BY rowid LIMIT ?2 OFFSET ?3) ORDER BY r.rank";
 constexpr std::string_view gramCountSql = "SELECT count(*) FROM title_grams WHERE gram = ?1";
 constexpr std::string_view gramPageSql =
-    "WHERE r.rank IN (SELECT rank FROM title_grams WHERE gram = ?1 "
+    "WHERE r.rank IN (SELECT rank FROM title_grams WHERE gram = ?1 AND rank >= ?4 "
     "ORDER BY rank LIMIT ?2 OFFSET ?3) ORDER BY r.rank";
+// The ranks of a whole listing in order, from which its page starts are kept: one pass over
+// the narrowest index that lists it. For the whole catalogue that is the category index,
+// sorted (a twentieth of the table's size, which a scan would read whole).
+constexpr std::string_view allRanksSql =
+    "SELECT rank FROM records INDEXED BY records_by_category ORDER BY rank";
+constexpr std::string_view oneCategoryRanksSql =
+    "SELECT rank FROM records WHERE category_id = ?1 ORDER BY rank";
+constexpr std::string_view categoriesRanksSql =
+    "SELECT rank FROM records INDEXED BY records_by_category "
+    "WHERE category_id IN (SELECT value FROM json_each(?1)) ORDER BY rank";
+constexpr std::string_view trigramRanksSql =
+    "SELECT rowid FROM title_trigrams WHERE title_trigrams MATCH ?1 ORDER BY rowid";
+constexpr std::string_view gramRanksSql =
+    "SELECT rank FROM title_grams WHERE gram = ?1 ORDER BY rank";
 constexpr std::string_view versionSql = "SELECT version FROM catalogue_state";
 constexpr std::string_view categoriesSql =
     "SELECT id, text, record_count FROM categories ORDER BY id";
@@ -82,9 +102,12 @@ std::int64_t countRows(sqlite3_stmt *statement, std::string_view filter)
     return sqlite3_column_int64(statement, 0);
 }
 
-// A reader waits this long only while a writer switches the file's journal mode or an old
-// rollback journal is rolled back; in write-ahead-log mode reads never wait.
+// A reader waits this long (or for its time limit, when that is shorter) only while a writer
+// switches the file's journal mode or an old rollback journal is rolled back; in
+// write-ahead-log mode reads never wait.
 constexpr int readerBusyTimeoutMs = 5000;
+// How often a running statement checks the clock: some microseconds of work.
+constexpr int progressSteps = 1000;
 // How long a request waits for the connections to a replaced file to come back.
 constexpr std::chrono::seconds staleCloseTimeout{5};
 
@@ -106,6 +129,9 @@ struct SqliteStore::Connection
 {
     // The store's generation of the file when this connection was opened.
     std::uint64_t generation = 0;
+    // When the request that has the connection runs out of time; checked every
+    // progressSteps virtual machine steps.
+    CatalogueSnapshot::Clock::time_point deadline = CatalogueSnapshot::Clock::time_point::max();
     sqlite::Database db;
     sqlite::Statement version;
     sqlite::Statement categories;
@@ -117,6 +143,11 @@ struct SqliteStore::Connection
     sqlite::Statement trigramPage;
     sqlite::Statement gramCount;
     sqlite::Statement gramPage;
+    sqlite::Statement allRanks;
+    sqlite::Statement oneCategoryRanks;
+    sqlite::Statement categoriesRanks;
+    sqlite::Statement trigramRanks;
+    sqlite::Statement gramRanks;
 };
 
 // Borrows an idle connection, or opens one when all are in use; gives it back afterwards.
@@ -149,7 +180,9 @@ public:
     {
         // A connection whose read failed may hold pages of a file that changed under it (one
         // copied over the catalogue, say): it is closed, and the next request starts afresh.
-        const bool failed = std::uncaught_exceptions() > m_exceptions;
+        // One that was only stopped at the time limit is sound.
+        const bool failed = std::uncaught_exceptions() > m_exceptions && !m_sound;
+        m_connection->deadline = CatalogueSnapshot::Clock::time_point::max();
         const std::uint64_t generation = m_connection->generation;
         {
             const std::lock_guard lock(m_store.m_idleMutex);
@@ -172,15 +205,19 @@ public:
     Lease &operator=(const Lease &) = delete;
 
     Connection &operator*() const { return *m_connection; }
+    // The failure under way leaves the connection fit for the next request.
+    void keepAfterFailure() { m_sound = true; }
 
 private:
     const SqliteStore &m_store;
     const int m_exceptions;
+    bool m_sound = false;
     std::unique_ptr<Connection> m_connection;
 };
 
-SqliteStore::SqliteStore(const std::string &path)
+SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
     : m_path(path)
+    , m_limits(limits)
     , m_fileIdentity(fileIdentity(path))
     , m_fileCheckedAt(CatalogueSnapshot::Clock::now())
 {
@@ -241,7 +278,16 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     connection->db = sqlite::open(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     sqlite3 *db = connection->db.get();
     // While an import runs, reads go on from the last committed catalogue.
-    sqlite::shareCatalogue(db, readerBusyTimeoutMs);
+    sqlite::shareCatalogue(
+        db, static_cast<int>(std::min<std::int64_t>(
+                readerBusyTimeoutMs, std::max<std::int64_t>(1, m_limits.queryTimeLimit.count()))));
+    sqlite3_progress_handler(
+        db, progressSteps,
+        [](void *context) {
+            const auto *connection = static_cast<const Connection *>(context);
+            return CatalogueSnapshot::Clock::now() >= connection->deadline ? 1 : 0;
+        },
+        connection.get());
     {
         const sqlite::Statement version = sqlite::prepare(db, "PRAGMA user_version");
         const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
@@ -265,6 +311,11 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     connection->trigramPage = sqlite::prepare(db, concat({columns, trigramPageSql}));
     connection->gramCount = sqlite::prepare(db, gramCountSql);
     connection->gramPage = sqlite::prepare(db, concat({columns, gramPageSql}));
+    connection->allRanks = sqlite::prepare(db, allRanksSql);
+    connection->oneCategoryRanks = sqlite::prepare(db, oneCategoryRanksSql);
+    connection->categoriesRanks = sqlite::prepare(db, categoriesRanksSql);
+    connection->trigramRanks = sqlite::prepare(db, trigramRanksSql);
+    connection->gramRanks = sqlite::prepare(db, gramRanksSql);
     return connection;
 }
 
@@ -292,16 +343,37 @@ std::shared_ptr<const CatalogueView> SqliteStore::view(Connection &connection) c
     return m_snapshot.current(readVersion, load);
 }
 
+void SqliteStore::startClock(Connection &connection) const
+{
+    connection.deadline = CatalogueSnapshot::Clock::now() + m_limits.queryTimeLimit;
+}
+
 std::int64_t SqliteStore::recordCount() const
 {
     Lease lease(*this);
+    startClock(*lease);
     return view(*lease)->categories().recordCount();
 }
 
 ResultPage SqliteStore::search(const SearchQuery &query, std::int64_t pageSize) const
 {
     Lease lease(*this);
-    Connection &connection = *lease;
+    startClock(*lease);
+    try {
+        return searchWith(*lease, query, pageSize);
+    } catch (const StoreError &error) {
+        if (error.kind() != StoreError::Kind::TimeLimit)
+            throw;
+        lease.keepAfterFailure();
+        throw sqlite::Error(m_path + ": a query went past the time limit of " +
+                                std::to_string(m_limits.queryTimeLimit.count()) + " ms",
+                            StoreError::Kind::TimeLimit);
+    }
+}
+
+ResultPage SqliteStore::searchWith(Connection &connection, const SearchQuery &query,
+                                   std::int64_t pageSize) const
+{
     const std::shared_ptr<const CatalogueView> current = view(connection);
     const SearchPlan plan = planSearch(query, current->categories());
 
@@ -321,19 +393,51 @@ ResultPage SqliteStore::search(const SearchQuery &query, std::int64_t pageSize) 
     if (plan.kind == SearchPlan::Kind::Nothing || !offset)
         return result;
 
+    const bool oneCategory =
+        plan.kind == SearchPlan::Kind::Category && plan.categoryIds.size() == 1;
+    if (plan.kind == SearchPlan::Kind::Category && !oneCategory)
+        filter = joinedIds(plan.categoryIds, '[', ']');
+    // Binds what names the listing: a category id, a JSON array of them, or the title text.
+    const auto bindListing = [&](sqlite3_stmt *statement) {
+        if (oneCategory)
+            sqlite::bind(statement, 1, plan.categoryIds.front());
+        else if (plan.kind != SearchPlan::Kind::All)
+            sqlite::bind(statement, 1, filter);
+    };
+
+    std::shared_ptr<const std::vector<std::int64_t>> starts;
+    if (query.page >= seekFromPage) {
+        starts = current->pageStarts(listingKey(plan, pageSize), [&] {
+            sqlite3_stmt *ranks =
+                plan.kind == SearchPlan::Kind::All            ? connection.allRanks.get()
+                : oneCategory                                 ? connection.oneCategoryRanks.get()
+                : plan.kind == SearchPlan::Kind::Category     ? connection.categoriesRanks.get()
+                : plan.kind == SearchPlan::Kind::TitleTrigram ? connection.trigramRanks.get()
+                                                              : connection.gramRanks.get();
+            const StatementUse use(ranks);
+            bindListing(ranks);
+            std::vector<std::int64_t> kept;
+            for (std::int64_t at = 0; sqlite::step(ranks); ++at) {
+                if (at % pageSize == 0)
+                    kept.push_back(sqlite3_column_int64(ranks, 0));
+            }
+            return kept;
+        });
+    }
+    const PageSeek seek = pageSeek(*offset, pageSize, starts.get());
+
     sqlite3_stmt *statement = nullptr;
     switch (plan.kind) {
     case SearchPlan::Kind::All:
         statement = connection.allPage.get();
         break;
     case SearchPlan::Kind::Category:
-        if (plan.categoryIds.size() == 1) {
+        if (oneCategory) {
             statement = connection.oneCategoryPage.get();
         } else {
             const bool walk = walkInServingOrder(result.total, current->categories().recordCount(),
-                                                 *offset, pageSize);
+                                                 seek.skip, pageSize);
             statement = walk ? connection.categoriesWalk.get() : connection.categoriesIndex.get();
-            filter = joinedIds(plan.categoryIds, '[', ']');
         }
         break;
     case SearchPlan::Kind::TitleTrigram:
@@ -347,15 +451,13 @@ ResultPage SqliteStore::search(const SearchQuery &query, std::int64_t pageSize) 
     const StatementUse use(statement);
     if (plan.kind == SearchPlan::Kind::All) {
         sqlite::bind(statement, 1, pageSize);
-        sqlite::bind(statement, 2, *offset);
-    } else if (statement == connection.oneCategoryPage.get()) {
-        sqlite::bind(statement, 1, plan.categoryIds.front());
-        sqlite::bind(statement, 2, pageSize);
-        sqlite::bind(statement, 3, *offset);
+        sqlite::bind(statement, 2, seek.skip);
+        sqlite::bind(statement, 3, seek.fromRank);
     } else {
-        sqlite::bind(statement, 1, filter);
+        bindListing(statement);
         sqlite::bind(statement, 2, pageSize);
-        sqlite::bind(statement, 3, *offset);
+        sqlite::bind(statement, 3, seek.skip);
+        sqlite::bind(statement, 4, seek.fromRank);
     }
 
     result.records.reserve(static_cast<std::size_t>(pageSize));

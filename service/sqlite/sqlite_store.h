@@ -15,13 +15,14 @@ namespace service {
 
 // A catalogue in an SQLite file written by writeCatalogue, read through connections that
 // never write. Each search borrows a connection with its own prepared statements; the pool
-// grows to the number of requests served at once, which the server's workers bound.
+// grows to the number of requests served at once, which the server's workers bound. A
+// progress handler stops the queries of a request that go past the time limit.
 class SqliteStore final : public CatalogueStore
 {
 public:
     // Throws StoreError when the file cannot be opened or is not a catalogue of the current
     // format.
-    explicit SqliteStore(const std::string &path);
+    explicit SqliteStore(const std::string &path, StoreLimits limits = {});
     ~SqliteStore() override;
     SqliteStore(const SqliteStore &) = delete;
     SqliteStore &operator=(const SqliteStore &) = delete;
@@ -41,7 +42,13 @@ private:
     void followReplacedFile() const;
     std::shared_ptr<const CatalogueView> view(Connection &connection) const;
 
+    ResultPage searchWith(Connection &connection, const SearchQuery &query,
+                          std::int64_t pageSize) const;
+    // Starts the time limit of one request on `connection`.
+    void startClock(Connection &connection) const;
+
     std::string m_path;
+    StoreLimits m_limits;
     mutable CatalogueSnapshot m_snapshot;
     mutable std::mutex m_idleMutex;
     mutable std::vector<std::unique_ptr<Connection>> m_idle;

@@ -10,11 +10,11 @@ bool isPostgresAddress(std::string_view database)
     return database.starts_with("postgresql://") || database.starts_with("postgres://");
 }
 
-std::unique_ptr<CatalogueStore> openCatalogueStore(const std::string &database)
+std::unique_ptr<CatalogueStore> openCatalogueStore(const std::string &database, StoreLimits limits)
 {
     if (isPostgresAddress(database))
-        return std::make_unique<PostgresStore>(database);
-    return std::make_unique<SqliteStore>(database);
+        return std::make_unique<PostgresStore>(database, limits);
+    return std::make_unique<SqliteStore>(database, limits);
 }
 
 } // namespace service

@@ -17,6 +17,7 @@ bool isPostgresAddress(std::string_view database);
 
 // Opens the catalogue at `database`: a PostgreSQL connection URI or an SQLite file path.
 // Throws StoreError when it cannot be opened or holds no catalogue of the current format.
-std::unique_ptr<CatalogueStore> openCatalogueStore(const std::string &database);
+std::unique_ptr<CatalogueStore> openCatalogueStore(const std::string &database,
+                                                   StoreLimits limits = {});
 
 } // namespace service

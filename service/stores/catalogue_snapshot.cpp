@@ -24,6 +24,45 @@ std::int64_t CatalogueView::titleTotal(const std::string &foldedTitle,
     return total;
 }
 
+std::shared_ptr<const std::vector<std::int64_t>>
+CatalogueView::pageStarts(const std::string &listing,
+                          const std::function<std::vector<std::int64_t>()> &build) const
+{
+    {
+        std::unique_lock lock(m_mutex);
+        // One request reads a listing's starts; the others that want them meanwhile wait for
+        // its result rather than read them too.
+        m_startsBuilt.wait(lock, [&] { return !m_startsBuilding.contains(listing); });
+        const auto found = m_pageStarts.find(listing);
+        if (found != m_pageStarts.end())
+            return found->second;
+        m_startsBuilding.insert(listing);
+    }
+    std::shared_ptr<const std::vector<std::int64_t>> starts;
+    try {
+        starts = std::make_shared<const std::vector<std::int64_t>>(build());
+    } catch (...) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_startsBuilding.erase(listing);
+        }
+        m_startsBuilt.notify_all();
+        throw;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_startsBuilding.erase(listing);
+        if (m_startsRemembered + starts->size() > maxRememberedStarts) {
+            m_pageStarts.clear();
+            m_startsRemembered = 0;
+        }
+        if (m_pageStarts.emplace(listing, starts).second)
+            m_startsRemembered += starts->size();
+    }
+    m_startsBuilt.notify_all();
+    return starts;
+}
+
 std::shared_ptr<const CatalogueView>
 CatalogueSnapshot::current(const std::function<std::int64_t()> &readVersion,
                            const std::function<CategoryIndex()> &load)

@@ -3,17 +3,21 @@
 #include "search_plan.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace service {
 
 // What a store knows of one version of a catalogue besides its records: the categories with
-// their counts, and the totals of the title searches asked so far. A new version gets a new
+// their counts, the totals of the title searches asked so far, and where the pages of the
+// listings read deep start. A new version gets a new
 // view, so nothing of an older version outlives it. Shared by the requests on all threads.
 class CatalogueView final
 {
@@ -28,13 +32,32 @@ public:
     std::int64_t titleTotal(const std::string &foldedTitle,
                             const std::function<std::int64_t()> &count) const;
 
+    // Where each page of a listing starts: the rank of its first record, for every page, so
+    // that a page far from the start is found by seeking to that rank in an index rather than
+    // by skipping the records before it. `listing` names the listing and the page size;
+    // `build` reads the ranks the first time (one pass over the listing in the database),
+    // after which they are remembered for as long as this version is current; requests that
+    // want them while they are read wait for them. Throws what `build` throws; the next
+    // request then tries again.
+    std::shared_ptr<const std::vector<std::int64_t>>
+    pageStarts(const std::string &listing,
+               const std::function<std::vector<std::int64_t>()> &build) const;
+
 private:
-    // Bounds the memory a stream of distinct searches can take.
+    // Bound the memory a stream of distinct searches can take: 4096 totals, and page starts
+    // of 32 MiB (4 Mi ranks; the whole of a 10-million-record catalogue takes 0.5 Mi at 20
+    // records a page).
     static constexpr std::size_t maxRemembered = 4096;
+    static constexpr std::size_t maxRememberedStarts = 4 * 1024 * 1024;
 
     CategoryIndex m_categories;
     mutable std::mutex m_mutex;
     mutable std::unordered_map<std::string, std::int64_t> m_titleTotals;
+    mutable std::unordered_map<std::string, std::shared_ptr<const std::vector<std::int64_t>>>
+        m_pageStarts;
+    mutable std::size_t m_startsRemembered = 0;
+    mutable std::set<std::string> m_startsBuilding;
+    mutable std::condition_variable m_startsBuilt;
 };
 
 // The view of the catalogue as it is now, for a store whose catalogue may change under it

@@ -4,11 +4,21 @@
 #include "record.h"
 #include "store_error.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace service {
+
+// What one request may take of a store.
+struct StoreLimits
+{
+    // For all the queries of one request together, connecting included; past it the request
+    // fails with a StoreError of kind TimeLimit (or Unreachable, when the database gave no
+    // sign of life at all).
+    std::chrono::milliseconds queryTimeLimit{2000};
+};
 
 // One page of a result, with the counts of the whole result.
 struct ResultPage

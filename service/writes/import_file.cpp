@@ -7,11 +7,16 @@
 
 #include <array>
 #include <limits>
+#include <set>
 #include <string_view>
 
 namespace service {
 
 namespace {
+
+// A line that holds a record of the longest texts allowed, each character written as a JSON
+// escape, has less than 64 KiB; a longer line is refused before it is parsed.
+constexpr std::size_t maxLineBytes = 1024 * 1024;
 
 bool isBlank(std::string_view line)
 {
@@ -31,6 +36,12 @@ template <typename Item, typename Reader> LinesRead<Item> readLines(std::istream
             line.pop_back();
         if (isBlank(line))
             continue;
+        if (line.size() > maxLineBytes) {
+            result.items.clear();
+            result.error = "line " + std::to_string(number) + ": longer than " +
+                           std::to_string(maxLineBytes / 1024 / 1024) + " MiB";
+            return result;
+        }
         std::string fault;
         Item item = read(line, fault);
         if (!fault.empty()) {
@@ -49,14 +60,29 @@ CatalogueRecord readRecord(const std::string &line, std::string &fault)
 {
     CatalogueRecord record;
     nlohmann::json object;
+    // The parser keeps the last of a repeated member silently; the callback sees every key of
+    // the line's object (depth 1) as it comes, so a repeated one is caught and named.
+    std::set<std::string> keys;
+    std::string repeated;
+    const auto noteKey = [&keys, &repeated](int depth, nlohmann::json::parse_event_t event,
+                                            nlohmann::json &parsed) {
+        if (depth == 1 && event == nlohmann::json::parse_event_t::key && parsed.is_string() &&
+            !keys.insert(parsed.get<std::string>()).second && repeated.empty())
+            repeated = parsed.get<std::string>();
+        return true;
+    };
     try {
-        object = nlohmann::json::parse(line);
+        object = nlohmann::json::parse(line, noteKey);
     } catch (const nlohmann::json::parse_error &error) {
         fault = "not JSON (" + std::string(error.what()) + ")";
         return record;
     }
     if (!object.is_object()) {
         fault = "not a JSON object";
+        return record;
+    }
+    if (!repeated.empty()) {
+        fault = "member \"" + repeated + "\" is given more than once";
         return record;
     }
     struct Member

@@ -21,8 +21,9 @@ template <typename Item> struct LinesRead
 
 // JSON Lines of new records: one object a line with the string members "category",
 // "title" and "updateTime" ("YYYY-MM-DD HH:MM:SS") and optionally "remark" and
-// "downloadField" (empty when absent). Other members, other value types, texts that could
-// not be stored and lines that are not one JSON object are faults. Blank lines are skipped.
+// "downloadField" (empty when absent). Other members, a member given twice, other value
+// types, texts that could not be stored (too long ones included: see record_rules.h) and lines
+// that are not one JSON object are faults. Blank lines are skipped.
 // The records' ids are left 0: the catalogue gives them.
 LinesRead<CatalogueRecord> readRecordLines(std::istream &in);
 

@@ -6,10 +6,12 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,7 +31,7 @@ RunningService::RunningService(const std::vector<service::CatalogueRecord> &reco
 }
 
 RunningService::RunningService(const std::vector<service::CatalogueRecord> &records,
-                               service::ServerSettings settings)
+                               service::ServerSettings settings, service::StoreLimits limits)
 {
     if (!m_directory.isValid()) {
         m_error = "no temporary directory";
@@ -42,20 +44,27 @@ RunningService::RunningService(const std::vector<service::CatalogueRecord> &reco
         m_error = failure.what();
         return;
     }
-    start(path, std::move(settings));
+    start(path, std::move(settings), limits);
 }
 
 RunningService::RunningService(const std::string &database, std::int64_t pageSize)
 {
     service::ServerSettings settings;
     settings.pageSize = pageSize;
-    start(database, std::move(settings));
+    start(database, std::move(settings), {});
 }
 
-void RunningService::start(const std::string &database, service::ServerSettings settings)
+RunningService::RunningService(const std::string &database, service::ServerSettings settings,
+                               service::StoreLimits limits)
+{
+    start(database, std::move(settings), limits);
+}
+
+void RunningService::start(const std::string &database, service::ServerSettings settings,
+                           service::StoreLimits limits)
 {
     try {
-        m_store = service::openCatalogueStore(database);
+        m_store = service::openCatalogueStore(database, limits);
     } catch (const std::exception &failure) {
         m_error = failure.what();
         return;
@@ -78,9 +87,170 @@ RunningService::~RunningService()
         m_serving.join();
 }
 
-RawConnection::RawConnection(int port)
+PostgresProxy::PostgresProxy(const std::string &serverHost)
+    : m_server(serverHost + "/.s.PGSQL.5432")
+{
+    if (!m_directory.isValid())
+        return;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = host() + "/.s.PGSQL.5432";
+    if (path.size() >= sizeof(address.sun_path))
+        return;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listener < 0 ||
+        ::bind(m_listener, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0 ||
+        ::listen(m_listener, 64) != 0) {
+        if (m_listener >= 0)
+            ::close(m_listener);
+        m_listener = -1;
+        return;
+    }
+    m_acceptor = std::thread([this] { acceptLoop(); });
+}
+
+PostgresProxy::~PostgresProxy()
+{
+    m_stopping = true;
+    if (m_listener >= 0)
+        ::shutdown(m_listener, SHUT_RDWR);
+    if (m_acceptor.joinable())
+        m_acceptor.join();
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const int fd : m_open)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    for (std::thread &thread : m_threads)
+        thread.join();
+    for (const int fd : m_open)
+        ::close(fd);
+    if (m_listener >= 0)
+        ::close(m_listener);
+}
+
+std::string PostgresProxy::host() const
+{
+    return m_directory.path().toStdString();
+}
+
+void PostgresProxy::setGone(bool gone)
+{
+    m_gone = gone;
+    if (gone) {
+        const std::lock_guard lock(m_mutex);
+        for (const int fd : m_open)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
+void PostgresProxy::acceptLoop()
+{
+    while (!m_stopping) {
+        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) {
+            if (m_stopping)
+                return;
+            continue;
+        }
+        ++m_attempts;
+        if (m_gone) {
+            ::close(client);
+            continue;
+        }
+        pass(client);
+    }
+}
+
+void PostgresProxy::pass(int client)
+{
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(m_server.begin(), m_server.end(), address.sun_path);
+    if (server < 0 ||
+        ::connect(server, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) {
+        ::close(client);
+        if (server >= 0)
+            ::close(server);
+        return;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open.push_back(client);
+        m_open.push_back(server);
+    }
+    // One thread each way; each ends when its side ends, and ends the other side's sending.
+    const auto copy = [this](int from, int to) {
+        char buffer[16384];
+        for (;;) {
+            const ssize_t got = ::recv(from, buffer, sizeof(buffer), 0);
+            if (got <= 0)
+                break;
+            if (::send(to, buffer, static_cast<std::size_t>(got), MSG_NOSIGNAL) != got)
+                break;
+        }
+        ::shutdown(to, SHUT_RDWR);
+        ::shutdown(from, SHUT_RDWR);
+    };
+    const std::lock_guard lock(m_mutex);
+    m_threads.emplace_back(copy, client, server);
+    m_threads.emplace_back(copy, server, client);
+}
+
+std::function<void(std::string_view)> LogLines::sink()
+{
+    return [this](std::string_view line) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_lines.emplace_back(line);
+        }
+        m_added.notify_all();
+    };
+}
+
+std::vector<std::string> LogLines::lines() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_lines;
+}
+
+std::vector<std::string> LogLines::containing(std::string_view text) const
+{
+    std::vector<std::string> found;
+    for (const std::string &line : lines()) {
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    }
+    return found;
+}
+
+bool LogLines::waitFor(std::string_view text, std::size_t count, int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_added.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        std::size_t found = 0;
+        for (const std::string &line : m_lines)
+            found += line.find(text) != std::string::npos ? 1 : 0;
+        return found >= count;
+    });
+}
+
+RawConnection::RawConnection(int port, int receiveBuffer, const char *from)
 {
     m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_socket >= 0 && receiveBuffer > 0)
+        ::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
+    if (m_socket >= 0 && from) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &local.sin_addr);
+        if (::bind(m_socket, reinterpret_cast<const sockaddr *>(&local), sizeof(local)) != 0) {
+            ::close(m_socket);
+            m_socket = -1;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -117,6 +287,16 @@ bool RawConnection::send(std::string_view bytes)
 void RawConnection::shutdownSending()
 {
     ::shutdown(m_socket, SHUT_WR);
+}
+
+void RawConnection::abort()
+{
+    if (m_socket < 0)
+        return;
+    const linger reset{1, 0};
+    ::setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+    ::close(m_socket);
+    m_socket = -1;
 }
 
 namespace {
@@ -289,8 +469,8 @@ std::string percentEncode(std::string_view text)
     std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-                           || c == '-' || c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             out.push_back(c);
         } else {

@@ -6,8 +6,11 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,8 +27,10 @@ public:
                             std::int64_t pageSize = 20);
     // Serves the catalogue already at `database` (an SQLite path or a PostgreSQL URI).
     explicit RunningService(const std::string &database, std::int64_t pageSize = 20);
+    RunningService(const std::string &database, service::ServerSettings settings,
+                   service::StoreLimits limits = {});
     RunningService(const std::vector<service::CatalogueRecord> &records,
-                   service::ServerSettings settings);
+                   service::ServerSettings settings, service::StoreLimits limits = {});
     ~RunningService();
     RunningService(const RunningService &) = delete;
     RunningService &operator=(const RunningService &) = delete;
@@ -37,7 +42,8 @@ public:
     const service::CatalogueStore *store() const { return m_store.get(); }
 
 private:
-    void start(const std::string &database, service::ServerSettings settings);
+    void start(const std::string &database, service::ServerSettings settings,
+               service::StoreLimits limits);
 
     QTemporaryDir m_directory;
     std::unique_ptr<service::CatalogueStore> m_store;
@@ -45,6 +51,61 @@ private:
     std::thread m_serving;
     int m_port = -1;
     std::string m_error;
+};
+
+// A stand-in for the tests' PostgreSQL server: a Unix socket in a folder of its own that
+// passes every connection on to the real server, and can play a server that is gone (every
+// connection, open or new, is closed at once) while counting the attempts to connect.
+class PostgresProxy final
+{
+public:
+    // `serverHost`: the real server's socket folder.
+    explicit PostgresProxy(const std::string &serverHost);
+    ~PostgresProxy();
+    PostgresProxy(const PostgresProxy &) = delete;
+    PostgresProxy &operator=(const PostgresProxy &) = delete;
+
+    bool isReady() const { return m_listener >= 0; }
+    // The folder to name as host= in a connection URI.
+    std::string host() const;
+    // Gone: open connections are cut and new ones closed as they come.
+    void setGone(bool gone);
+    // Connections accepted so far.
+    int attempts() const { return m_attempts.load(); }
+
+private:
+    void acceptLoop();
+    void pass(int client);
+
+    QTemporaryDir m_directory;
+    std::string m_server;
+    int m_listener = -1;
+    std::atomic<bool> m_gone{false};
+    std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_attempts{0};
+    std::mutex m_mutex;
+    std::vector<int> m_open;
+    std::thread m_acceptor;
+    std::vector<std::thread> m_threads;
+};
+
+// Collects the lines a service logs, from any thread, for a test to look at.
+class LogLines final
+{
+public:
+    // The function to set as ServerSettings::log; it must not outlive this object.
+    std::function<void(std::string_view)> sink();
+    std::vector<std::string> lines() const;
+    // The lines that contain `text`.
+    std::vector<std::string> containing(std::string_view text) const;
+    // Waits until `count` lines contain `text`, or `timeoutMs` has passed; returns whether
+    // they did.
+    bool waitFor(std::string_view text, std::size_t count, int timeoutMs) const;
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_added;
+    std::vector<std::string> m_lines;
 };
 
 struct Reply
@@ -59,7 +120,11 @@ struct Reply
 class RawConnection final
 {
 public:
-    explicit RawConnection(int port);
+    // `receiveBuffer` > 0 sets the socket's receive buffer before connecting, so that a client
+    // that does not read stalls the service's writing soon.
+    // `from` is the loopback address to connect from (127.0.0.1 when empty), so that a test
+    // can be several clients.
+    explicit RawConnection(int port, int receiveBuffer = 0, const char *from = nullptr);
     ~RawConnection();
     RawConnection(const RawConnection &) = delete;
     RawConnection &operator=(const RawConnection &) = delete;
@@ -69,6 +134,8 @@ public:
     bool send(std::string_view bytes);
     // Ends the sending side; the service can still answer.
     void shutdownSending();
+    // Closes the connection with a reset, as a client that went away does.
+    void abort();
     // Waits until the service has taken in every byte sent so far: its end of the connection
     // holds nothing unread (as Linux's /proc/net/tcp shows). False when `timeoutMs` passed
     // first, or the connection is not to be found.

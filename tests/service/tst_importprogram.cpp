@@ -1,13 +1,15 @@
 // qelvo-catalogue-import as an operator runs it: a file of records or of ids is one
 // transaction; a faulty line is named by its number and nothing of the file is stored.
 
-#include "store_choice.h"
 #include "catalogue_writes.h"
 #include "record_rules.h"
 #include "sample_catalogue.h"
 #include "service_fixture.h"
+#include "store_choice.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +26,26 @@ const QByteArray goodLine =
     R"({"category": "电影-动作", "title": "新片 国语中字", "remark": "蓝光", "updateTime": "2024-08-01 12:00:00", "downloadField": "HTTP/*/http://example.com/a/**/"})";
 const QByteArray shortLine =
     R"({"category": "源码", "title": "最少的字段", "updateTime": "2024-08-02 00:00:00"})";
+
+// A text of `field`'s longest length plus `extra` bytes.
+std::string maxed(std::string_view field, std::size_t extra)
+{
+    const std::size_t limit = field == "category" ? service::maxCategoryBytes
+                              : field == "title"  ? service::maxTitleBytes
+                              : field == "remark" ? service::maxRemarkBytes
+                                                  : service::maxDownloadFieldBytes;
+    return std::string(limit + extra, 'a');
+}
+
+// A record line whose member `field` is `value`, the others short.
+QByteArray recordLine(std::string_view field, const std::string &value)
+{
+    QJsonObject object{{u"category"_s, u"源码"_s},
+                       {u"title"_s, u"x"_s},
+                       {u"updateTime"_s, u"2024-08-02 00:00:00"_s}};
+    object.insert(QString::fromUtf8(field), QString::fromStdString(value));
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n";
+}
 
 struct Run
 {
@@ -42,6 +64,8 @@ private Q_SLOTS:
     void initTestCase();
     void importsAFile_data();
     void importsAFile();
+    void textsAtTheirLimitsAreStored_data() { importsAFile_data(); }
+    void textsAtTheirLimitsAreStored();
     void faultyLineStoresNothing_data();
     void faultyLineStoresNothing();
     void deletesById_data();
@@ -132,6 +156,29 @@ void TestImportProgram::importsAFile()
     QCOMPARE(page.records.front().category, std::string("源码"));
 }
 
+// A record whose every text has its longest allowed length is stored and served whole.
+void TestImportProgram::textsAtTheirLimitsAreStored()
+{
+    QFETCH(bool, postgres);
+    const std::string database = catalogue(postgres);
+    QVERIFY(!database.empty());
+    QJsonObject object{{u"updateTime"_s, u"2024-08-02 00:00:00"_s}};
+    for (const char *field : {"category", "title", "remark", "downloadField"})
+        object.insert(QString::fromUtf8(field), QString::fromStdString(maxed(field, 0)));
+    const QString file = writeFile(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    const Run run = import({u"--database"_s, QString::fromStdString(database), file});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+    service::SearchQuery query;
+    query.text = maxed("title", 0);
+    query.field = service::SearchField::Title;
+    const service::ResultPage page = service::openCatalogueStore(database)->search(query, 20);
+    QCOMPARE(page.records.size(), std::size_t{1});
+    QCOMPARE(page.records.front().category, maxed("category", 0));
+    QCOMPARE(page.records.front().remark, maxed("remark", 0));
+    QCOMPARE(page.records.front().downloadField, maxed("downloadField", 0));
+}
+
 void TestImportProgram::faultyLineStoresNothing_data()
 {
     QTest::addColumn<bool>("postgres");
@@ -171,6 +218,24 @@ void TestImportProgram::faultyLineStoresNothing_data()
          two + "{\"category\": \"\xC0\xAF\", \"title\": \"x\", \"updateTime\": \"2024-08-02 "
                "00:00:00\"}\n",
          u"line 3: not JSON"},
+        // The parser alone would keep the last value.
+        {"repeated member",
+         two +
+             R"({"category": "源码", "title": "x", "title": "y", "updateTime": "2024-08-02 00:00:00"})",
+         u"line 3: member \"title\" is given more than once"},
+        {"repeated member, escaped",
+         R"({"category": "源码", "title": "x", "updateTime": "2024-08-02 00:00:00", "titl\u0065": "y"})",
+         u"line 1: member \"title\" is given more than once"},
+        {"category too long", two + recordLine("category", maxed("category", 1)),
+         u"line 3: the category is longer than 256 bytes (257)"},
+        {"title too long", two + recordLine("title", maxed("title", 1)),
+         u"line 3: the title is longer than 1024 bytes (1025)"},
+        {"remark too long", recordLine("remark", maxed("remark", 1)),
+         u"line 1: the remark is longer than 1024 bytes (1025)"},
+        {"download field too long", two + recordLine("downloadField", maxed("downloadField", 1)),
+         u"line 3: the download field is longer than 8192 bytes (8193)"},
+        {"line over 1 MiB", two + recordLine("title", std::string(2'000'000, 'a')),
+         u"line 3: longer than 1 MiB"},
     };
     for (const bool postgres : {false, true}) {
         for (const auto &c : cases) {

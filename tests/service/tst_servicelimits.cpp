@@ -5,8 +5,11 @@
 
 #include "service_fixture.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
 #include <sstream>
@@ -30,6 +33,20 @@ std::vector<CatalogueRecord> smallCatalogue()
         r.updateTime = "2024-01-01 00:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i);
         r.downloadField = "HTTP/*/http://dl.example.com/" + std::to_string(i) + "/**/";
         records.push_back(r);
+    }
+    return records;
+}
+
+// `count` records with download fields of 8000 bytes: pages far larger than what the sockets
+// between a client and the service hold.
+std::vector<CatalogueRecord> bigRecords(int count)
+{
+    std::vector<CatalogueRecord> records;
+    for (int i = 1; i <= count; ++i) {
+        CatalogueRecord record = smallCatalogue().front();
+        record.id = i;
+        record.downloadField = "HTTP/*/http://dl.example.com/" + std::string(8000, 'x') + "/**/";
+        records.push_back(record);
     }
     return records;
 }
@@ -77,7 +94,14 @@ private Q_SLOTS:
     void halfClosedClientStillAnswered();
     void rangeIsIgnored_data();
     void rangeIsIgnored();
+    void everyAnswerIsDated_data();
+    void everyAnswerIsDated();
+    void cutAnswersAreLoggedAsCut_data();
+    void cutAnswersAreLoggedAsCut();
+    void slowReadersMakeWayWithinTheOutputBound();
+    void connectionsBeyondTheCapAreRefused_data();
     void connectionsBeyondTheCapAreRefused();
+    void refusalsAreCountedOnceASecond();
     void stopClosesWaitingConnections();
 
 private:
@@ -123,6 +147,8 @@ void TestServiceLimits::slowClientsDoNotStarveOthers()
 {
     service::ServerSettings settings;
     settings.workers = 1;
+    // Many clients, as far as the service can tell: all come from one address here.
+    settings.limits.maxConnectionsPerClient = 1000;
     RunningService service(smallCatalogue(), settings);
     QVERIFY2(service.isReady(), service.error().c_str());
     std::vector<std::unique_ptr<RawConnection>> slow;
@@ -265,6 +291,25 @@ void TestServiceLimits::malformedHeads_data()
     row("chunked body", chunked.str(), 411);
     row("transfer coding in HTTP/1.0",
         "GET " + startPage + " HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400);
+    const auto host = [&line](std::string_view value) {
+        return line + "Host: " + std::string(value) + "\r\n\r\n";
+    };
+    row("Host with userinfo", host("user@evil:80"), 400);
+    row("Host with a path", host("evil/x"), 400);
+    row("Host with a space", host("evil host"), 400);
+    row("Host with a port that is a name", host("evil:http"), 400);
+    row("Host with a port over 65535", host("evil:65536"), 400);
+    row("Host with an empty port", host("evil:"), 400);
+    row("Host of a port alone", host(":80"), 400);
+    row("Host of an unclosed IPv6 address", host("[::1:80"), 400);
+    row("Host of a bad IPv6 address", host("[::g]:80"), 400);
+    row("Host outside ASCII", host("\xE4\xB8\xAD.example"), 400);
+    row("Host with a bad escape", host("ev%4gil"), 400);
+    row("Host name and port", host("catalogue.example:8790"), 200);
+    row("Host IPv4 address", host("127.0.0.1"), 200);
+    row("Host IPv6 address and port", host("[::1]:8790"), 200);
+    row("Host escaped", host("ev%41il"), 200);
+    row("Host empty", host(""), 200);
     row("HTTP/1.0 without Host", "GET " + startPage + " HTTP/1.0\r\n\r\n", 200);
     row("empty line before the request", "\r\n" + line + "Host: t\r\n\r\n", 200);
 }
@@ -396,12 +441,153 @@ void TestServiceLimits::rangeIsIgnored()
     QCOMPARE(answers[0].body, whole);
 }
 
+// The Date header's value as a time, or an invalid time when it is missing or not in HTTP's
+// format.
+QDateTime dateOf(const std::string &head)
+{
+    const std::size_t at = head.find("\r\nDate: ");
+    if (at == std::string::npos)
+        return {};
+    const std::size_t end = head.find("\r\n", at + 2);
+    const QString value = QString::fromStdString(head.substr(at + 8, end - at - 8));
+    QDateTime time = QLocale::c().toDateTime(value, u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s);
+    time.setTimeZone(QTimeZone::utc());
+    return time;
+}
+
+void TestServiceLimits::everyAnswerIsDated_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    auto row = [](const char *name, const std::string &bytes, int status) {
+        QTest::newRow(name) << QByteArray::fromStdString(bytes) << status;
+    };
+    row("catalogue page", request(startPage), 200);
+    row("demo page", request("/"), 200);
+    row("HEAD", "HEAD / HTTP/1.1\r\nHost: t\r\n\r\n", 200);
+    row("not found", request("/nowhere"), 404);
+    row("bad query", request("/qelvo/admin_upload.php?t=9"), 400);
+    row("method not allowed", "POST / HTTP/1.1\r\nHost: t\r\nContent-Length: 0\r\n\r\n", 405);
+    row("refused head", "GET / HTTP/1.1\r\nHost: t\r\nX: a\r\n b\r\n\r\n", 400);
+    row("HTTP/1.0", "GET / HTTP/1.0\r\n\r\n", 200);
+}
+
+// Every answer carries the time it was made in a Date header (RFC 9110, 6.6.1).
+void TestServiceLimits::everyAnswerIsDated()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    RawConnection client(m_service->port());
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    client.send(bytes.toStdString());
+    const std::vector<bool> headOnly = {bytes.startsWith("HEAD")};
+    const auto answers = splitAnswers(client.readAnswers(1, 5000, headOnly), headOnly);
+    const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+    QCOMPARE(answers.size(), std::size_t(1));
+    QCOMPARE(answers[0].status, status);
+    const QDateTime date = dateOf(answers[0].head);
+    QVERIFY2(date.isValid(), answers[0].head.c_str());
+    QVERIFY2(date >= before && date <= after, answers[0].head.c_str());
+}
+
+void TestServiceLimits::cutAnswersAreLoggedAsCut_data()
+{
+    QTest::addColumn<int>("writeDeadlineMs");
+    QTest::addColumn<int>("abortAfterMs");
+    // The client stops reading: the write deadline cuts the answer.
+    QTest::newRow("write stall") << 500 << -1;
+    // The client goes away with the answer half sent, long before the deadline.
+    QTest::newRow("client gone") << 20000 << 300;
+}
+
+// An answer that does not reach its client whole is logged as cut, with the bytes of its body
+// that did, not as if it had been sent.
+void TestServiceLimits::cutAnswersAreLoggedAsCut()
+{
+    QFETCH(int, writeDeadlineMs);
+    QFETCH(int, abortAfterMs);
+    LogLines log;
+    service::ServerSettings settings;
+    settings.pageSize = 500;
+    settings.limits.writeDeadline = std::chrono::milliseconds(writeDeadlineMs);
+    settings.log = log.sink();
+    // Pages of about 4 MB.
+    const RunningService service(bigRecords(500), settings);
+    QVERIFY2(service.isReady(), service.error().c_str());
+    const std::size_t bodySize = get(service.port(), startPage).body.size();
+    QVERIFY(bodySize > 4'000'000);
+
+    RawConnection reader(service.port(), 4096);
+    QVERIFY(reader.send(request(startPage)));
+    if (abortAfterMs >= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(abortAfterMs));
+        reader.abort();
+    }
+    QVERIFY2(log.waitFor(" cut of ", 1, 3000), "no answer was logged as cut");
+    const std::string line = log.containing(" cut of ").front();
+    const std::string ending = " cut of " + std::to_string(bodySize);
+    QVERIFY2(line.ends_with(ending), line.c_str());
+    const std::string before = line.substr(0, line.size() - ending.size());
+    const std::size_t sent = std::stoul(before.substr(before.rfind(' ') + 1));
+    QVERIFY2(sent < bodySize, line.c_str());
+    QVERIFY2(before.find(" GET " + startPage + " 200 ") != std::string::npos, line.c_str());
+    // The whole answer before it was logged as sent.
+    QCOMPARE(log.containing(" 200 " + std::to_string(bodySize)).size(), std::size_t(1));
+}
+
+// Slow readers hold at most the output bound of answers; once it is reached, the next client
+// waits until the answers held longest are cut, not until their write deadline.
+void TestServiceLimits::slowReadersMakeWayWithinTheOutputBound()
+{
+    LogLines log;
+    service::ServerSettings settings;
+    settings.pageSize = 500;
+    settings.limits.outputBytes = 2 * 1024 * 1024;
+    settings.log = log.sink();
+    // Pages of about 4 MB, more than the sockets between the two ends hold.
+    const RunningService service(bigRecords(500), settings);
+    QVERIFY2(service.isReady(), service.error().c_str());
+    const std::size_t bodySize = get(service.port(), startPage).body.size();
+    QVERIFY(bodySize > 4'000'000);
+
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 4; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(service.port(), 4096));
+        QVERIFY(slow.back()->send(request(startPage)));
+    }
+    for (const auto &connection : slow)
+        QVERIFY(connection->waitUntilServiceRead(2000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    QElapsedTimer clock;
+    clock.start();
+    const Reply reply = get(service.port(), startPage);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.body.size(), bodySize);
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!log.containing(" cut of ").empty());
+}
+
+void TestServiceLimits::connectionsBeyondTheCapAreRefused_data()
+{
+    QTest::addColumn<int>("overall");
+    QTest::addColumn<int>("perClient");
+    QTest::addColumn<bool>("otherClientServed");
+    QTest::newRow("all connections") << 4 << 64 << false;
+    QTest::newRow("one client's connections") << 10'000 << 4 << true;
+}
+
 // Beyond the cap a new connection is refused at once (503 or closed), and served again once
-// a place is free.
+// a place is free. A client at its own cap leaves room for the others.
 void TestServiceLimits::connectionsBeyondTheCapAreRefused()
 {
+    QFETCH(int, overall);
+    QFETCH(int, perClient);
+    QFETCH(bool, otherClientServed);
+    LogLines log;
     service::ServerSettings settings;
-    settings.limits.maxConnections = 4;
+    settings.limits.maxConnections = static_cast<std::size_t>(overall);
+    settings.limits.maxConnectionsPerClient = static_cast<std::size_t>(perClient);
+    settings.log = log.sink();
     RunningService service(smallCatalogue(), settings);
     QVERIFY2(service.isReady(), service.error().c_str());
     std::vector<std::unique_ptr<RawConnection>> held;
@@ -418,6 +604,24 @@ void TestServiceLimits::connectionsBeyondTheCapAreRefused()
     const auto refused = splitAnswers(extra.readUntilClosed(5000, &closed));
     QVERIFY(closed);
     QVERIFY(refused.empty() || (refused.size() == 1 && refused[0].status == 503));
+    if (!refused.empty())
+        QVERIFY(dateOf(refused[0].head).isValid());
+
+    RawConnection other(service.port(), 0, "127.0.0.2");
+    QVERIFY(other.isOpen());
+    other.send(request(startPage));
+    const auto otherAnswers = splitAnswers(other.readAnswers(1, 5000));
+    QCOMPARE(otherAnswers.size(), std::size_t(1));
+    QCOMPARE(otherAnswers[0].status, otherClientServed ? 200 : 503);
+
+    QVERIFY(log.waitFor(" refused ", 1, 3000));
+    const std::string counted = log.containing(" refused ").front();
+    QVERIFY2(counted.find(otherClientServed
+                              ? " 0 at the cap of 10000 open connections, 1 from clients at their "
+                                "cap of 4;"
+                              : " at the cap of 4 open connections, 0 from clients") !=
+                 std::string::npos,
+             counted.c_str());
 
     held.pop_back();
     bool served = false;
@@ -427,6 +631,41 @@ void TestServiceLimits::connectionsBeyondTheCapAreRefused()
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     QVERIFY(served);
+}
+
+// A flood of refused connections costs one log line a second, with the count and a total.
+void TestServiceLimits::refusalsAreCountedOnceASecond()
+{
+    LogLines log;
+    service::ServerSettings settings;
+    settings.limits.maxConnectionsPerClient = 2;
+    settings.log = log.sink();
+    RunningService service(smallCatalogue(), settings);
+    QVERIFY2(service.isReady(), service.error().c_str());
+    RawConnection first(service.port());
+    RawConnection second(service.port());
+    QVERIFY(first.send(request("/")) && second.send(request("/")));
+    QCOMPARE(splitAnswers(first.readAnswers(1, 5000)).size(), std::size_t(1));
+    QCOMPARE(splitAnswers(second.readAnswers(1, 5000)).size(), std::size_t(1));
+
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int flood = 40;
+    for (int i = 0; i < flood; ++i) {
+        RawConnection refused(service.port());
+        bool closed = false;
+        refused.readUntilClosed(2000, &closed);
+        QVERIFY(closed);
+    }
+    QVERIFY2(clock.elapsed() < 900, "the flood took too long to tell the lines apart");
+    QVERIFY(log.waitFor(std::to_string(flood) + " refused since the start", 1, 3000));
+    const auto lines = log.containing(" refused ");
+    QVERIFY2(lines.size() <= 2, lines.back().c_str());
+    int counted = 0;
+    for (const std::string &line : lines)
+        counted += std::stoi(line.substr(line.find(" refused ") + 9));
+    QCOMPARE(counted, flood);
+    QVERIFY(lines.back().find("most from 127.0.0.1") != std::string::npos);
 }
 
 // Stopping does not wait for clients that are in no hurry: connections waiting for a request

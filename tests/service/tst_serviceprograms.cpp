@@ -1,5 +1,5 @@
 // The two programs as a user runs them: the generator writes a catalogue, the service serves
-// it, logs each request and stops cleanly on SIGINT and SIGTERM.
+// it, logs each request, outlives SIGHUP and stops cleanly on SIGINT and SIGTERM.
 
 #include "service_fixture.h"
 
@@ -22,7 +22,8 @@ const QString serviceProgram = QStringLiteral(QELVO_SERVICE_PROGRAM);
 // Reads the service's stderr until the start-up line names the port; -1 if it never does.
 int waitForPort(QProcess &process, QByteArray &log)
 {
-    const QRegularExpression started(u"at http://127\\.0\\.0\\.1:(\\d+)/qelvo/admin_upload\\.php"_s);
+    const QRegularExpression started(
+        u"at http://127\\.0\\.0\\.1:(\\d+)/qelvo/admin_upload\\.php"_s);
     while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
         log += process.readAllStandardError();
         const auto match = started.match(QString::fromUtf8(log));
@@ -60,8 +61,8 @@ void TestServicePrograms::initTestCase()
     m_database = m_directory.filePath(u"sample.sqlite"_s);
     QProcess generate;
     generate.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    generate.start(generateProgram, {u"--database"_s, m_database, u"--records"_s, u"300"_s,
-                                     u"--seed"_s, u"5"_s});
+    generate.start(generateProgram,
+                   {u"--database"_s, m_database, u"--records"_s, u"300"_s, u"--seed"_s, u"5"_s});
     QVERIFY(generate.waitForFinished(60000));
     QCOMPARE(generate.exitStatus(), QProcess::NormalExit);
     QCOMPARE(generate.exitCode(), 0);
@@ -79,15 +80,15 @@ void TestServicePrograms::servesUntilSignalled_data()
     QTest::newRow("SIGINT") << int(SIGINT);
 }
 
-// Started on a free port it answers, logs one line per request, and a stop signal ends it
-// with exit code 0.
+// Started on a free port it answers, logs one line per request, ignores SIGHUP, and a stop
+// signal ends it with exit code 0.
 void TestServicePrograms::servesUntilSignalled()
 {
     QFETCH(int, signalNumber);
     QProcess service;
     service.setReadChannel(QProcess::StandardError);
-    service.start(serviceProgram, {u"--database"_s, m_database, u"--port"_s, u"0"_s,
-                                   u"--page-size"_s, u"7"_s});
+    service.start(serviceProgram,
+                  {u"--database"_s, m_database, u"--port"_s, u"0"_s, u"--page-size"_s, u"7"_s});
     QVERIFY(service.waitForStarted());
     QByteArray log;
     const int port = waitForPort(service, log);
@@ -102,6 +103,19 @@ void TestServicePrograms::servesUntilSignalled()
     QCOMPARE(QString::fromStdString(body.pageCount), u"43"_s);
     QCOMPARE(get(port, "/nowhere").status, 404);
 
+    // A hang-up is no stop signal: it is logged and the service goes on. Each is awaited in
+    // the log, since two sent at once would be taken as one.
+    for (int hangUp = 1; hangUp <= 2; ++hangUp) {
+        ::kill(static_cast<pid_t>(service.processId()), SIGHUP);
+        for (int wait = 0; wait < 50 && log.count("SIGHUP ignored") < hangUp; ++wait) {
+            service.waitForReadyRead(100);
+            log += service.readAllStandardError();
+        }
+        QCOMPARE(log.count("SIGHUP ignored"), hangUp);
+        QCOMPARE(get(port, catalogueTarget("page=" + std::to_string(2 + hangUp))).status, 200);
+    }
+    QCOMPARE(service.state(), QProcess::Running);
+
     ::kill(static_cast<pid_t>(service.processId()), signalNumber);
     QVERIFY(service.waitForFinished(15000));
     log += service.readAllStandardError();
@@ -109,6 +123,8 @@ void TestServicePrograms::servesUntilSignalled()
     QCOMPARE(service.exitCode(), 0);
     QVERIFY2(log.contains(" GET /qelvo/admin_upload.php?page=2 200 "), log.constData());
     QVERIFY2(log.contains(" GET /nowhere 404 "), log.constData());
+    QVERIFY2(log.contains(" GET /qelvo/admin_upload.php?page=4 200 "), log.constData());
+    QCOMPARE(log.count("SIGHUP ignored"), 2);
     QVERIFY(log.endsWith("stopped\n"));
 }
 
@@ -117,8 +133,13 @@ void TestServicePrograms::helpListsTheOptions_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("options");
     QTest::newRow("service") << serviceProgram
-                             << QStringList{u"--host"_s, u"--port"_s, u"--database"_s,
-                                            u"--page-size"_s, u"--help"_s};
+                             << QStringList{u"--host"_s,
+                                            u"--port"_s,
+                                            u"--database"_s,
+                                            u"--page-size"_s,
+                                            u"--query-time-limit"_s,
+                                            u"--max-client-connections"_s,
+                                            u"--help"_s};
     QTest::newRow("generator") << generateProgram
                                << QStringList{u"--database"_s, u"--records"_s, u"--seed"_s,
                                               u"--help"_s};
@@ -143,14 +164,17 @@ void TestServicePrograms::badArguments_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::newRow("service without database") << serviceProgram << QStringList{} << 2;
-    QTest::newRow("unknown option") << serviceProgram
-                                    << QStringList{u"--database"_s, u"x"_s, u"--colour"_s} << 2;
-    QTest::newRow("page size zero") << serviceProgram
-                                    << QStringList{u"--database"_s, u"x"_s, u"--page-size=0"_s} << 2;
-    QTest::newRow("port out of range") << serviceProgram
-                                       << QStringList{u"--database"_s, u"x"_s, u"--port"_s,
-                                                      u"65536"_s}
-                                       << 2;
+    QTest::newRow("unknown option")
+        << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--colour"_s} << 2;
+    QTest::newRow("page size zero")
+        << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--page-size=0"_s} << 2;
+    QTest::newRow("port out of range")
+        << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--port"_s, u"65536"_s} << 2;
+    QTest::newRow("time limit too short")
+        << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--query-time-limit=5"_s} << 2;
+    QTest::newRow("no connections per client")
+        << serviceProgram
+        << QStringList{u"--database"_s, u"x"_s, u"--max-client-connections"_s, u"0"_s} << 2;
     QTest::newRow("missing database file")
         << serviceProgram << QStringList{u"--database"_s, u"/nonexistent/catalogue.sqlite"_s} << 1;
     QTest::newRow("file that is not a catalogue")

@@ -71,11 +71,16 @@ private Q_SLOTS:
     void cleanupTestCase();
     void sameBytes_data();
     void sameBytes();
+    void everyPageIsASliceOfTheListing_data();
+    void everyPageIsASliceOfTheListing();
 
 private:
     QTemporaryDir m_directory;
     std::unique_ptr<RunningService> m_sqlite;
     std::unique_ptr<RunningService> m_postgres;
+    // The same two catalogues served a whole listing to a page.
+    std::unique_ptr<RunningService> m_sqliteWhole;
+    std::unique_ptr<RunningService> m_postgresWhole;
 };
 
 void TestStoreEquivalence::initTestCase()
@@ -94,12 +99,18 @@ void TestStoreEquivalence::initTestCase()
     QVERIFY2(m_sqlite->isReady(), m_sqlite->error().c_str());
     m_postgres = std::make_unique<RunningService>(postgres, pageSize);
     QVERIFY2(m_postgres->isReady(), m_postgres->error().c_str());
+    m_sqliteWhole = std::make_unique<RunningService>(sqlite, 1000);
+    QVERIFY2(m_sqliteWhole->isReady(), m_sqliteWhole->error().c_str());
+    m_postgresWhole = std::make_unique<RunningService>(postgres, 1000);
+    QVERIFY2(m_postgresWhole->isReady(), m_postgresWhole->error().c_str());
 }
 
 void TestStoreEquivalence::cleanupTestCase()
 {
     m_sqlite.reset();
     m_postgres.reset();
+    m_sqliteWhole.reset();
+    m_postgresWhole.reset();
 }
 
 void TestStoreEquivalence::sameBytes_data()
@@ -190,6 +201,50 @@ void TestStoreEquivalence::sameBytes()
     QCOMPARE(fromPostgres.body, fromSqlite.body);
     if (findsRecords)
         QVERIFY(!readBody(fromSqlite.body).records.empty());
+}
+
+void TestStoreEquivalence::everyPageIsASliceOfTheListing_data()
+{
+    QTest::addColumn<std::string>("listing");
+    QTest::newRow("whole catalogue") << std::string("q=");
+    QTest::newRow("one category") << search(u8"电影-动作", 0).substr(7);
+    QTest::newRow("categories, walked") << search(u8"游", 0).substr(7);
+    QTest::newRow("categories, collected") << search(u8"稀有", 0).substr(7);
+    QTest::newRow("title, short") << search(u8"夜", 1).substr(7);
+    QTest::newRow("title, common") << search(u8"版", 1).substr(7);
+    QTest::newRow("title, less common") << search(u8"安卓版", 1).substr(7);
+}
+
+// Pages from the third on are found by seeking to where they start; each page of each store
+// must be exactly its slice of the whole listing, which a page size of 1000 serves from its
+// start, so that seeking changes no answer.
+void TestStoreEquivalence::everyPageIsASliceOfTheListing()
+{
+    QFETCH(std::string, listing);
+    for (const bool postgres : {false, true}) {
+        const RunningService &paged = postgres ? *m_postgres : *m_sqlite;
+        const RunningService &whole = postgres ? *m_postgresWhole : *m_sqliteWhole;
+        const Body all = readBody(get(whole.port(), catalogueTarget("page=1&" + listing)).body);
+        QVERIFY(!all.records.empty());
+        const std::size_t pages = (all.records.size() + pageSize - 1) / pageSize;
+        QCOMPARE(all.total, std::to_string(all.records.size()));
+        // Twice: the page starts are read on the first deep page and remembered after.
+        for (int round = 0; round < 2; ++round) {
+            for (std::size_t page = 1; page <= pages; ++page) {
+                const Body body =
+                    readBody(get(paged.port(),
+                                 catalogueTarget("page=" + std::to_string(page) + "&" + listing))
+                                 .body);
+                const std::size_t first = (page - 1) * pageSize;
+                const std::size_t count =
+                    std::min<std::size_t>(pageSize, all.records.size() - first);
+                QCOMPARE(body.records.size(), count);
+                for (std::size_t i = 0; i < count; ++i)
+                    QCOMPARE(body.records[i], all.records[first + i]);
+                QCOMPARE(body.total, all.total);
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestStoreEquivalence)
