@@ -177,7 +177,7 @@ Connection connect(const std::string &uri, Deadline deadline)
     refusePasswords(uri);
     const char *values[] = {uri.c_str(), "UTF8", "qelvo-catalogue", nullptr};
     Connection connection(PQconnectStartParams(connectKeywords, values, 1));
-    const auto unreachable = [&connection](const std::string &reason) {
+    const auto unreachable = [](const std::string &reason) {
         return Error("cannot connect to PostgreSQL: " + reason, StoreError::Kind::Unreachable);
     };
     if (!connection || PQstatus(connection.get()) == CONNECTION_BAD)
