@@ -139,6 +139,9 @@ class TestMain final : public QObject
     [[nodiscard]] bool makeWindow(const app::Settings &s)
     {
         window = std::make_unique<app::Main>(s);
+        // These tests count the requests the window's controls send; the fetches ahead of the
+        // user send their own and are tested with the session (tst_pagecaching).
+        window->session().setPrefetching(false);
         list = window->findChild<platform::ListView *>(u"ListView"_s);
         labels = window->findChild<QListView *>(u"List1"_s);
         searchText = window->findChild<QLineEdit *>(u"Text1"_s);
