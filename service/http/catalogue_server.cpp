@@ -35,9 +35,11 @@ void CatalogueServer::answer(const RequestHead &head, Reply reply)
     }
     // The search may take a while; the front's thread goes on serving other connections.
     boost::asio::post(
-        *m_workers, [this, query = std::move(*route.search), reply = std::move(reply)] {
+        *m_workers, [this, query = std::move(*route.search), ifNoneMatch = head.ifNoneMatch,
+                     reply = std::move(reply)] {
             try {
-                reply(searchAnswer(m_store.search(query, m_settings.pageSize)));
+                reply(searchAnswer(m_store.search(query, m_settings.pageSize), m_settings.maxAge,
+                                   ifNoneMatch));
             } catch (const std::exception &error) {
                 // A StoreError above all; anything else must not end a worker thread either.
                 reply(Answer{503, "text/plain; charset=utf-8", "catalogue unavailable\n", {}});

@@ -23,6 +23,9 @@ struct ServerSettings
     std::int64_t pageSize = 20;
     // Threads that run the searches; connections take none of them while they wait.
     std::size_t workers = 4;
+    // Seconds a client may show a catalogue answer without asking again (Cache-Control:
+    // max-age); 0 makes clients ask every time, with the answer's tag.
+    std::int64_t maxAge = 60;
     FrontLimits limits;
     // Receives one line per request and one per database failure, without the line end;
     // called from several threads, at the same time. Empty: no log.

@@ -33,6 +33,8 @@ constexpr std::string_view usage =
     "                     (postgresql://...; the password from PGPASSFILE or\n"
     "                     ~/.pgpass) (required)\n"
     "  --page-size N      records per page, 1 to 1000 (default 20)\n"
+    "  --max-age N        seconds clients may show a page without asking again,\n"
+    "                     0 to 31536000 (default 60; 0: ask every time)\n"
     "  --help             show this text\n";
 
 // One write per line, so that lines of concurrent requests never interleave.
@@ -80,7 +82,8 @@ int main(int argc, char **argv)
     raiseOpenFileLimit();
 
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    constexpr std::array<std::string_view, 4> names = {"host", "port", "database", "page-size"};
+    constexpr std::array<std::string_view, 5> names = {"host", "port", "database", "page-size",
+                                                       "max-age"};
     const service::CommandLine line = service::readCommandLine(arguments, names);
     if (line.help) {
         std::fwrite(usage.data(), 1, usage.size(), stdout);
@@ -99,11 +102,13 @@ int main(int argc, char **argv)
     const std::string database = value("database", "");
     const auto port = service::integerIn(value("port", "8790"), 0, 65535);
     const auto pageSize = service::integerIn(value("page-size", "20"), 1, 1000);
-    if (database.empty() || !port || !pageSize) {
+    const auto maxAge = service::integerIn(value("max-age", "60"), 0, 31'536'000);
+    if (database.empty() || !port || !pageSize || !maxAge) {
         std::fprintf(stderr, "qelvo-catalogue-service: %s\n\n%s",
                      database.empty() ? "--database is required"
                      : !port          ? "--port must be 0 to 65535"
-                                      : "--page-size must be 1 to 1000",
+                     : !pageSize      ? "--page-size must be 1 to 1000"
+                                      : "--max-age must be 0 to 31536000",
                      usage.data());
         return 2;
     }
@@ -114,6 +119,7 @@ int main(int argc, char **argv)
         const service::CatalogueStore &store = *opened;
         service::ServerSettings settings;
         settings.pageSize = *pageSize;
+        settings.maxAge = *maxAge;
         settings.log = writeLine;
         service::CatalogueServer server(store, settings);
 

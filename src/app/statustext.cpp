@@ -1,6 +1,7 @@
 #include "statustext.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace app {
 
@@ -73,6 +74,11 @@ QString statusText(const session::LoadStatus &status)
         return failedText(status.reason, status.httpStatus);
     case State::Cancelled:
         return QCoreApplication::translate("app::StatusText", "已取消加载，按 F5 重试");
+    case State::Saved:
+        //: %1 is the date and time the page was last received from the service.
+        return QCoreApplication::translate("app::StatusText",
+                                           "无法连接服务器，显示的是 %1 保存的副本，按 F5 重试")
+            .arg(QLocale().toString(status.savedAt, QLocale::ShortFormat));
     }
     return {};
 }

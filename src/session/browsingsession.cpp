@@ -8,7 +8,6 @@
 #include "catalogue/recordmodel.h"
 #include "catalogue/resultpage.h"
 
-
 namespace session {
 
 namespace {
@@ -174,9 +173,8 @@ void BrowsingSession::load(const PageRequest &request, Asking asking)
     std::unique_ptr<PageFetch> fetch = m_prefetcher->take(address);
     if (!fetch)
         fetch = std::make_unique<PageFetch>(*m_transfer, m_cache, address, this);
-    fetch->setReceiver(this, [this](const platform::Transfer::Result &fetched) {
-        finishLoad(fetched);
-    });
+    fetch->setReceiver(this,
+                       [this](const platform::Transfer::Result &fetched) { finishLoad(fetched); });
     m_pending = std::make_unique<PendingLoad>(PendingLoad{std::move(fetch), request});
     if (!wasLoading)
         Q_EMIT loadingChanged(true);
@@ -203,8 +201,8 @@ void BrowsingSession::finishLoad(const platform::Transfer::Result &fetched)
         const int httpStatus = reason == FailureReason::HttpStatus ? fetched.httpStatus : 0;
         if (serviceOutOfReach(fetched)) {
             if (std::optional<catalogue::ResultPage> page = cachedPage(address)) {
-                show(finished->request, std::move(*page), m_cache.find(address)->receivedAt,
-                     reason, httpStatus);
+                show(finished->request, std::move(*page), m_cache.find(address)->receivedAt, reason,
+                     httpStatus);
                 return;
             }
         }
@@ -255,8 +253,8 @@ void BrowsingSession::prefetchNeighbours()
     QStringList neighbours;
     // The next page is where a reader goes; a stale copy of it is asked about again.
     if (canGoForward()) {
-        const QString next = requestAddress(m_endpoint, {m_shown->listing, m_shown->page + 1,
-                                                         PageUse::NextPage});
+        const QString next =
+            requestAddress(m_endpoint, {m_shown->listing, m_shown->page + 1, PageUse::NextPage});
         const PageCache::Entry *copy = m_cache.find(next);
         if (!copy || !PageCache::isFresh(*copy, PageCache::Clock::now()))
             neighbours.append(next);

@@ -37,9 +37,8 @@ Freshness freshnessOf(QByteArrayView cacheControl, QByteArrayView age)
     bool malformed = false;
     for (const QByteArray &directive : cacheControl.toByteArray().split(',')) {
         const qsizetype equals = directive.indexOf('=');
-        const QByteArray name = directive.first(equals < 0 ? directive.size() : equals)
-                                    .trimmed()
-                                    .toLower();
+        const QByteArray name =
+            directive.first(equals < 0 ? directive.size() : equals).trimmed().toLower();
         if (name == "no-store") {
             freshness.storable = false;
         } else if (name == "no-cache") {
@@ -80,8 +79,9 @@ void PageCache::store(const QString &address, QByteArray body, QByteArrayView en
     remove(address);
     if (!freshness.storable)
         return;
-    Node node{address, {std::move(body), entityTag.toByteArray(), now + freshness.lifetime,
-                        receivedAt}, 0};
+    Node node{address,
+              {std::move(body), entityTag.toByteArray(), now + freshness.lifetime, receivedAt},
+              0};
     node.cost = costOf(node.address, node.entry);
     if (node.cost > maxEntryBytes())
         return;

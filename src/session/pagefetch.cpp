@@ -22,15 +22,13 @@ void PageFetch::setReceiver(QObject *context, Receiver receive)
 {
     QObject::disconnect(m_connection);
     if (m_job)
-        m_connection = QObject::connect(m_job, &platform::TransferJob::finished, context,
-                                        std::move(receive));
+        m_connection =
+            QObject::connect(m_job, &platform::TransferJob::finished, context, std::move(receive));
 }
 
-void keepAnswer(PageCache &cache, const QString &address,
-                const platform::Transfer::Result &result)
+void keepAnswer(PageCache &cache, const QString &address, const platform::Transfer::Result &result)
 {
-    const Freshness freshness =
-        freshnessOf(result.header("Cache-Control"), result.header("Age"));
+    const Freshness freshness = freshnessOf(result.header("Cache-Control"), result.header("Age"));
     const PageCache::Clock::time_point now = PageCache::Clock::now();
     const QDateTime receivedAt = QDateTime::currentDateTime();
     const QByteArray entityTag = result.header("ETag");

@@ -38,7 +38,6 @@ private:
 
 // Takes what the service answered for `address` into the cache: a 304 confirms the copy, a
 // complete answer replaces it. Only answers that are catalogue pages are given here.
-void keepAnswer(PageCache &cache, const QString &address,
-                const platform::Transfer::Result &result);
+void keepAnswer(PageCache &cache, const QString &address, const platform::Transfer::Result &result);
 
 } // namespace session

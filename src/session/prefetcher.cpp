@@ -43,9 +43,8 @@ void Prefetcher::startNext()
     if (m_running || m_planned.isEmpty())
         return;
     m_running = std::make_unique<PageFetch>(m_transfer, m_cache, m_planned.takeFirst(), m_owner);
-    m_running->setReceiver(m_owner, [this](const platform::Transfer::Result &result) {
-        finish(result);
-    });
+    m_running->setReceiver(m_owner,
+                           [this](const platform::Transfer::Result &result) { finish(result); });
 }
 
 void Prefetcher::finish(const platform::Transfer::Result &result)

@@ -694,6 +694,23 @@ private Q_SLOTS:
         QVERIFY(nextEnabled());
     }
 
+    // A page seen before is shown as a saved copy when the service is out of reach, and the
+    // status says so and from when, while the buttons page on as usual.
+    void savedCopyWhenUnreachable()
+    {
+        QVERIFY(start(3));
+        QVERIFY(clickAndWait(nextButton));
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::reset(); });
+        QVERIFY(clickAndWait(previousButton));
+        QCOMPARE(cell(0, 1), u"p1  a"_s);
+        const QString saved = status();
+        QVERIFY2(saved.startsWith(u"无法连接服务器，显示的是 "_s) &&
+                     saved.endsWith(u" 保存的副本，按 F5 重试"_s),
+                 qPrintable(saved));
+        QVERIFY(!previousEnabled());
+        QVERIFY(nextEnabled());
+    }
+
     // Each way to a page writes its own status.
     void usesDiffer()
     {

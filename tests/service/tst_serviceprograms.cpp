@@ -87,7 +87,7 @@ void TestServicePrograms::servesUntilSignalled()
     QProcess service;
     service.setReadChannel(QProcess::StandardError);
     service.start(serviceProgram, {u"--database"_s, m_database, u"--port"_s, u"0"_s,
-                                   u"--page-size"_s, u"7"_s});
+                                   u"--page-size"_s, u"7"_s, u"--max-age"_s, u"0"_s});
     QVERIFY(service.waitForStarted());
     QByteArray log;
     const int port = waitForPort(service, log);
@@ -98,6 +98,7 @@ void TestServicePrograms::servesUntilSignalled()
     QCOMPARE(page.status, 200);
     const Body body = readBody(page.body);
     QCOMPARE(body.records.size(), std::size_t(7));
+    QCOMPARE(page.cacheControl, std::string("max-age=0"));
     QCOMPARE(QString::fromStdString(body.total), u"300"_s);
     QCOMPARE(QString::fromStdString(body.pageCount), u"43"_s);
     QCOMPARE(get(port, "/nowhere").status, 404);
@@ -118,7 +119,7 @@ void TestServicePrograms::helpListsTheOptions_data()
     QTest::addColumn<QStringList>("options");
     QTest::newRow("service") << serviceProgram
                              << QStringList{u"--host"_s, u"--port"_s, u"--database"_s,
-                                            u"--page-size"_s, u"--help"_s};
+                                            u"--page-size"_s, u"--max-age"_s, u"--help"_s};
     QTest::newRow("generator") << generateProgram
                                << QStringList{u"--database"_s, u"--records"_s, u"--seed"_s,
                                               u"--help"_s};
@@ -147,6 +148,9 @@ void TestServicePrograms::badArguments_data()
                                     << QStringList{u"--database"_s, u"x"_s, u"--colour"_s} << 2;
     QTest::newRow("page size zero") << serviceProgram
                                     << QStringList{u"--database"_s, u"x"_s, u"--page-size=0"_s} << 2;
+    QTest::newRow("negative max-age") << serviceProgram
+                                      << QStringList{u"--database"_s, u"x"_s, u"--max-age=-1"_s}
+                                      << 2;
     QTest::newRow("port out of range") << serviceProgram
                                        << QStringList{u"--database"_s, u"x"_s, u"--port"_s,
                                                       u"65536"_s}

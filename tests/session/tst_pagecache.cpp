@@ -34,23 +34,26 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("age");
         QTest::addColumn<Freshness>("freshness");
         QTest::newRow("no header") << QByteArray() << QByteArray() << Freshness{true, 0s};
-        QTest::newRow("max-age") << QByteArray("max-age=60") << QByteArray() << Freshness{true, 60s};
+        QTest::newRow("max-age") << QByteArray("max-age=60") << QByteArray()
+                                 << Freshness{true, 60s};
         QTest::newRow("names in any case, spaces, quotes")
             << QByteArray(" private ,MAX-AGE = \"45\"") << QByteArray() << Freshness{true, 45s};
-        QTest::newRow("age already spent") << QByteArray("max-age=60") << QByteArray("20")
-                                           << Freshness{true, 40s};
-        QTest::newRow("older than max-age") << QByteArray("max-age=60") << QByteArray("61")
-                                            << Freshness{true, 0s};
-        QTest::newRow("max-age=0") << QByteArray("max-age=0") << QByteArray() << Freshness{true, 0s};
-        QTest::newRow("no-cache wins") << QByteArray("max-age=60, no-cache") << QByteArray()
-                                       << Freshness{true, 0s};
+        QTest::newRow("age already spent")
+            << QByteArray("max-age=60") << QByteArray("20") << Freshness{true, 40s};
+        QTest::newRow("older than max-age")
+            << QByteArray("max-age=60") << QByteArray("61") << Freshness{true, 0s};
+        QTest::newRow("max-age=0")
+            << QByteArray("max-age=0") << QByteArray() << Freshness{true, 0s};
+        QTest::newRow("no-cache wins")
+            << QByteArray("max-age=60, no-cache") << QByteArray() << Freshness{true, 0s};
         QTest::newRow("no-store") << QByteArray("no-store, max-age=60") << QByteArray()
                                   << Freshness{false, 60s};
-        QTest::newRow("not a number") << QByteArray("max-age=6x") << QByteArray()
-                                      << Freshness{true, 0s};
-        QTest::newRow("negative") << QByteArray("max-age=-5") << QByteArray() << Freshness{true, 0s};
-        QTest::newRow("two that disagree") << QByteArray("max-age=10, max-age=20") << QByteArray()
-                                           << Freshness{true, 0s};
+        QTest::newRow("not a number")
+            << QByteArray("max-age=6x") << QByteArray() << Freshness{true, 0s};
+        QTest::newRow("negative") << QByteArray("max-age=-5") << QByteArray()
+                                  << Freshness{true, 0s};
+        QTest::newRow("two that disagree")
+            << QByteArray("max-age=10, max-age=20") << QByteArray() << Freshness{true, 0s};
         QTest::newRow("huge is capped") << QByteArray("max-age=99999999999999999999999")
                                         << QByteArray() << Freshness{true, 2'147'483'648s};
     }

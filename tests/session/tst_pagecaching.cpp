@@ -54,9 +54,9 @@ struct Catalogue
             response = HttpFixture::Response::notModified();
         } else {
             const QUrlQuery query(QUrl(QString::fromUtf8(request.target)));
-            const QString name = u"p%1 %2 v%3"_s.arg(query.queryItemValue(u"page"_s),
-                                                    query.queryItemValue(u"q"_s),
-                                                    QString::number(version));
+            const QString name =
+                u"p%1 %2 v%3"_s.arg(query.queryItemValue(u"page"_s), query.queryItemValue(u"q"_s),
+                                    QString::number(version));
             response = HttpFixture::Response::ok(record(name + u" a"_s) + record(name + u" b"_s) +
                                                  "?TtbBa?" + QByteArray::number(pages * 2) + "?" +
                                                  QByteArray::number(pages));
@@ -172,25 +172,24 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("cacheControl");
         QTest::addColumn<bool>("tags");
         QTest::addColumn<bool>("changed");
-        QTest::addColumn<int>("requests");       // for the revisit
+        QTest::addColumn<int>("requests");         // for the revisit
         QTest::addColumn<QByteArray>("condition"); // If-None-Match of that request
         QTest::addColumn<int>("notModified");
         QTest::addColumn<QString>("title");
         QTest::newRow("stale, unchanged") << QByteArray("max-age=0") << true << false << 1
                                           << QByteArray("\"v1\"") << 1 << u"p1  v1 a"_s;
-        QTest::newRow("stale, changed by an import") << QByteArray("max-age=0") << true << true
-                                                     << 1 << QByteArray("\"v1\"") << 0
-                                                     << u"p1  v2 a"_s;
+        QTest::newRow("stale, changed by an import") << QByteArray("max-age=0") << true << true << 1
+                                                     << QByteArray("\"v1\"") << 0 << u"p1  v2 a"_s;
         QTest::newRow("no-cache") << QByteArray("no-cache") << true << false << 1
                                   << QByteArray("\"v1\"") << 1 << u"p1  v1 a"_s;
         QTest::newRow("no tag") << QByteArray("max-age=0") << false << false << 1 << QByteArray()
                                 << 0 << u"p1  v1 a"_s;
         QTest::newRow("no-store") << QByteArray("no-store") << true << false << 1 << QByteArray()
                                   << 0 << u"p1  v1 a"_s;
-        QTest::newRow("no Cache-Control") << QByteArray() << true << true << 1
-                                          << QByteArray("\"v1\"") << 0 << u"p1  v2 a"_s;
-        QTest::newRow("fresh") << QByteArray("max-age=60") << true << true << 0 << QByteArray()
-                               << 0 << u"p1  v1 a"_s;
+        QTest::newRow("no Cache-Control")
+            << QByteArray() << true << true << 1 << QByteArray("\"v1\"") << 0 << u"p1  v2 a"_s;
+        QTest::newRow("fresh") << QByteArray("max-age=60") << true << true << 0 << QByteArray() << 0
+                               << u"p1  v1 a"_s;
     }
 
     void revisitFollowsTheValidators()
@@ -246,12 +245,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saved");
         QTest::newRow("reset") << HttpFixture::Response::reset() << FailureReason::Unreachable << 0
                                << true;
-        QTest::newRow("server error") << HttpFixture::Response::error(503)
-                                      << FailureReason::HttpStatus << 503 << true;
-        QTest::newRow("time-out") << HttpFixture::Response::silent() << FailureReason::TimedOut
-                                  << 0 << true;
-        QTest::newRow("not found") << HttpFixture::Response::error(404)
-                                   << FailureReason::HttpStatus << 404 << false;
+        QTest::newRow("server error")
+            << HttpFixture::Response::error(503) << FailureReason::HttpStatus << 503 << true;
+        QTest::newRow("time-out") << HttpFixture::Response::silent() << FailureReason::TimedOut << 0
+                                  << true;
+        QTest::newRow("not found")
+            << HttpFixture::Response::error(404) << FailureReason::HttpStatus << 404 << false;
     }
 
     void savedCopiesWhenOutOfReach()

@@ -13,11 +13,20 @@ namespace platform {
 
 namespace {
 constexpr char SandboxVariable[] = "QTWEBENGINE_DISABLE_SANDBOX";
+constexpr char ChromiumFlagsVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+// Chromium's default gives every top-level page a renderer of its own; the panels' pages come
+// from one site, so one renderer serves both. Pages of other sites still get their own.
+constexpr char ProcessPerSite[] = "--process-per-site";
 } // namespace
 
 void prepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+
+    const QByteArray flags = qgetenv(ChromiumFlagsVariable);
+    if (!flags.split(' ').contains(ProcessPerSite))
+        qputenv(ChromiumFlagsVariable,
+                flags.isEmpty() ? QByteArray(ProcessPerSite) : flags + ' ' + ProcessPerSite);
 
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet(SandboxVariable)) {
         qputenv(SandboxVariable, "1");

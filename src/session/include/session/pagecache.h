@@ -45,7 +45,7 @@ public:
     struct Entry
     {
         QByteArray body;
-        QByteArray entityTag;        // empty: the service sent none, so it cannot be asked
+        QByteArray entityTag;         // empty: the service sent none, so it cannot be asked
         Clock::time_point freshUntil; // usable without asking the service before this
         QDateTime receivedAt;         // when the service last sent or confirmed it
     };
@@ -59,7 +59,10 @@ public:
     // valid until the cache is next changed.
     const Entry *find(const QString &address);
     bool contains(const QString &address) const { return m_index.contains(address); }
-    static bool isFresh(const Entry &entry, Clock::time_point now) { return now < entry.freshUntil; }
+    static bool isFresh(const Entry &entry, Clock::time_point now)
+    {
+        return now < entry.freshUntil;
+    }
 
     // Keeps a complete answer under `address` (replacing any entry) as its headers allow:
     // "no-store" is not kept, and removes what was kept before, as the service no longer
