@@ -72,20 +72,34 @@ protected:
     }
 };
 
-void ClickToRowsOnScreen(benchmark::State &state)
+// The window's settings for `service`, with blank web panels.
+app::Settings windowSettings(const HttpFixture &service)
 {
-    HttpFixture service;
-    service.setHandler(
-        [](const QByteArray &target) { return HttpFixture::Response::ok(pageBody(target)); });
-    app::Main window({service.url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s),
-                      QUrl(u"about:blank"_s), QString(), QStringLiteral(QELVO_WEBENGINE_PLUGIN),
-                      QString()});
+    return {service.url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s), QUrl(u"about:blank"_s),
+            QString(), QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()};
+}
+
+// Opens the window and waits for page 1.
+void openWindow(app::Main &window)
+{
     QEventLoop loop;
     QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
                      &QEventLoop::quit);
     window.Load();
     window.show();
     loop.exec();
+}
+
+void ClickToRowsOnScreen(benchmark::State &state)
+{
+    HttpFixture service;
+    service.setHandler(
+        [](const QByteArray &target) { return HttpFixture::Response::ok(pageBody(target)); });
+    app::Main window(windowSettings(service));
+    openWindow(window);
+    QEventLoop loop;
+    QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
+                     &QEventLoop::quit);
 
     auto *list = window.findChild<platform::ListView *>(u"ListView"_s);
     auto *next = window.findChild<QPushButton *>(u"Hou"_s);
@@ -184,33 +198,12 @@ void timeClicksForward(benchmark::State &state, app::Main &window,
         state.SkipWithError("the page was not shown");
 }
 
-// Opens the window on a far service and waits for page 1.
-void openFar(app::Main &window)
-{
-    QEventLoop loop;
-    QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
-                     &QEventLoop::quit);
-    window.Load();
-    window.show();
-    loop.exec();
-}
-
-app::Settings farSettings(const HttpFixture &service)
-{
-    return {service.url(u"/qelvo/"_s).toString(),
-            QUrl(u"about:blank"_s),
-            QUrl(u"about:blank"_s),
-            QString(),
-            QStringLiteral(QELVO_WEBENGINE_PLUGIN),
-            QString()};
-}
-
 void FarClickToPrefetchedRows(benchmark::State &state)
 {
     HttpFixture service;
     serveFar(service);
-    app::Main window(farSettings(service));
-    openFar(window);
+    app::Main window(windowSettings(service));
+    openWindow(window);
     session::BrowsingSession &browsing = window.session();
     timeClicksForward(state, window, [&] {
         // The page ahead arrives a round trip after the one on screen.
@@ -226,9 +219,9 @@ void FarClickToFetchedRows(benchmark::State &state)
 {
     HttpFixture service;
     serveFar(service);
-    app::Main window(farSettings(service));
+    app::Main window(windowSettings(service));
     window.session().setPrefetching(false);
-    openFar(window);
+    openWindow(window);
     timeClicksForward(state, window, [] {});
 }
 
