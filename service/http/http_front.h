@@ -22,7 +22,7 @@ struct Answer
     // For 405: the methods the path serves, sent as Allow. Empty: no Allow header.
     std::string_view allow;
     // The answer's validator, sent as ETag (with its quotes). Empty: no ETag header.
-    std::string entityTag;
+    std::string entityTag{};
     // Seconds a client may use the answer without asking again, sent as Cache-Control:
     // max-age. Negative: no Cache-Control header.
     std::int64_t maxAge = -1;
