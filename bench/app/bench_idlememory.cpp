@@ -9,7 +9,8 @@
 // processes count once) of the program and every process under it (the web engine's) are
 // summed. Runs alternate between the two programs; medians are printed, with the ratio
 // client / baseline (target <= 0.85).
-#include <algorithm>
+#include "comparedprograms.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -26,12 +27,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -209,19 +207,13 @@ bool waitForExit(pid_t pid, std::chrono::milliseconds limit)
 // Starts `command`, measures its tree once it is idle, and ends it; a negative PSS on failure.
 Tree runOnce(const std::vector<std::string> &command)
 {
-    std::vector<char *> argv;
-    for (const std::string &argument : command)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+    const pid_t pid = comparedprograms::start(command);
+    if (pid < 0)
         return {-1, 0};
-    }
     std::this_thread::sleep_for(IdleAfter);
     int status = 0;
     if (::waitpid(pid, &status, WNOHANG) == pid) {
-        std::fprintf(stderr, "%s ended before it was measured\n", argv[0]);
+        std::fprintf(stderr, "%s ended before it was measured\n", command.front().c_str());
         return {-1, 0};
     }
     const Tree tree = measureTree(pid);
@@ -235,19 +227,10 @@ Tree runOnce(const std::vector<std::string> &command)
     return tree;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const std::string client = argc > 2 ? argv[1] : QELVO_CLIENT_PATH;
-    const std::string baseline = argc > 2 ? argv[2] : QELVO_STARTUP_BASELINE_PATH;
-    const int runs = argc > 3 ? std::atoi(argv[3]) : argc == 2 ? std::atoi(argv[1]) : 3;
     if (!std::getenv("DISPLAY")) {
         std::fprintf(stderr, "bench_idlememory needs an X display (try: xvfb-run -a %s)\n",
                      argv[0]);
@@ -258,14 +241,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot listen on loopback\n");
         return 1;
     }
-    // Both programs run web views as root here, which needs Chromium's sandbox off.
-    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-
-    const std::string ad = service.url("/gg/mini/domain1123.asp");
-    const std::string board = service.url("/");
-    const std::vector<std::string> clientCommand{
-        client, "--base-url", service.url("/qelvo/"), "--ad-url", ad, "--board-url", board};
-    const std::vector<std::string> baselineCommand{baseline, ad, board};
+    const comparedprograms::Commands commands = comparedprograms::commands(
+        argc, argv, 3, [&service](const std::string &path) { return service.url(path); });
+    const std::vector<std::string> &clientCommand = commands.client;
+    const std::vector<std::string> &baselineCommand = commands.baseline;
+    const int runs = commands.runs;
 
     std::vector<double> clientKiB, baselineKiB;
     for (int i = 0; i < runs; ++i) {
@@ -284,11 +264,11 @@ int main(int argc, char *argv[])
         std::printf("run %d: client %ld KiB PSS in %d processes; baseline %ld KiB in %d\n", i + 1,
                     c.pssKiB, c.processes, b.pssKiB, b.processes);
     }
-    const double ratio = median(clientKiB) / median(baselineKiB);
+    const double ratio = comparedprograms::median(clientKiB) / comparedprograms::median(baselineKiB);
     std::printf("\nidle PSS of the process tree %lld s after start-up, median of %d runs:\n",
                 static_cast<long long>(IdleAfter.count()), runs);
-    std::printf("  client   %.0f KiB\n  baseline %.0f KiB\n", median(clientKiB),
-                median(baselineKiB));
+    std::printf("  client   %.0f KiB\n  baseline %.0f KiB\n", comparedprograms::median(clientKiB),
+                comparedprograms::median(baselineKiB));
     std::printf("  ratio %.2f (target <= 0.85)\n", ratio);
     return 0;
 }

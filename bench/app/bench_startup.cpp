@@ -11,6 +11,8 @@
 // destroyed and remade its window after mapping it, which users see as a flicker) shows as an
 // exit time of -1. Runs alternate between the two programs;
 // medians are printed.
+#include "comparedprograms.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -27,12 +29,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -199,23 +198,16 @@ struct Run
 
 std::optional<Run> runOnce(Display &display, const std::vector<std::string> &command)
 {
-    std::vector<char *> argv;
-    for (const std::string &argument : command)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-
     const Clock::time_point start = Clock::now();
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+    const pid_t pid = comparedprograms::start(command);
+    if (pid < 0)
         return std::nullopt;
-    }
     const std::optional<xcb_window_t> window = display.waitForMap(pid, start + WaitLimit);
     Run run;
     run.mappedMs = msSince(start);
     run.peakKiB = peakResidentKiB(pid);
     if (!window) {
-        std::fprintf(stderr, "%s: no window within %lld ms\n", argv[0],
+        std::fprintf(stderr, "%s: no window within %lld ms\n", command.front().c_str(),
                      static_cast<long long>(WaitLimit.count()));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
@@ -232,20 +224,10 @@ std::optional<Run> runOnce(Display &display, const std::vector<std::string> &com
     return run;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const std::string client = argc > 2 ? argv[1] : QELVO_CLIENT_PATH;
-    const std::string baseline = argc > 2 ? argv[2] : QELVO_STARTUP_BASELINE_PATH;
-    const int runs = argc > 3 ? std::atoi(argv[3]) : argc == 2 ? std::atoi(argv[1]) : 7;
-
     Display display;
     if (!display.open()) {
         std::fprintf(stderr, "bench_startup needs an X display (try: xvfb-run -a %s)\n", argv[0]);
@@ -256,14 +238,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot listen on loopback\n");
         return 1;
     }
-    // Both programs run web views as root here, which needs Chromium's sandbox off.
-    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-
-    const std::string ad = service.url("/gg/mini/domain1123.asp");
-    const std::string board = service.url("/");
-    const std::vector<std::string> clientCommand{
-        client, "--base-url", service.url("/qelvo/"), "--ad-url", ad, "--board-url", board};
-    const std::vector<std::string> baselineCommand{baseline, ad, board};
+    const comparedprograms::Commands commands = comparedprograms::commands(
+        argc, argv, 7, [&service](const std::string &path) { return service.url(path); });
+    const std::vector<std::string> &clientCommand = commands.client;
+    const std::vector<std::string> &baselineCommand = commands.baseline;
+    const int runs = commands.runs;
 
     std::vector<double> clientMs, baselineMs, clientKiB, baselineKiB, ratios, exits, baselineExits;
     for (int i = 0; i < runs; ++i) {
@@ -291,19 +270,19 @@ int main(int argc, char *argv[])
                     b->exitAfterCloseMs);
     }
     std::printf("\nstart-up to a mapped window, median of %d paired runs:\n", runs);
-    std::printf("  client   %.0f ms, peak %.0f KiB\n", median(clientMs), median(clientKiB));
-    std::printf("  baseline %.0f ms, peak %.0f KiB\n", median(baselineMs), median(baselineKiB));
-    std::printf("  time ratio %.2f (median of per-pair ratios; target <= 0.6)\n", median(ratios));
-    std::printf("  memory ratio %.2f (target <= 1)\n", median(clientKiB) / median(baselineKiB));
+    std::printf("  client   %.0f ms, peak %.0f KiB\n", comparedprograms::median(clientMs), comparedprograms::median(clientKiB));
+    std::printf("  baseline %.0f ms, peak %.0f KiB\n", comparedprograms::median(baselineMs), comparedprograms::median(baselineKiB));
+    std::printf("  time ratio %.2f (median of per-pair ratios; target <= 0.6)\n", comparedprograms::median(ratios));
+    std::printf("  memory ratio %.2f (target <= 1)\n", comparedprograms::median(clientKiB) / comparedprograms::median(baselineKiB));
     const bool allExited = std::find(exits.begin(), exits.end(), -1.0) == exits.end();
     std::printf("  client's exit after closing during a load: median %.0f ms, worst %s (target "
                 "< 1000 ms); baseline's exit: median %.0f ms\n",
-                median(exits),
+                comparedprograms::median(exits),
                 allExited ? (std::to_string(
                                  static_cast<int>(*std::max_element(exits.begin(), exits.end()))) +
                              " ms")
                                 .c_str()
                           : "not within 10 s",
-                median(baselineExits));
+                comparedprograms::median(baselineExits));
     return 0;
 }
