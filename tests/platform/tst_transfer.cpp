@@ -91,14 +91,13 @@ private Q_SLOTS:
             << QByteArray("\"v1\"")
             << HttpFixture::Response::notModified().withHeader("ETag", "\"v1\"")
             << Transfer::Outcome::NotModified;
-        QTest::newRow("changed") << QByteArray("\"v1\"")
-                                 << HttpFixture::Response::ok("?TtbBa?0?0").withHeader("ETag",
-                                                                                      "\"v2\"")
-                                 << Transfer::Outcome::Ok;
-        QTest::newRow("304 unasked") << QByteArray()
-                                     << HttpFixture::Response::notModified().withHeader("ETag",
-                                                                                       "\"v1\"")
-                                     << Transfer::Outcome::HttpError;
+        QTest::newRow("changed")
+            << QByteArray("\"v1\"")
+            << HttpFixture::Response::ok("?TtbBa?0?0").withHeader("ETag", "\"v2\"")
+            << Transfer::Outcome::Ok;
+        QTest::newRow("304 unasked")
+            << QByteArray() << HttpFixture::Response::notModified().withHeader("ETag", "\"v1\"")
+            << Transfer::Outcome::HttpError;
     }
 
     void conditionalFetch()
@@ -124,8 +123,9 @@ private Q_SLOTS:
         QCOMPARE(result.outcome, outcome);
         QCOMPARE(result.body, outcome == Transfer::Outcome::Ok ? response.body : QByteArray());
         QCOMPARE(result.body.capacity(), result.body.size());
-        QCOMPARE(result.header("etag"),
-                 outcome == Transfer::Outcome::HttpError ? QByteArray() : response.headers[0].second);
+        QCOMPARE(result.header("etag"), outcome == Transfer::Outcome::HttpError
+                                            ? QByteArray()
+                                            : response.headers[0].second);
     }
 
     void refusedConnectionFails()
