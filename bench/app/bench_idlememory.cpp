@@ -130,7 +130,11 @@ private:
 std::multimap<pid_t, pid_t> childrenByParent()
 {
     std::multimap<pid_t, pid_t> children;
-    const std::unique_ptr<DIR, decltype(&::closedir)> proc(::opendir("/proc"), &::closedir);
+    struct CloseDirectory
+    {
+        void operator()(DIR *directory) const { ::closedir(directory); }
+    };
+    const std::unique_ptr<DIR, CloseDirectory> proc(::opendir("/proc"));
     if (!proc)
         return children;
     while (const dirent *entry = ::readdir(proc.get())) {

@@ -59,8 +59,8 @@ void FullCacheHeapOverBound(benchmark::State &state)
                 stored += body.size();
                 cache.store(u"http://catalogue.example/qelvo/admin_upload.php?page="_s +
                                 QString::number(page) + u"&q=%E7%94%B5%E8%A7%86%E5%89%A7&t=0"_s,
-                            std::move(body), '"' + QByteArray::number(page, 16) + '"', {true, 60s},
-                            now, receivedAt);
+                            std::move(body), QByteArray('"' + QByteArray::number(page, 16) + '"'),
+                            {true, 60s}, now, receivedAt);
             }
             const std::size_t full = heapInUse();
             ratio = double(full - empty) / double(bound);
