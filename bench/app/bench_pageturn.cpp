@@ -19,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <benchmark/benchmark.h>
@@ -212,6 +213,11 @@ void FarClickToPrefetchedRows(benchmark::State &state)
                                   session::PageUse::NextPage});
         while (!browsing.cache().contains(ahead))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // A person reads a page before turning it: the fetch ahead has wound down (its
+        // connection closed, its job gone) by the time of the click.
+        QEventLoop reading;
+        QTimer::singleShot(Distance, &reading, &QEventLoop::quit);
+        reading.exec();
     });
 }
 

@@ -8,6 +8,9 @@
 #include "catalogue/recordmodel.h"
 #include "catalogue/resultpage.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace session {
 
 namespace {
@@ -45,6 +48,12 @@ bool serviceOutOfReach(const platform::Transfer::Result &fetched)
         break;
     }
     return false;
+}
+
+QEvent::Type planPrefetchEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
 }
 
 } // namespace
@@ -229,14 +238,21 @@ std::optional<catalogue::ResultPage> BrowsingSession::cachedPage(const QString &
 void BrowsingSession::show(const PageRequest &request, catalogue::ResultPage page,
                            const QDateTime &savedAt, FailureReason reason, int httpStatus)
 {
+    // What was fetched ahead for another listing is of no use any more.
+    if (!m_shown || m_shown->listing != request.listing)
+        m_prefetcher->clear();
     m_lastUnfinished.reset();
     m_shown = request;
     m_total = page.trailer.total;
     m_pageCount = page.trailer.pageCount;
     m_records->setRecords(std::move(page.records));
-    // The neighbours are planned before anyone hears of the page, so that a load started in
-    // answer to the signals below finds the plan in place and can take it over or drop it.
-    prefetchNeighbours();
+    // The fetches ahead start once the events this page causes are handled, its repaint
+    // above all (posted at low priority too, before this): they are background work and must
+    // not delay what the user sees.
+    if (m_prefetching && !m_prefetchPlanPosted) {
+        m_prefetchPlanPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(planPrefetchEvent()), Qt::LowEventPriority);
+    }
     // The old current record is gone with its page; a view offers the next one.
     setCurrentRecord(-1);
     setStatus(savedAt.isValid()
@@ -244,6 +260,17 @@ void BrowsingSession::show(const PageRequest &request, catalogue::ResultPage pag
                   : LoadStatus::shown(m_shown->use, m_total));
     Q_EMIT pageChanged();
     Q_EMIT loadFinished(true);
+}
+
+bool BrowsingSession::event(QEvent *event)
+{
+    if (event->type() != planPrefetchEvent())
+        return QObject::event(event);
+    m_prefetchPlanPosted = false;
+    // A load the user started meanwhile has the network to itself; its page plans anew.
+    if (!m_pending && m_shown)
+        prefetchNeighbours();
+    return true;
 }
 
 void BrowsingSession::prefetchNeighbours()

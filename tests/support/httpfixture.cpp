@@ -98,7 +98,7 @@ void HttpFixture::serve(QTcpSocket *socket)
             return;
         case Response::Kind::Answer:
             if (m_delay.count() > 0) {
-                QTimer::singleShot(m_delay, socket, [socket, response] {
+                QTimer::singleShot(m_delay, Qt::PreciseTimer, socket, [socket, response] {
                     if (socket->state() == QAbstractSocket::ConnectedState)
                         answer(socket, response);
                 });

@@ -103,6 +103,9 @@ Q_SIGNALS:
     // load that was cancelled or replaced.
     void loadFinished(bool shown);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     struct PendingLoad;
     enum class Asking { OnlyWhenStale, Always };
@@ -127,6 +130,7 @@ private:
     PageCache m_cache;
     std::unique_ptr<Prefetcher> m_prefetcher;
     bool m_prefetching = true;
+    bool m_prefetchPlanPosted = false;
     std::unique_ptr<PendingLoad> m_pending;
     std::optional<PageRequest> m_shown;
     std::optional<PageRequest> m_lastUnfinished; // failed or cancelled since the page on screen
