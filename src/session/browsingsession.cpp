@@ -236,7 +236,7 @@ std::optional<catalogue::ResultPage> BrowsingSession::cachedPage(const QString &
 }
 
 void BrowsingSession::show(const PageRequest &request, catalogue::ResultPage page,
-                           const QDateTime &savedAt, FailureReason reason, int httpStatus)
+                           QDateTime savedAt, FailureReason reason, int httpStatus)
 {
     // What was fetched ahead for another listing is of no use any more.
     if (!m_shown || m_shown->listing != request.listing)

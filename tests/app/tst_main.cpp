@@ -704,9 +704,10 @@ private Q_SLOTS:
         QVERIFY(clickAndWait(previousButton));
         QCOMPARE(cell(0, 1), u"p1  a"_s);
         const QString saved = status();
-        QVERIFY2(saved.startsWith(u"无法连接服务器，显示的是 "_s) &&
+        QVERIFY2(saved.startsWith(u"无法连接服务器，显示 "_s) &&
                      saved.endsWith(u" 保存的副本，按 F5 重试"_s),
                  qPrintable(saved));
+        QVERIFY(statusLabel->fontMetrics().horizontalAdvance(saved) <= statusLabel->width());
         QVERIFY(!previousEnabled());
         QVERIFY(nextEnabled());
     }

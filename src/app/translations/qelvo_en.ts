@@ -672,9 +672,9 @@
         <translation>Page %1</translation>
     </message>
     <message>
-        <source>无法连接服务器，显示的是 %1 保存的副本，按 F5 重试</source>
+        <source>无法连接服务器，显示 %1 保存的副本，按 F5 重试</source>
         <extracomment>%1 is the date and time the page was last received from the service.</extracomment>
-        <translation>The service cannot be reached; showing the copy saved at %1. Press F5 to retry.</translation>
+        <translation>Offline: copy from %1. Press F5 to retry.</translation>
     </message>
 </context>
 </TS>

@@ -115,7 +115,7 @@ private:
     void finishLoad(const platform::Transfer::Result &fetched);
     // The cache's copy of `address` as a page, or nothing.
     std::optional<catalogue::ResultPage> cachedPage(const QString &address);
-    void show(const PageRequest &request, catalogue::ResultPage page, const QDateTime &savedAt,
+    void show(const PageRequest &request, catalogue::ResultPage page, QDateTime savedAt,
               FailureReason reason = {}, int httpStatus = 0);
     void prefetchNeighbours();
     void fail(const PageRequest &request, LoadStatus status);
