@@ -1,7 +1,8 @@
 // From a click on "下一页" to the rows of the next 20-record page painted in the list, against a
 // loopback service that answers at once, beside the bare round trip of the same page through
 // the network stack and the browsing session's page turn without a window (what the session
-// costs above the round trip: reading the page and resetting its models).
+// costs above the round trip: reading the page and resetting its models). The click is timed
+// with the fetches ahead of the user on (argument 0) and off (1), for what they cost.
 //
 // Then the same at a real distance: a service that answers every request 100 ms late. A click
 // to a page fetched ahead (fresh by the service's max-age) must paint its rows within 2 ms; a
@@ -76,8 +77,12 @@ protected:
 // The window's settings for `service`, with blank web panels.
 app::Settings windowSettings(const HttpFixture &service)
 {
-    return {service.url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s), QUrl(u"about:blank"_s),
-            QString(), QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()};
+    return {service.url(u"/qelvo/"_s).toString(),
+            QUrl(u"about:blank"_s),
+            QUrl(u"about:blank"_s),
+            QString(),
+            QStringLiteral(QELVO_WEBENGINE_PLUGIN),
+            QString()};
 }
 
 // Opens the window and waits for page 1.
@@ -97,6 +102,8 @@ void ClickToRowsOnScreen(benchmark::State &state)
     service.setHandler(
         [](const QByteArray &target) { return HttpFixture::Response::ok(pageBody(target)); });
     app::Main window(windowSettings(service));
+    // Argument 1: the same without fetches ahead, what they cost a page turn on loopback.
+    window.session().setPrefetching(state.range(0) == 0);
     openWindow(window);
     QEventLoop loop;
     QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
@@ -250,7 +257,7 @@ void FarBareRoundTrip(benchmark::State &state)
 
 BENCHMARK(BareRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(SessionPageTurn)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ClickToRowsOnScreen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ClickToRowsOnScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(FarBareRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(FarClickToFetchedRows)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 BENCHMARK(FarClickToPrefetchedRows)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
