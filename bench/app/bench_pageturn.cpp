@@ -1,7 +1,12 @@
 // From a click on "下一页" to the rows of the next 20-record page painted in the list, against a
 // loopback service that answers at once, beside the bare round trip of the same page through
 // the network stack and the browsing session's page turn without a window (what the session
-// costs above the round trip: reading the page and resetting its models).
+// costs above the round trip: reading the page and resetting its models). The click is timed
+// with the fetches ahead of the user on (argument 0) and off (1), for what they cost.
+//
+// Then the same at a real distance: a service that answers every request 100 ms late. A click
+// to a page fetched ahead (fresh by the service's max-age) must paint its rows within 2 ms; a
+// click to a page not fetched ahead within the bare round trip at that distance plus 3 ms.
 #include "app/mainwindow.h"
 #include "platform/listview.h"
 #include "platform/web/webengine.h"
@@ -15,11 +20,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using testsupport::HttpFixture;
 
 namespace {
@@ -65,20 +74,40 @@ protected:
     }
 };
 
-void ClickToRowsOnScreen(benchmark::State &state)
+// The window's settings for `service`, with blank web panels.
+app::Settings windowSettings(const HttpFixture &service)
 {
-    HttpFixture service;
-    service.setHandler(
-        [](const QByteArray &target) { return HttpFixture::Response::ok(pageBody(target)); });
-    app::Main window({service.url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s),
-                      QUrl(u"about:blank"_s), QString(), QStringLiteral(QELVO_WEBENGINE_PLUGIN),
-                      QString()});
+    return {service.url(u"/qelvo/"_s).toString(),
+            QUrl(u"about:blank"_s),
+            QUrl(u"about:blank"_s),
+            QString(),
+            QStringLiteral(QELVO_WEBENGINE_PLUGIN),
+            QString()};
+}
+
+// Opens the window and waits for page 1.
+void openWindow(app::Main &window)
+{
     QEventLoop loop;
     QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
                      &QEventLoop::quit);
     window.Load();
     window.show();
     loop.exec();
+}
+
+void ClickToRowsOnScreen(benchmark::State &state)
+{
+    HttpFixture service;
+    service.setHandler(
+        [](const QByteArray &target) { return HttpFixture::Response::ok(pageBody(target)); });
+    app::Main window(windowSettings(service));
+    // Argument 1: the same without fetches ahead, what they cost a page turn on loopback.
+    window.session().setPrefetching(state.range(0) == 0);
+    openWindow(window);
+    QEventLoop loop;
+    QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
+                     &QEventLoop::quit);
 
     auto *list = window.findChild<platform::ListView *>(u"ListView"_s);
     auto *next = window.findChild<QPushButton *>(u"Hou"_s);
@@ -135,9 +164,103 @@ void BareRoundTrip(benchmark::State &state)
     }
 }
 
+constexpr std::chrono::milliseconds Distance = 100ms;
+
+// A far service that lets clients keep its pages for ten minutes, with a tag per page.
+void serveFar(HttpFixture &service)
+{
+    service.setAnswerDelay(Distance);
+    service.setHandler([](const QByteArray &target) {
+        const QByteArray page =
+            QUrlQuery(QUrl(QString::fromUtf8(target))).queryItemValue(u"page"_s).toUtf8();
+        return HttpFixture::Response::ok(pageBody(target))
+            .withHeader("ETag", '"' + page + '"')
+            .withHeader("Cache-Control", "max-age=600");
+    });
+}
+
+// Clicks "下一页" once per iteration and times the click to the rows painted; `ready` runs
+// before each click, untimed.
+void timeClicksForward(benchmark::State &state, app::Main &window,
+                       const std::function<void()> &ready)
+{
+    auto *list = window.findChild<platform::ListView *>(u"ListView"_s);
+    auto *next = window.findChild<QPushButton *>(u"Hou"_s);
+    auto *watch = new PaintWatch(list->viewport());
+    QEventLoop loop;
+    QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
+                     &QEventLoop::quit);
+    for (auto _ : state) {
+        ready();
+        const int paintsBefore = watch->paints;
+        const auto clicked = std::chrono::steady_clock::now();
+        next->click();
+        if (window.session().isLoading())
+            loop.exec();
+        while (watch->paints == paintsBefore)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count());
+    }
+    if (list->RowCount() != 20)
+        state.SkipWithError("the page was not shown");
+}
+
+void FarClickToPrefetchedRows(benchmark::State &state)
+{
+    HttpFixture service;
+    serveFar(service);
+    app::Main window(windowSettings(service));
+    openWindow(window);
+    session::BrowsingSession &browsing = window.session();
+    timeClicksForward(state, window, [&] {
+        // The page ahead arrives a round trip after the one on screen.
+        const QString ahead = session::requestAddress(
+            browsing.endpoint(), {browsing.shownPage()->listing, browsing.shownPage()->page + 1,
+                                  session::PageUse::NextPage});
+        while (!browsing.cache().contains(ahead))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // A person reads a page before turning it: the fetch ahead has wound down (its
+        // connection closed, its job gone) by the time of the click.
+        QEventLoop reading;
+        QTimer::singleShot(Distance, &reading, &QEventLoop::quit);
+        reading.exec();
+    });
+}
+
+void FarClickToFetchedRows(benchmark::State &state)
+{
+    HttpFixture service;
+    serveFar(service);
+    app::Main window(windowSettings(service));
+    window.session().setPrefetching(false);
+    openWindow(window);
+    timeClicksForward(state, window, [] {});
+}
+
+void FarBareRoundTrip(benchmark::State &state)
+{
+    HttpFixture service;
+    serveFar(service);
+    QNetworkAccessManager network;
+    QEventLoop loop;
+    int page = 2;
+    for (auto _ : state) {
+        const QUrl url = service.url(u"/qelvo/admin_upload.php?page="_s + QString::number(page++));
+        QNetworkReply *reply = network.get(QNetworkRequest(url));
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        benchmark::DoNotOptimize(reply->readAll());
+        reply->deleteLater();
+    }
+}
+
 BENCHMARK(BareRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(SessionPageTurn)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(ClickToRowsOnScreen)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ClickToRowsOnScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(FarBareRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(FarClickToFetchedRows)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+BENCHMARK(FarClickToPrefetchedRows)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 
 } // namespace
 

@@ -12,6 +12,8 @@
 // destroyed and remade its window after mapping it, which users see as a flicker) shows as an
 // exit time of -1. Runs alternate between the two programs;
 // medians are printed.
+#include "comparedprograms.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -28,12 +30,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -200,23 +199,16 @@ struct Run
 
 std::optional<Run> runOnce(Display &display, const std::vector<std::string> &command)
 {
-    std::vector<char *> argv;
-    for (const std::string &argument : command)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-
     const Clock::time_point start = Clock::now();
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+    const pid_t pid = comparedprograms::start(command);
+    if (pid < 0)
         return std::nullopt;
-    }
     const std::optional<xcb_window_t> window = display.waitForMap(pid, start + WaitLimit);
     Run run;
     run.mappedMs = msSince(start);
     run.peakKiB = peakResidentKiB(pid);
     if (!window) {
-        std::fprintf(stderr, "%s: no window within %lld ms\n", argv[0],
+        std::fprintf(stderr, "%s: no window within %lld ms\n", command.front().c_str(),
                      static_cast<long long>(WaitLimit.count()));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
@@ -233,12 +225,6 @@ std::optional<Run> runOnce(Display &display, const std::vector<std::string> &com
     return run;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -251,9 +237,6 @@ int main(int argc, char *argv[])
         --argc;
         ++argv;
     }
-    const std::string client = argc > 2 ? argv[1] : QELVO_CLIENT_PATH;
-    const std::string baseline = argc > 2 ? argv[2] : QELVO_STARTUP_BASELINE_PATH;
-    const int runs = argc > 3 ? std::atoi(argv[3]) : argc == 2 ? std::atoi(argv[1]) : 7;
 
     Display display;
     if (!display.open()) {
@@ -265,22 +248,18 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot listen on loopback\n");
         return 1;
     }
-    // Both programs run web views as root here, which needs Chromium's sandbox off.
-    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-
-    const std::string ad = service.url("/gg/mini/domain1123.asp");
-    const std::string board = service.url("/");
-    const std::vector<std::string> clientArguments{
-        client, "--base-url", service.url("/qelvo/"), "--ad-url", ad, "--board-url", board};
-    std::vector<std::string> clientCommand = clientArguments;
-    std::vector<std::string> baselineCommand{baseline, ad, board};
+    const comparedprograms::Commands commands = comparedprograms::commands(
+        argc, argv, 7, [&service](const std::string &path) { return service.url(path); });
+    std::vector<std::string> clientCommand = commands.client;
+    std::vector<std::string> baselineCommand = commands.baseline;
+    const int runs = commands.runs;
     if (accessibility) {
         // env execs the program in its own process, so the window's pid is still the one spawned.
         clientCommand = {"/usr/bin/env", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
         baselineCommand = {"/usr/bin/env", "-u", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"};
-        clientCommand.insert(clientCommand.end(), clientArguments.begin(), clientArguments.end());
-        baselineCommand.insert(baselineCommand.end(), clientArguments.begin(),
-                               clientArguments.end());
+        clientCommand.insert(clientCommand.end(), commands.client.begin(), commands.client.end());
+        baselineCommand.insert(baselineCommand.end(), commands.client.begin(),
+                               commands.client.end());
     }
 
     std::vector<double> clientMs, baselineMs, clientKiB, baselineKiB, ratios, exits, baselineExits;
@@ -309,6 +288,7 @@ int main(int argc, char *argv[])
                     b->exitAfterCloseMs);
     }
     std::printf("\nstart-up to a mapped window, median of %d paired runs:\n", runs);
+    using comparedprograms::median;
     std::printf("  client   %.0f ms, peak %.0f KiB\n", median(clientMs), median(clientKiB));
     std::printf("  baseline %.0f ms, peak %.0f KiB\n", median(baselineMs), median(baselineKiB));
     if (accessibility)
@@ -319,12 +299,12 @@ int main(int argc, char *argv[])
     const bool allExited = std::find(exits.begin(), exits.end(), -1.0) == exits.end();
     std::printf("  client's exit after closing during a load: median %.0f ms, worst %s (target "
                 "< 1000 ms); baseline's exit: median %.0f ms\n",
-                median(exits),
+                comparedprograms::median(exits),
                 allExited ? (std::to_string(
                                  static_cast<int>(*std::max_element(exits.begin(), exits.end()))) +
                              " ms")
                                 .c_str()
                           : "not within 10 s",
-                median(baselineExits));
+                comparedprograms::median(baselineExits));
     return 0;
 }

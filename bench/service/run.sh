@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Load run of the catalogue service on loopback: for each store and catalogue size, wrk for
-# start-page requests, title searches, category searches and a 404 baseline.
+# start-page requests, the start page asked about with its tag (304, to be at least as many
+# per second as the start page), title searches, category searches and a 404 baseline.
 # Targets with 8 connections: SQLite start page >= 10,000 req/s, title and category search
 # >= 2,000 req/s; PostgreSQL >= 3,000 / 1,000 / 1,000 req/s; at 100,000 and 1,000,000
 # records alike; no errors, no 5xx answers.
@@ -40,8 +41,11 @@ for store in $stores; do
     for records in $sizes; do
         database="$(database_for "$store" "$records")"
         start_service "$database"
-        echo "== $store, $records records"
-        for script in not_found start_page title_search category_search; do
+        QELVO_START_TAG="$(curl -sfI "http://127.0.0.1:$port/qelvo/admin_upload.php?page=1" |
+            sed -n 's/^ETag: *\([^[:space:]]*\).*$/\1/Ip')"
+        export QELVO_START_TAG
+        echo "== $store, $records records (start page tag $QELVO_START_TAG)"
+        for script in not_found start_page not_modified title_search category_search; do
             wrk -t "$wrk_threads" -c "$connections" -d "$duration" -s "$here/$script.lua" \
                 "http://127.0.0.1:$port" | sed -n 's/^RESULT //p'
         done

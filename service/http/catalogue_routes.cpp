@@ -12,6 +12,23 @@ namespace {
 constexpr std::string_view plainText = "text/plain; charset=utf-8";
 constexpr std::string_view html = "text/html; charset=utf-8";
 
+// A strong tag from the body's bytes: 64-bit FNV-1a, in hexadecimal and quotes. A client
+// holding a page asks with its tag; only a different body, whatever made it differ (an
+// import, a deletion, another page size, a new catalogue), gets a different tag.
+std::string entityTagOf(std::string_view body)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char byte : body) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ULL;
+    }
+    constexpr std::string_view digits = "0123456789abcdef";
+    std::string tag(18, '"');
+    for (int i = 16; i >= 1; --i, hash >>= 4U)
+        tag[static_cast<std::size_t>(i)] = digits[hash & 0xFU];
+    return tag;
+}
+
 // "http://host:port/path?query" -> "/path?query"; an origin-form target is returned as it is.
 std::string_view originForm(std::string_view target)
 {
@@ -66,9 +83,37 @@ Route routeRequest(std::string_view method, std::string_view target)
     return route;
 }
 
-Answer searchAnswer(const ResultPage &page)
+Answer searchAnswer(const ResultPage &page, std::int64_t maxAge, std::string_view ifNoneMatch)
 {
-    return Answer{200, plainText, responseBody(page.records, page.total, page.pageCount), {}};
+    Answer answer{200, plainText, responseBody(page.records, page.total, page.pageCount), {}};
+    answer.entityTag = entityTagOf(answer.body);
+    answer.maxAge = maxAge;
+    if (!ifNoneMatch.empty() && matchesEntityTag(ifNoneMatch, answer.entityTag)) {
+        answer.status = 304;
+        answer.body.clear();
+    }
+    return answer;
+}
+
+bool matchesEntityTag(std::string_view ifNoneMatch, std::string_view entityTag)
+{
+    std::size_t start = 0;
+    while (start <= ifNoneMatch.size()) {
+        std::size_t end = ifNoneMatch.find(',', start);
+        if (end == std::string_view::npos)
+            end = ifNoneMatch.size();
+        std::string_view candidate = ifNoneMatch.substr(start, end - start);
+        while (!candidate.empty() && (candidate.front() == ' ' || candidate.front() == '\t'))
+            candidate.remove_prefix(1);
+        while (!candidate.empty() && (candidate.back() == ' ' || candidate.back() == '\t'))
+            candidate.remove_suffix(1);
+        if (candidate.starts_with("W/"))
+            candidate.remove_prefix(2);
+        if (candidate == "*" || candidate == entityTag)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace service

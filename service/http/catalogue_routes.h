@@ -26,7 +26,15 @@ struct Route
 // compared after percent-decoding; a target in absolute form is read from its path on.
 Route routeRequest(std::string_view method, std::string_view target);
 
-// The answer to a search: 200 with the body of `page`.
-Answer searchAnswer(const ResultPage &page);
+// The answer to a search: 200 with the body of `page`, its tag and `maxAge` (seconds, >= 0),
+// or 304 with the same headers and no body when `ifNoneMatch` (the request's If-None-Match,
+// empty when none) names that tag. The tag is a digest of the body: the same answer has the
+// same tag from every store and every instance, and any change of the catalogue that changes
+// the answer changes its tag.
+Answer searchAnswer(const ResultPage &page, std::int64_t maxAge, std::string_view ifNoneMatch);
+
+// Whether an If-None-Match value names `entityTag`: "*", or a list holding it, compared as
+// HTTP's weak comparison does (a "W/" prefix is ignored).
+bool matchesEntityTag(std::string_view ifNoneMatch, std::string_view entityTag);
 
 } // namespace service

@@ -245,7 +245,8 @@ void CatalogueServer::answer(const RequestHead &head, Reply reply)
     Workers::Task task;
     task.kind = searchKind(*route.search);
     task.queued = Clock::now();
-    task.run = [this, query = std::move(*route.search), reply = std::move(reply)](bool late) {
+    task.run = [this, query = std::move(*route.search), ifNoneMatch = head.ifNoneMatch,
+                reply = std::move(reply)](bool late) {
         using Failure = FailureLog::Kind;
         if (late) {
             reply(Answer{503, plainText, "catalogue busy\n", {}});
@@ -258,7 +259,7 @@ void CatalogueServer::answer(const RequestHead &head, Reply reply)
         try {
             ResultPage page = m_store.search(query, m_settings.pageSize);
             m_failures->succeeded();
-            reply(searchAnswer(page));
+            reply(searchAnswer(page, m_settings.maxAge, ifNoneMatch));
         } catch (const StoreError &error) {
             const bool late = error.kind() == StoreError::Kind::TimeLimit;
             reply(Answer{503,

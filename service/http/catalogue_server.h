@@ -25,6 +25,9 @@ struct ServerSettings
     std::size_t workers = 4;
     // How long a search may wait for a thread; past it, it is answered 503 without being run.
     std::chrono::milliseconds queueTimeLimit{2000};
+    // Seconds a client may show a catalogue answer without asking again (Cache-Control:
+    // max-age); 0 makes clients ask every time, with the answer's tag.
+    std::int64_t maxAge = 60;
     FrontLimits limits;
     // Receives one line per request, and about failures of the database one line per kind of
     // failure and minute, without the line end; called from several threads, at the same

@@ -185,7 +185,13 @@ std::string answerBytes(const Answer &answer, bool headOnly, bool keepAlive, uns
         bytes += answer.contentType;
         bytes += "\r\n";
     }
-    bytes += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+    // A 304 stands for the answer the client holds, whose length it knows; it has no body.
+    if (answer.status != 304)
+        bytes += "Content-Length: " + std::to_string(answer.body.size()) + "\r\n";
+    if (!answer.entityTag.empty())
+        bytes += "ETag: " + answer.entityTag + "\r\n";
+    if (answer.maxAge >= 0)
+        bytes += "Cache-Control: max-age=" + std::to_string(answer.maxAge) + "\r\n";
     if (!answer.allow.empty()) {
         bytes += "Allow: ";
         bytes += answer.allow;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@ struct Answer
     std::string body;
     // For 405: the methods the path serves, sent as Allow. Empty: no Allow header.
     std::string_view allow;
+    // The answer's validator, sent as ETag (with its quotes). Empty: no ETag header.
+    std::string entityTag{};
+    // Seconds a client may use the answer without asking again, sent as Cache-Control:
+    // max-age. Negative: no Cache-Control header.
+    std::int64_t maxAge = -1;
 };
 
 // What a client may take of the front's time and sockets.

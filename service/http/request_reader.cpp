@@ -251,6 +251,13 @@ void RequestReader::acceptHead()
     m_head.target = std::string(message.target());
     m_head.version = message.version();
     m_head.keepAlive = message.keep_alive();
+    m_head.ifNoneMatch.clear();
+    const auto [first, last] = message.equal_range(http::field::if_none_match);
+    for (auto field = first; field != last; ++field) {
+        if (!m_head.ifNoneMatch.empty())
+            m_head.ifNoneMatch += ", ";
+        m_head.ifNoneMatch += field->value();
+    }
     if (m_parser->is_done())
         m_state = State::Complete;
 }

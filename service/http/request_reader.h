@@ -29,6 +29,8 @@ struct RequestHead
     // 10 for HTTP/1.0, 11 for HTTP/1.1.
     unsigned version = 11;
     bool keepAlive = true;
+    // Every If-None-Match line's value, joined with ", " as HTTP allows; empty when none.
+    std::string ifNoneMatch;
 };
 
 // Whether `host` is a Host field value RFC 9110 allows: empty, or a host (a name or IPv4

@@ -43,6 +43,8 @@ constexpr std::string_view usage =
     "  --max-client-connections N\n"
     "                     open connections one client address may hold, 1 to\n"
     "                     1000000 (default 64)\n"
+    "  --max-age N        seconds clients may show a page without asking again,\n"
+    "                     0 to 31536000 (default 60; 0: ask every time)\n"
     "  --help             show this text\n";
 
 // One write per line, so that lines of concurrent requests never interleave.
@@ -100,8 +102,10 @@ int main(int argc, char **argv)
 #endif
 
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    constexpr std::array<std::string_view, 6> names = {
-        "host", "port", "database", "page-size", "max-client-connections", "query-time-limit"};
+    constexpr std::array<std::string_view, 7> names = {"host",      "port",
+                                                       "database",  "page-size",
+                                                       "max-client-connections",
+                                                       "query-time-limit", "max-age"};
     const service::CommandLine line = service::readCommandLine(arguments, names);
     if (line.help) {
         std::fwrite(usage.data(), 1, usage.size(), stdout);
@@ -122,13 +126,15 @@ int main(int argc, char **argv)
     const auto pageSize = service::integerIn(value("page-size", "20"), 1, 1000);
     const auto perClient = service::integerIn(value("max-client-connections", "64"), 1, 1'000'000);
     const auto timeLimit = service::integerIn(value("query-time-limit", "2000"), 10, 600'000);
-    if (database.empty() || !port || !pageSize || !perClient || !timeLimit) {
+    const auto maxAge = service::integerIn(value("max-age", "60"), 0, 31'536'000);
+    if (database.empty() || !port || !pageSize || !perClient || !timeLimit || !maxAge) {
         std::fprintf(stderr, "qelvo-catalogue-service: %s\n\n%s",
                      database.empty() ? "--database is required"
                      : !port          ? "--port must be 0 to 65535"
                      : !pageSize      ? "--page-size must be 1 to 1000"
                      : !perClient     ? "--max-client-connections must be 1 to 1000000"
-                                      : "--query-time-limit must be 10 to 600000",
+                     : !timeLimit     ? "--query-time-limit must be 10 to 600000"
+                                      : "--max-age must be 0 to 31536000",
                      usage.data());
         return 2;
     }
@@ -143,6 +149,7 @@ int main(int argc, char **argv)
         settings.pageSize = *pageSize;
         settings.limits.maxConnectionsPerClient = static_cast<std::size_t>(*perClient);
         settings.queueTimeLimit = storeLimits.queryTimeLimit;
+        settings.maxAge = *maxAge;
         settings.log = writeLine;
         service::CatalogueServer server(store, settings);
 

@@ -1,6 +1,7 @@
 #include "statustext.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 
 namespace app {
 
@@ -22,6 +23,13 @@ QString shownText(session::PageUse use, const QString &total)
     }
     //: %1 is the number of records in the current result, as the service sent it.
     return QCoreApplication::translate("app::StatusText", "当前共有 %1 个资源").arg(total);
+}
+
+// The time alone for a copy from today, which is what a person paging back needs; the date too
+// for an older one. Written as the catalogue writes its update times, which the list shows.
+QString savedAtText(const QDateTime &savedAt)
+{
+    return savedAt.toString(savedAt.date() == QDate::currentDate() ? u"HH:mm" : u"yyyy-MM-dd HH:mm");
 }
 
 QString failedText(session::FailureReason reason, int httpStatus)
@@ -73,6 +81,11 @@ QString statusText(const session::LoadStatus &status)
         return failedText(status.reason, status.httpStatus);
     case State::Cancelled:
         return QCoreApplication::translate("app::StatusText", "已取消加载，按 F5 重试");
+    case State::Saved:
+        //: %1 is the date and time the page was last received from the service.
+        return QCoreApplication::translate("app::StatusText",
+                                           "无法连接服务器，显示 %1 保存的副本，按 F5 重试")
+            .arg(savedAtText(status.savedAt));
     }
     return {};
 }

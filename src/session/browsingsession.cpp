@@ -1,11 +1,15 @@
 #include "session/browsingsession.h"
 
+#include "pagefetch.h"
+#include "prefetcher.h"
+
 #include "catalogue/downloadlinkmodel.h"
 #include "catalogue/pagebuttons.h"
 #include "catalogue/recordmodel.h"
 #include "catalogue/resultpage.h"
 
-#include <QPointer>
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace session {
 
@@ -21,10 +25,35 @@ FailureReason reasonOf(platform::Transfer::Outcome outcome)
     case platform::Transfer::Outcome::TooLarge:
         return FailureReason::TooLarge;
     case platform::Transfer::Outcome::Ok:
+    case platform::Transfer::Outcome::NotModified:
     case platform::Transfer::Outcome::ConnectionFailed:
         break;
     }
     return FailureReason::Unreachable;
+}
+
+// Failures that say nothing about the page, only that the service is not there to answer:
+// a kept copy is better than nothing then. A 4xx or a bad answer is the service's word.
+bool serviceOutOfReach(const platform::Transfer::Result &fetched)
+{
+    switch (fetched.outcome) {
+    case platform::Transfer::Outcome::ConnectionFailed:
+    case platform::Transfer::Outcome::TimedOut:
+        return true;
+    case platform::Transfer::Outcome::HttpError:
+        return fetched.httpStatus >= 500 && fetched.httpStatus <= 599;
+    case platform::Transfer::Outcome::Ok:
+    case platform::Transfer::Outcome::NotModified:
+    case platform::Transfer::Outcome::TooLarge:
+        break;
+    }
+    return false;
+}
+
+QEvent::Type planPrefetchEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
 }
 
 } // namespace
@@ -32,19 +61,7 @@ FailureReason reasonOf(platform::Transfer::Outcome outcome)
 // The one load in flight. Letting go of it aborts the fetch, whose answer is then never seen.
 struct BrowsingSession::PendingLoad
 {
-    PendingLoad(platform::TransferJob *job, PageRequest request)
-        : job(job)
-        , request(std::move(request))
-    {
-    }
-    ~PendingLoad()
-    {
-        if (job)
-            job->abort();
-    }
-    Q_DISABLE_COPY_MOVE(PendingLoad)
-
-    QPointer<platform::TransferJob> job;
+    std::unique_ptr<PageFetch> fetch;
     PageRequest request;
 };
 
@@ -54,10 +71,18 @@ BrowsingSession::BrowsingSession(catalogue::Endpoint endpoint, QObject *parent)
     , m_transfer(new platform::Transfer(this))
     , m_records(new catalogue::RecordModel(this))
     , m_links(new catalogue::DownloadLinkModel(this))
+    , m_prefetcher(std::make_unique<Prefetcher>(*m_transfer, m_cache, this))
 {
 }
 
 BrowsingSession::~BrowsingSession() = default;
+
+void BrowsingSession::setPrefetching(bool enabled)
+{
+    m_prefetching = enabled;
+    if (!enabled)
+        m_prefetcher->clear();
+}
 
 void BrowsingSession::start()
 {
@@ -90,10 +115,11 @@ void BrowsingSession::reload()
 {
     if (m_pending)
         return;
+    // Asking for the page again is the point of a reload: a fresh copy does not stand in.
     if (m_lastUnfinished)
-        load(*m_lastUnfinished);
+        load(*m_lastUnfinished, Asking::Always);
     else if (m_shown)
-        load(*m_shown);
+        load(*m_shown, Asking::Always);
 }
 
 void BrowsingSession::cancel()
@@ -131,17 +157,34 @@ QString BrowsingSession::linkAddress(int line) const
     return m_links->address(line);
 }
 
-void BrowsingSession::load(const PageRequest &request)
+void BrowsingSession::load(const PageRequest &request, Asking asking)
 {
     // A second click on the same button while its page is on the way must not start over.
     if (m_pending && m_pending->request == request)
         return;
     const bool wasLoading = isLoading();
     m_pending.reset();
-    platform::TransferJob *job =
-        m_transfer->OpenURL(QUrl(requestAddress(m_endpoint, request)), this);
-    m_pending = std::make_unique<PendingLoad>(job, request);
-    connect(job, &platform::TransferJob::finished, this, &BrowsingSession::finishLoad);
+    const QString address = requestAddress(m_endpoint, request);
+
+    // The service said its answer holds for a while: asking again would only cost a wait.
+    if (const PageCache::Entry *copy = m_cache.find(address);
+        copy && asking == Asking::OnlyWhenStale &&
+        PageCache::isFresh(*copy, PageCache::Clock::now())) {
+        if (std::optional<catalogue::ResultPage> page = cachedPage(address)) {
+            if (wasLoading)
+                Q_EMIT loadingChanged(false);
+            show(request, std::move(*page), {});
+            return;
+        }
+    }
+
+    // A page fetched ahead and still on its way is not asked for a second time.
+    std::unique_ptr<PageFetch> fetch = m_prefetcher->take(address);
+    if (!fetch)
+        fetch = std::make_unique<PageFetch>(*m_transfer, m_cache, address, this);
+    fetch->setReceiver(this,
+                       [this](const platform::Transfer::Result &fetched) { finishLoad(fetched); });
+    m_pending = std::make_unique<PendingLoad>(PendingLoad{std::move(fetch), request});
     if (!wasLoading)
         Q_EMIT loadingChanged(true);
     setStatus(LoadStatus::loading());
@@ -150,11 +193,29 @@ void BrowsingSession::load(const PageRequest &request)
 void BrowsingSession::finishLoad(const platform::Transfer::Result &fetched)
 {
     const std::unique_ptr<PendingLoad> finished = takePending();
+    const QString &address = finished->fetch->address();
+    if (fetched.outcome == platform::Transfer::Outcome::NotModified) {
+        keepAnswer(m_cache, address, fetched);
+        if (std::optional<catalogue::ResultPage> page = cachedPage(address)) {
+            show(finished->request, std::move(*page), {});
+            return;
+        }
+        // The copy went while the question was on its way: ask for the whole page.
+        m_cache.remove(address);
+        load(finished->request);
+        return;
+    }
     if (fetched.outcome != platform::Transfer::Outcome::Ok) {
         const FailureReason reason = reasonOf(fetched.outcome);
-        fail(finished->request,
-             LoadStatus::failed(reason,
-                                reason == FailureReason::HttpStatus ? fetched.httpStatus : 0));
+        const int httpStatus = reason == FailureReason::HttpStatus ? fetched.httpStatus : 0;
+        if (serviceOutOfReach(fetched)) {
+            if (std::optional<catalogue::ResultPage> page = cachedPage(address)) {
+                show(finished->request, std::move(*page), m_cache.find(address)->receivedAt, reason,
+                     httpStatus);
+                return;
+            }
+        }
+        fail(finished->request, LoadStatus::failed(reason, httpStatus));
         return;
     }
     std::optional<catalogue::ResultPage> page = catalogue::readResultPage(fetched.body);
@@ -162,16 +223,78 @@ void BrowsingSession::finishLoad(const platform::Transfer::Result &fetched)
         fail(finished->request, LoadStatus::failed(FailureReason::NotACataloguePage));
         return;
     }
+    keepAnswer(m_cache, address, fetched);
+    show(finished->request, std::move(*page), {});
+}
+
+std::optional<catalogue::ResultPage> BrowsingSession::cachedPage(const QString &address)
+{
+    const PageCache::Entry *copy = m_cache.find(address);
+    if (!copy)
+        return std::nullopt;
+    return catalogue::readResultPage(copy->body);
+}
+
+void BrowsingSession::show(const PageRequest &request, catalogue::ResultPage page,
+                           QDateTime savedAt, FailureReason reason, int httpStatus)
+{
+    // What was fetched ahead for another listing is of no use any more.
+    if (!m_shown || m_shown->listing != request.listing)
+        m_prefetcher->clear();
     m_lastUnfinished.reset();
-    m_shown = finished->request;
-    m_total = page->trailer.total;
-    m_pageCount = page->trailer.pageCount;
-    m_records->setRecords(std::move(page->records));
+    m_shown = request;
+    m_total = page.trailer.total;
+    m_pageCount = page.trailer.pageCount;
+    m_records->setRecords(std::move(page.records));
+    // The fetches ahead start once the events this page causes are handled, its repaint
+    // above all (posted at low priority too, before this): they are background work and must
+    // not delay what the user sees.
+    if (m_prefetching && !m_prefetchPlanPosted) {
+        m_prefetchPlanPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(planPrefetchEvent()), Qt::LowEventPriority);
+    }
     // The old current record is gone with its page; a view offers the next one.
     setCurrentRecord(-1);
-    setStatus(LoadStatus::shown(m_shown->use, m_total));
+    setStatus(savedAt.isValid()
+                  ? LoadStatus::saved(m_shown->use, m_total, savedAt, reason, httpStatus)
+                  : LoadStatus::shown(m_shown->use, m_total));
     Q_EMIT pageChanged();
     Q_EMIT loadFinished(true);
+}
+
+bool BrowsingSession::event(QEvent *event)
+{
+    if (event->type() != planPrefetchEvent())
+        return QObject::event(event);
+    m_prefetchPlanPosted = false;
+    // A load the user started meanwhile has the network to itself; its page plans anew.
+    if (!m_pending && m_shown)
+        prefetchNeighbours();
+    return true;
+}
+
+void BrowsingSession::prefetchNeighbours()
+{
+    if (!m_prefetching)
+        return;
+    QStringList neighbours;
+    // The next page is where a reader goes; a stale copy of it is asked about again.
+    if (canGoForward()) {
+        const QString next =
+            requestAddress(m_endpoint, {m_shown->listing, m_shown->page + 1, PageUse::NextPage});
+        const PageCache::Entry *copy = m_cache.find(next);
+        if (!copy || !PageCache::isFresh(*copy, PageCache::Clock::now()))
+            neighbours.append(next);
+    }
+    // The previous page was usually on screen a moment ago; only a page reached otherwise
+    // (a saved copy, a reload far into a listing) lacks it.
+    if (canGoBack()) {
+        const QString previous = requestAddress(
+            m_endpoint, {m_shown->listing, m_shown->page - 1, PageUse::PreviousPage});
+        if (!m_cache.contains(previous))
+            neighbours.append(previous);
+    }
+    m_prefetcher->plan(std::move(neighbours));
 }
 
 void BrowsingSession::fail(const PageRequest &request, LoadStatus status)

@@ -71,6 +71,8 @@ class TestInterface final : public QObject
         window = std::make_unique<app::Main>(app::Settings{
             server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s), QUrl(u"about:blank"_s),
             QStringLiteral(QELVO_SHIPPED_SKIN), QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()});
+        // Which pages are kept must follow from the steps below alone, not from fetches ahead.
+        window->session().setPrefetching(false);
         QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
         window->Load();
         return finished.wait(10'000) && finished.constFirst().constFirst().toBool();
@@ -201,12 +203,17 @@ private Q_SLOTS:
         QVERIFY(andWait([this] { control<QPushButton>(u"Hou"_s)->click(); }));
         QCOMPARE(control<QLabel>(u"JiLu_Text"_s)->text(), u"4 resources in this list"_s);
 
-        // A failure's sentence, among the longest, still fits the status line.
+        // A failure's sentence, and a saved copy's, among the longest, still fit the status line.
         server->setHandler([](const QByteArray &) { return HttpFixture::Response::error(503); });
-        QVERIFY(andWait([this] { control<QPushButton>(u"Qian"_s)->click(); }));
+        QVERIFY(andWait([this] { control<QPushButton>(u"Hou"_s)->click(); }));
         auto *status = control<QLabel>(u"JiLu_Text"_s);
         QCOMPARE(status->text(), u"Service answered HTTP 503. Press F5 to retry."_s);
         QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
+        QVERIFY(andWait([this] { control<QPushButton>(u"Qian"_s)->click(); }));
+        QVERIFY2(status->text().startsWith(u"Offline: copy from "_s),
+                 qPrintable(status->text()));
+        QVERIFY2(status->fontMetrics().horizontalAdvance(status->text()) <= status->width(),
+                 qPrintable(status->text()));
     }
 
     // Every control a person reaches has a name a screen reader can say.

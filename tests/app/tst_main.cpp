@@ -139,6 +139,9 @@ class TestMain final : public QObject
     [[nodiscard]] bool makeWindow(const app::Settings &s)
     {
         window = std::make_unique<app::Main>(s);
+        // These tests count the requests the window's controls send; the fetches ahead of the
+        // user send their own and are tested with the session (tst_pagecaching).
+        window->session().setPrefetching(false);
         list = window->findChild<platform::ListView *>(u"ListView"_s);
         labels = window->findChild<QListView *>(u"List1"_s);
         searchText = window->findChild<QLineEdit *>(u"Text1"_s);
@@ -688,6 +691,24 @@ private Q_SLOTS:
         QCOMPARE(status(), message);
         QCOMPARE(cell(0, 1), u"p2  a"_s);
         QVERIFY(previousEnabled());
+        QVERIFY(nextEnabled());
+    }
+
+    // A page seen before is shown as a saved copy when the service is out of reach, and the
+    // status says so and from when, while the buttons page on as usual.
+    void savedCopyWhenUnreachable()
+    {
+        QVERIFY(start(3));
+        QVERIFY(clickAndWait(nextButton));
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::reset(); });
+        QVERIFY(clickAndWait(previousButton));
+        QCOMPARE(cell(0, 1), u"p1  a"_s);
+        const QString saved = status();
+        QVERIFY2(saved.startsWith(u"无法连接服务器，显示 "_s) &&
+                     saved.endsWith(u" 保存的副本，按 F5 重试"_s),
+                 qPrintable(saved));
+        QVERIFY(statusLabel->fontMetrics().horizontalAdvance(saved) <= statusLabel->width());
+        QVERIFY(!previousEnabled());
         QVERIFY(nextEnabled());
     }
 

@@ -79,6 +79,55 @@ private Q_SLOTS:
             QCOMPARE(target, QByteArray("/qelvo/x?page=1"));
     }
 
+    // A conditional GET sends the tag it was given; the service's 304 means the caller's copy
+    // holds, with the 304's headers to refresh it by. A 304 to a question never asked is no
+    // answer at all. A complete answer brings its headers and a body without slack.
+    void conditionalFetch_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<HttpFixture::Response>("response");
+        QTest::addColumn<Transfer::Outcome>("outcome");
+        QTest::newRow("unchanged")
+            << QByteArray("\"v1\"")
+            << HttpFixture::Response::notModified().withHeader("ETag", "\"v1\"")
+            << Transfer::Outcome::NotModified;
+        QTest::newRow("changed")
+            << QByteArray("\"v1\"")
+            << HttpFixture::Response::ok("?TtbBa?0?0").withHeader("ETag", "\"v2\"")
+            << Transfer::Outcome::Ok;
+        QTest::newRow("304 unasked")
+            << QByteArray() << HttpFixture::Response::notModified().withHeader("ETag", "\"v1\"")
+            << Transfer::Outcome::HttpError;
+    }
+
+    void conditionalFetch()
+    {
+        QFETCH(QByteArray, tag);
+        QFETCH(HttpFixture::Response, response);
+        QFETCH(Transfer::Outcome, outcome);
+        HttpFixture server;
+        QByteArray asked = "(none)";
+        server.setRequestHandler([&](const HttpFixture::Request &request) {
+            asked = request.header("If-None-Match");
+            return response;
+        });
+        Transfer transfer;
+        QObject owner;
+        const QUrl url = server.url(u"/qelvo/x?page=1"_s);
+        platform::TransferJob *job = tag.isEmpty() ? transfer.OpenURL(url, &owner)
+                                                   : transfer.OpenURLIfChanged(url, tag, &owner);
+        QSignalSpy finished(job, &platform::TransferJob::finished);
+        QVERIFY(finished.wait(10'000));
+        const auto result = finished.takeFirst().at(0).value<Transfer::Result>();
+        QCOMPARE(asked, tag);
+        QCOMPARE(result.outcome, outcome);
+        QCOMPARE(result.body, outcome == Transfer::Outcome::Ok ? response.body : QByteArray());
+        QCOMPARE(result.body.capacity(), result.body.size());
+        QCOMPARE(result.header("etag"), outcome == Transfer::Outcome::HttpError
+                                            ? QByteArray()
+                                            : response.headers[0].second);
+    }
+
     void refusedConnectionFails()
     {
         Transfer transfer;

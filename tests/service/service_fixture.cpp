@@ -411,18 +411,29 @@ std::vector<RawAnswer> splitAnswers(std::string_view bytes, const std::vector<bo
 
 Reply get(int port, const std::string &target)
 {
+    return getIfNoneMatch(port, target, {});
+}
+
+Reply getIfNoneMatch(int port, const std::string &target, const std::string &ifNoneMatch, bool head)
+{
     httplib::Client client("127.0.0.1", port);
     client.set_connection_timeout(5);
     client.set_read_timeout(10);
     // The target goes out untouched: the tests choose every byte of the query themselves.
     client.set_url_encode(false);
+    httplib::Headers headers;
+    if (!ifNoneMatch.empty())
+        headers.emplace("If-None-Match", ifNoneMatch);
     Reply reply;
-    const httplib::Result result = client.Get(target);
+    const httplib::Result result =
+        head ? client.Head(target, headers) : client.Get(target, headers);
     if (!result)
         return reply;
     reply.status = result->status;
     reply.contentType = result->get_header_value("Content-Type");
     reply.body = result->body;
+    reply.entityTag = result->get_header_value("ETag");
+    reply.cacheControl = result->get_header_value("Cache-Control");
     return reply;
 }
 

@@ -113,6 +113,8 @@ struct Reply
     int status = 0; // 0 when there was no HTTP answer at all
     std::string contentType;
     std::string body;
+    std::string entityTag;    // the ETag header, empty when none
+    std::string cacheControl; // the Cache-Control header, empty when none
 };
 
 // A plain TCP connection to a service on loopback, for sending exact bytes and reading exactly
@@ -168,6 +170,9 @@ std::vector<RawAnswer> splitAnswers(std::string_view bytes, const std::vector<bo
 
 // One GET of `target` (path and query, sent exactly as given) on a fresh connection.
 Reply get(int port, const std::string &target);
+// The same with an If-None-Match header, as a GET or a HEAD.
+Reply getIfNoneMatch(int port, const std::string &target, const std::string &ifNoneMatch,
+                     bool head = false);
 
 // A body as the client reads it: records at U+0001 (the piece after the last one is not a
 // record, empty pieces are skipped), fields at U+0002, the trailer between the first marker

@@ -52,6 +52,28 @@ std::string encoded(const char8_t *text)
     return percentEncode(reinterpret_cast<const char *>(text));
 }
 
+// `current` is the answer to `target` now. A client holding it and asking with its tag (in
+// a list, weakly, or as "*") gets 304 with the same validators and no body, by GET or HEAD;
+// one asking with another tag gets the whole answer.
+void checkValidators(int port, const std::string &target, const Reply &current)
+{
+    QCOMPARE(current.status, 200);
+    QCOMPARE(current.entityTag.size(), std::size_t{18});
+    for (const std::string &asked : {current.entityTag, "\"other\", " + current.entityTag,
+                                     "W/" + current.entityTag, std::string("*")}) {
+        for (const bool head : {false, true}) {
+            const Reply unchanged = getIfNoneMatch(port, target, asked, head);
+            QCOMPARE(unchanged.status, 304);
+            QCOMPARE(unchanged.body, std::string());
+            QCOMPARE(unchanged.entityTag, current.entityTag);
+            QCOMPARE(unchanged.cacheControl, current.cacheControl);
+        }
+    }
+    const Reply other = getIfNoneMatch(port, target, "\"other\"");
+    QCOMPARE(other.status, 200);
+    QCOMPARE(other.body, current.body);
+}
+
 } // namespace
 
 class TestLiveUpdates final : public QObject
@@ -106,6 +128,12 @@ void TestLiveUpdates::changesShowWithoutRestart()
     const std::string newCategory = "page=1&q=" + encoded(u8"有声小说-新品") + "&t=0";
     const std::string newTitle = "page=1&q=" + encoded(u8"全新上架") + "&t=1";
     QCOMPARE(trailerOf(port, "page=1"), std::string("50?5"));
+    const std::string start = catalogueTarget("page=1");
+    const Reply before = get(port, start);
+    QCOMPARE(before.cacheControl, std::string("max-age=60"));
+    checkValidators(port, start, before);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(trailerOf(port, newCategory), std::string("0?0"));
     // Totals of title searches already asked must not outlive the change.
     QCOMPARE(trailerOf(port, newTitle), std::string("0?0"));
@@ -120,6 +148,12 @@ void TestLiveUpdates::changesShowWithoutRestart()
     QCOMPARE(firstId, std::int64_t{100051});
     QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, "page=1"), std::string("53?6"), showWithinMs);
     QCOMPARE(firstTitle(port, "page=1"), added[0].title);
+    // A copy from before the import is no longer the answer: asked about, it is sent anew.
+    const Reply after = getIfNoneMatch(port, start, before.entityTag);
+    QCOMPARE(after.status, 200);
+    QVERIFY(after.entityTag != before.entityTag);
+    QCOMPARE(readBody(after.body).records.front().at(1), added[0].title);
+    checkValidators(port, start, after);
     QCOMPARE(trailerOf(port, newCategory), std::string("2?1"));
     QCOMPARE(trailerOf(port, newTitle), std::string("2?1"));
     // The oldest record closes the last page, which only it fills.

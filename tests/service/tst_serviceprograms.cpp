@@ -87,8 +87,8 @@ void TestServicePrograms::servesUntilSignalled()
     QFETCH(int, signalNumber);
     QProcess service;
     service.setReadChannel(QProcess::StandardError);
-    service.start(serviceProgram,
-                  {u"--database"_s, m_database, u"--port"_s, u"0"_s, u"--page-size"_s, u"7"_s});
+    service.start(serviceProgram, {u"--database"_s, m_database, u"--port"_s, u"0"_s,
+                                   u"--page-size"_s, u"7"_s, u"--max-age"_s, u"0"_s});
     QVERIFY(service.waitForStarted());
     QByteArray log;
     const int port = waitForPort(service, log);
@@ -99,6 +99,7 @@ void TestServicePrograms::servesUntilSignalled()
     QCOMPARE(page.status, 200);
     const Body body = readBody(page.body);
     QCOMPARE(body.records.size(), std::size_t(7));
+    QCOMPARE(page.cacheControl, std::string("max-age=0"));
     QCOMPARE(QString::fromStdString(body.total), u"300"_s);
     QCOMPARE(QString::fromStdString(body.pageCount), u"43"_s);
     QCOMPARE(get(port, "/nowhere").status, 404);
@@ -139,6 +140,7 @@ void TestServicePrograms::helpListsTheOptions_data()
                                             u"--page-size"_s,
                                             u"--query-time-limit"_s,
                                             u"--max-client-connections"_s,
+                                            u"--max-age"_s,
                                             u"--help"_s};
     QTest::newRow("generator") << generateProgram
                                << QStringList{u"--database"_s, u"--records"_s, u"--seed"_s,
@@ -175,6 +177,8 @@ void TestServicePrograms::badArguments_data()
     QTest::newRow("no connections per client")
         << serviceProgram
         << QStringList{u"--database"_s, u"x"_s, u"--max-client-connections"_s, u"0"_s} << 2;
+    QTest::newRow("negative max-age")
+        << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--max-age=-1"_s} << 2;
     QTest::newRow("missing database file")
         << serviceProgram << QStringList{u"--database"_s, u"/nonexistent/catalogue.sqlite"_s} << 1;
     QTest::newRow("file that is not a catalogue")

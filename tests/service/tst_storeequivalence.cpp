@@ -1,5 +1,5 @@
 // The SQLite and the PostgreSQL store hold the same records and must answer every request
-// with the same bytes: the client cannot tell which database a service runs on.
+// with the same bytes and validators: the client cannot tell which database a service runs on.
 
 #include "catalogue_writes.h"
 #include "sample_catalogue.h"
@@ -199,6 +199,16 @@ void TestStoreEquivalence::sameBytes()
     QCOMPARE(fromPostgres.status, fromSqlite.status);
     QCOMPARE(fromPostgres.contentType, fromSqlite.contentType);
     QCOMPARE(fromPostgres.body, fromSqlite.body);
+    // Clients may keep a page from one instance and ask another about it.
+    QCOMPARE(fromPostgres.entityTag, fromSqlite.entityTag);
+    QCOMPARE(fromPostgres.cacheControl, fromSqlite.cacheControl);
+    if (fromSqlite.status == 200) {
+        QVERIFY(!fromSqlite.entityTag.empty());
+        QCOMPARE(fromSqlite.cacheControl, std::string("max-age=60"));
+        const Reply unchanged =
+            getIfNoneMatch(m_postgres->port(), catalogueTarget(query), fromSqlite.entityTag);
+        QCOMPARE(unchanged.status, 304);
+    }
     if (findsRecords)
         QVERIFY(!readBody(fromSqlite.body).records.empty());
 }

@@ -89,9 +89,12 @@ class TestSession final : public QObject
     std::unique_ptr<HttpFixture> server;
     std::unique_ptr<BrowsingSession> browsing;
 
+    // These rules are those of the loads the user asks for; the fetches ahead of them, which
+    // send requests of their own, are tested in tst_pagecaching.
     void makeSession(const QUrl &base)
     {
         browsing = std::make_unique<BrowsingSession>(catalogue::Endpoint::at(base.toString()));
+        browsing->setPrefetching(false);
     }
 
     // Runs `action`, which starts a load, and waits for that load to end by itself.

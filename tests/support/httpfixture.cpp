@@ -1,6 +1,7 @@
 #include "httpfixture.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -9,12 +10,28 @@ namespace testsupport {
 HttpFixture::HttpFixture(QObject *parent)
     : QObject(parent)
 {
-    m_handler = [](const QByteArray &) { return Response::error(404); };
+    m_handler = [](const Request &) { return Response::error(404); };
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection())
             serve(socket);
     });
     m_server.listen(QHostAddress::LocalHost);
+}
+
+QByteArray HttpFixture::Request::header(QByteArrayView name) const
+{
+    for (const auto &[headerName, value] : headers) {
+        if (name.compare(headerName, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+void HttpFixture::setHandler(Handler handler)
+{
+    m_handler = [handler = std::move(handler)](const Request &request) {
+        return handler(request.target);
+    };
 }
 
 QUrl HttpFixture::url(const QString &path) const
@@ -57,11 +74,18 @@ void HttpFixture::serve(QTcpSocket *socket)
         socket->setProperty("head", head);
         if (!head.contains("\r\n\r\n"))
             return;
-        const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
-        const QByteArray target = requestLine.value(1);
-        m_targets.append(target);
+        const QList<QByteArray> lines = head.left(head.indexOf("\r\n\r\n")).split('\n');
+        Request request;
+        request.target = lines.value(0).trimmed().split(' ').value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon > 0)
+                request.headers.append(
+                    {lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+        }
+        m_targets.append(request.target);
 
-        const Response response = m_handler(target);
+        const Response response = m_handler(request);
         switch (response.kind) {
         case Response::Kind::Reset:
             socket->setProperty("answered", true);
@@ -73,6 +97,13 @@ void HttpFixture::serve(QTcpSocket *socket)
             m_held.append({socket, response});
             return;
         case Response::Kind::Answer:
+            if (m_delay.count() > 0) {
+                QTimer::singleShot(m_delay, Qt::PreciseTimer, socket, [socket, response] {
+                    if (socket->state() == QAbstractSocket::ConnectedState)
+                        answer(socket, response);
+                });
+                return;
+            }
             answer(socket, response);
             return;
         }
@@ -86,7 +117,9 @@ void HttpFixture::answer(QTcpSocket *socket, const Response &response)
     out += "Content-Type: " + response.contentType + "\r\n";
     for (const auto &[name, value] : response.headers)
         out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    // A 304 stands for an answer the client has; it carries no body and says no length.
+    if (response.status != 304)
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
     out += response.body;
     socket->write(out);

@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 
 namespace testsupport {
@@ -40,15 +41,38 @@ public:
         // Answers `body` with 200 only when the test calls releaseHeld(), so that a test can act
         // while a request is under way without guessing at timing.
         static Response held(const QByteArray &body) { return {Kind::Held, 200, body, {}, {}}; }
+        // 304 without a body, as to a conditional request whose tag still matches.
+        static Response notModified() { return {Kind::Answer, 304, {}, {}, {}}; }
+
+        Response &&withHeader(const QByteArray &name, const QByteArray &value) &&
+        {
+            headers.append({name, value});
+            return std::move(*this);
+        }
     };
-    // Receives the request target as sent (path and query, still percent-encoded).
+    // One request as received: its target (path and query, still percent-encoded) and headers.
+    struct Request
+    {
+        QByteArray target;
+        QList<std::pair<QByteArray, QByteArray>> headers;
+
+        // The value of header `name`, compared without regard to case; empty when absent.
+        QByteArray header(QByteArrayView name) const;
+    };
     using Handler = std::function<Response(const QByteArray &target)>;
+    using RequestHandler = std::function<Response(const Request &request)>;
 
     explicit HttpFixture(QObject *parent = nullptr);
 
-    void setHandler(Handler handler) { m_handler = std::move(handler); }
+    void setHandler(Handler handler);
+    void setRequestHandler(RequestHandler handler) { m_handler = std::move(handler); }
+    // Sends every answer (not resets, silence or held ones) `delay` after its request came, as
+    // a service far away would.
+    void setAnswerDelay(std::chrono::milliseconds delay) { m_delay = delay; }
     // Every request target received so far, in order.
     const QList<QByteArray> &targets() const { return m_targets; }
+    // How many requests asked for `target`.
+    qsizetype requestsFor(const QByteArray &target) const { return m_targets.count(target); }
     void clearTargets() { m_targets.clear(); }
     QUrl url(const QString &path) const;
     // Sends every held answer whose client is still connected; returns how many were sent.
@@ -65,7 +89,8 @@ private:
     static void answer(QTcpSocket *socket, const Response &response);
 
     QTcpServer m_server;
-    Handler m_handler;
+    RequestHandler m_handler;
+    std::chrono::milliseconds m_delay{0};
     QList<QByteArray> m_targets;
     QList<std::pair<QPointer<QTcpSocket>, Response>> m_held;
     int m_abandoned = 0;

@@ -171,15 +171,26 @@ void TestWebPanel::rightClickAsksForContextMenu()
         Qt::RightButton));
 }
 
-// Nothing of a panel's browsing is written to disk, and the two panels share no cookies.
+// Nothing of a panel's browsing is written to disk; the panels browse in a profile of their
+// own, apart from the engine's default one, and pages of one site share one renderer process.
 void TestWebPanel::browsesOffTheRecord()
 {
     WebPanel first(webtesting::enginePlugin());
     WebPanel second(webtesting::enginePlugin());
-    QVERIFY(webtesting::pageOf(&first)->profile()->isOffTheRecord());
-    QVERIFY(webtesting::pageOf(&second)->profile()->isOffTheRecord());
-    QVERIFY(webtesting::pageOf(&first)->profile() != webtesting::pageOf(&second)->profile());
-    QVERIFY(webtesting::pageOf(&first)->profile() != QWebEngineProfile::defaultProfile());
+    QWebEnginePage *firstPage = webtesting::pageOf(&first);
+    QWebEnginePage *secondPage = webtesting::pageOf(&second);
+    QVERIFY(firstPage->profile()->isOffTheRecord());
+    QCOMPARE(secondPage->profile(), firstPage->profile());
+    QVERIFY(firstPage->profile() != QWebEngineProfile::defaultProfile());
+
+    QSignalSpy firstDone(&first, &WebPanel::DocumentComplete);
+    QSignalSpy secondDone(&second, &WebPanel::DocumentComplete);
+    first.Navigate(m_server.url(u"/"_s));
+    second.Navigate(m_server.url(u"/"_s));
+    QVERIFY(firstDone.wait(30'000));
+    QVERIFY(!secondDone.isEmpty() || secondDone.wait(30'000));
+    QVERIFY(firstPage->renderProcessPid() > 0);
+    QCOMPARE(secondPage->renderProcessPid(), firstPage->renderProcessPid());
 }
 
 // Tearing a panel down in the middle of a load neither crashes nor complains.

@@ -671,5 +671,10 @@
         <extracomment>The page on screen, when the service did not say how many pages there are.</extracomment>
         <translation>Page %1</translation>
     </message>
+    <message>
+        <source>无法连接服务器，显示 %1 保存的副本，按 F5 重试</source>
+        <extracomment>%1 is the date and time the page was last received from the service.</extracomment>
+        <translation>Offline: copy from %1. Press F5 to retry.</translation>
+    </message>
 </context>
 </TS>

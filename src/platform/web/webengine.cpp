@@ -14,6 +14,10 @@ namespace platform {
 namespace {
 constexpr char SandboxVariable[] = "QTWEBENGINE_DISABLE_SANDBOX";
 constexpr char AccessibilityVariable[] = "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY";
+constexpr char ChromiumFlagsVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+// Chromium's default gives every top-level page a renderer of its own; the panels' pages come
+// from one site, so one renderer serves both. Pages of other sites still get their own.
+constexpr char ProcessPerSite[] = "--process-per-site";
 } // namespace
 
 void prepareWebEngine()
@@ -24,6 +28,10 @@ void prepareWebEngine()
     // accessibility on, which it leaves off on Linux; a user's own setting stands.
     if (!qEnvironmentVariableIsSet(AccessibilityVariable))
         qputenv(AccessibilityVariable, "1");
+    const QByteArray flags = qgetenv(ChromiumFlagsVariable);
+    if (!flags.split(' ').contains(ProcessPerSite))
+        qputenv(ChromiumFlagsVariable,
+                flags.isEmpty() ? QByteArray(ProcessPerSite) : flags + ' ' + ProcessPerSite);
 
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet(SandboxVariable)) {
         qputenv(SandboxVariable, "1");

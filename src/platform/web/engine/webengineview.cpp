@@ -12,6 +12,30 @@ namespace platform {
 
 namespace {
 Q_LOGGING_CATEGORY(lcPage, "qelvo.web.page", QtWarningMsg)
+
+// The profile the panels share, made with the first panel and gone with the last.
+std::shared_ptr<QWebEngineProfile> panelProfile()
+{
+    static std::weak_ptr<QWebEngineProfile> shared;
+    if (std::shared_ptr<QWebEngineProfile> profile = shared.lock())
+        return profile;
+    auto profile = std::make_shared<QWebEngineProfile>(); // no storage name: off the record
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->setSpellCheckEnabled(false);
+    // Downloads a page starts are never accepted, so the engine cancels them.
+
+    QWebEngineSettings *settings = profile->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    shared = profile;
+    return profile;
+}
 } // namespace
 
 // The page inside a panel. It keeps the page's own console messages (an ad page's script
@@ -41,22 +65,8 @@ protected:
 WebEngineView::WebEngineView(QWidget *parent, WebViewEvents events)
     : QWebEngineView(parent)
     , m_events(std::move(events))
-    , m_profile(std::make_unique<QWebEngineProfile>()) // no storage name: off the record
+    , m_profile(panelProfile())
 {
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    m_profile->setSpellCheckEnabled(false);
-    // Downloads a page starts are never accepted, so the engine cancels them.
-
-    QWebEngineSettings *settings = m_profile->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    settings->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-
     m_page = std::make_unique<PanelPage>(m_profile.get(), nullptr);
     setPage(m_page.get());
 

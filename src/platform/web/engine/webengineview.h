@@ -12,8 +12,12 @@ namespace platform {
 
 class PanelPage;
 
-// A web panel's view over Qt WebEngine, in its own off-the-record profile: cookies, cache and
-// storage live in memory and die with the view; nothing is written to disk. Pages cannot open
+// A web panel's view over Qt WebEngine, in the panels' off-the-record profile: cookies, cache
+// and storage live in memory and die with the last panel; nothing is written to disk. All
+// panels of the process share that one profile (and no other profile is ever used), because
+// Chromium never puts pages of two profiles in one renderer process: with it, and one process
+// per site (see prepareWebEngine), the advertisement page and the message board, which come
+// from one site, run in one renderer. Pages cannot open
 // windows by themselves, download files, ask for permissions (all refused) or take the
 // keyboard focus when they load. A page's console output goes to "qelvo.web.page" at debug
 // level.
@@ -33,7 +37,7 @@ public:
 private:
     WebViewEvents m_events;
     // The profile must outlive the page: members are destroyed in reverse order.
-    std::unique_ptr<QWebEngineProfile> m_profile;
+    std::shared_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<PanelPage> m_page;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/loadstatus.h"
+#include "session/pagecache.h"
 #include "session/pagerequest.h"
 
 #include "catalogue/requests.h"
@@ -14,9 +15,12 @@
 namespace catalogue {
 class DownloadLinkModel;
 class RecordModel;
+struct ResultPage;
 } // namespace catalogue
 
 namespace session {
+
+class Prefetcher;
 
 // What one window browses: the listing and page on screen, the one load on its way, the
 // records of the page on screen and the links of its current record, and the status. Views bind
@@ -26,6 +30,12 @@ namespace session {
 // The page on screen changes only when a load ends with a result page. A load that fails, is
 // cancelled or is replaced changes nothing but the status, so everything the user acts on
 // (paging, the current record, its links) is always the page they see.
+//
+// Pages are kept in a cache as the service's validators allow: a copy still fresh is shown at
+// once without asking, a stale one with a tag is asked about with If-None-Match, and when the
+// service cannot be reached a kept copy is shown as such. Once a page is shown its neighbours
+// are fetched into the cache in the background, never while a load the user asked for runs;
+// nothing fetched ahead ever replaces the page on screen.
 class BrowsingSession final : public QObject
 {
     Q_OBJECT
@@ -38,6 +48,11 @@ public:
     // Loads go through this transfer; tests and deployments may set its limits.
     platform::Transfer &transfer() const { return *m_transfer; }
     const catalogue::Endpoint &endpoint() const { return m_endpoint; }
+    const PageCache &cache() const { return m_cache; }
+
+    // Fetching neighbouring pages ahead of the user; on by default. Off stops what runs.
+    void setPrefetching(bool enabled);
+    bool isPrefetching() const { return m_prefetching; }
 
     // Starts loading page 1 of the whole catalogue.
     void start();
@@ -49,7 +64,8 @@ public:
     void nextPage();
     void previousPage();
     // Repeats the last load that failed or was cancelled, or else loads the page on screen again;
-    // while a load runs it is left to finish.
+    // while a load runs it is left to finish. It always asks the service (conditionally when a
+    // copy has a tag), however fresh the copy is.
     void reload();
     // Stops the running load, if any: the status says so and nothing else changes.
     void cancel();
@@ -87,12 +103,21 @@ Q_SIGNALS:
     // load that was cancelled or replaced.
     void loadFinished(bool shown);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     struct PendingLoad;
+    enum class Asking { OnlyWhenStale, Always };
 
-    void load(const PageRequest &request);
+    void load(const PageRequest &request, Asking asking = Asking::OnlyWhenStale);
     void turnPage(qint32 step, PageUse use);
     void finishLoad(const platform::Transfer::Result &fetched);
+    // The cache's copy of `address` as a page, or nothing.
+    std::optional<catalogue::ResultPage> cachedPage(const QString &address);
+    void show(const PageRequest &request, catalogue::ResultPage page, QDateTime savedAt,
+              FailureReason reason = {}, int httpStatus = 0);
+    void prefetchNeighbours();
     void fail(const PageRequest &request, LoadStatus status);
     void setStatus(LoadStatus status);
     std::unique_ptr<PendingLoad> takePending();
@@ -102,6 +127,10 @@ private:
     catalogue::RecordModel *m_records = nullptr;
     catalogue::DownloadLinkModel *m_links = nullptr;
 
+    PageCache m_cache;
+    std::unique_ptr<Prefetcher> m_prefetcher;
+    bool m_prefetching = true;
+    bool m_prefetchPlanPosted = false;
     std::unique_ptr<PendingLoad> m_pending;
     std::optional<PageRequest> m_shown;
     std::optional<PageRequest> m_lastUnfinished; // failed or cancelled since the page on screen

@@ -2,6 +2,7 @@
 
 #include "session/pagerequest.h"
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 
@@ -26,24 +27,33 @@ struct LoadStatus
         Shown,     // the page on screen arrived; `use` and `total` describe it
         Failed,    // the last load failed for `reason`; the page on screen is unchanged
         Cancelled, // the user stopped the last load; the page on screen is unchanged
+        // The service could not be reached (`reason`, `httpStatus`), so the page asked for is
+        // on screen as the copy kept from `savedAt`; `use` and `total` describe it.
+        Saved,
     };
 
     State state = State::Idle;
     PageUse use = PageUse::StartUp;
     QString total; // Shown: as the service sent it, never converted
     FailureReason reason = FailureReason::Unreachable;
-    int httpStatus = 0; // Failed with HttpStatus
+    int httpStatus = 0; // Failed or Saved with HttpStatus
+    QDateTime savedAt;  // Saved: when the service last sent or confirmed the copy
 
-    static LoadStatus loading() { return {State::Loading, {}, {}, {}, 0}; }
+    static LoadStatus loading() { return {State::Loading, {}, {}, {}, 0, {}}; }
     static LoadStatus shown(PageUse use, QString total)
     {
-        return {State::Shown, use, std::move(total), {}, 0};
+        return {State::Shown, use, std::move(total), {}, 0, {}};
     }
     static LoadStatus failed(FailureReason reason, int httpStatus = 0)
     {
-        return {State::Failed, {}, {}, reason, httpStatus};
+        return {State::Failed, {}, {}, reason, httpStatus, {}};
     }
-    static LoadStatus cancelled() { return {State::Cancelled, {}, {}, {}, 0}; }
+    static LoadStatus cancelled() { return {State::Cancelled, {}, {}, {}, 0, {}}; }
+    static LoadStatus saved(PageUse use, QString total, QDateTime savedAt, FailureReason reason,
+                            int httpStatus = 0)
+    {
+        return {State::Saved, use, std::move(total), reason, httpStatus, std::move(savedAt)};
+    }
 
     friend bool operator==(const LoadStatus &, const LoadStatus &) = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QUrl>
 
@@ -27,14 +28,25 @@ public:
         TimedOut,
         HttpError, // a status outside 2xx
         TooLarge,  // the body exceeded maxBodyBytes()
+        // 304 to a conditional GET: the copy the caller holds is still the service's answer.
+        NotModified,
     };
     Q_ENUM(Outcome)
+
+    using Header = std::pair<QByteArray, QByteArray>;
 
     struct Result
     {
         Outcome outcome = Outcome::ConnectionFailed;
-        QByteArray body; // only meaningful when outcome is Ok
+        QByteArray body; // only meaningful when outcome is Ok; its capacity is its size
         int httpStatus = 0;
+        // The answer's headers as sent (names as the service spelt them), for Ok and
+        // NotModified; empty otherwise.
+        QList<Header> headers;
+
+        // The value of header `name` (compared without regard to case); several of the same
+        // name are joined with ", " as HTTP allows. Empty when absent.
+        QByteArray header(QByteArrayView name) const;
     };
 
     explicit Transfer(QObject *parent = nullptr);
@@ -45,6 +57,9 @@ public:
     // owner aborts it; otherwise it deletes itself after it has finished or been aborted, and a
     // QPointer is the way to hold it.
     TransferJob *OpenURL(const QUrl &url, QObject *owner);
+    // A conditional GET: the service answers 304 (reported as NotModified, without a body) when
+    // `entityTag` still names its answer, else the whole answer as OpenURL does.
+    TransferJob *OpenURLIfChanged(const QUrl &url, const QByteArray &entityTag, QObject *owner);
 
     // Time allowed without any data moving before a fetch is given up as timed out.
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
@@ -53,6 +68,8 @@ public:
     qint64 maxBodyBytes() const { return m_maxBodyBytes; }
 
 private:
+    TransferJob *get(const QUrl &url, const QByteArray &entityTag, QObject *owner);
+
     QNetworkAccessManager *m_network = nullptr;
     std::chrono::milliseconds m_timeout{30'000};
     qint64 m_maxBodyBytes = 64 * 1024 * 1024;
@@ -79,7 +96,8 @@ Q_SIGNALS:
 
 private:
     friend class Transfer;
-    TransferJob(const QUrl &url, QNetworkReply *reply, qint64 maxBodyBytes, QObject *owner);
+    TransferJob(const QUrl &url, QNetworkReply *reply, qint64 maxBodyBytes, bool conditional,
+                QObject *owner);
 
     void readAvailable();
     void complete();
@@ -90,6 +108,7 @@ private:
     qint64 m_maxBodyBytes = 0;
     QByteArray m_body;
     bool m_tooLarge = false;
+    bool m_conditional = false;
 };
 
 } // namespace platform

@@ -13,7 +13,9 @@ namespace platform {
 //   root with it on) unless QTWEBENGINE_DISABLE_SANDBOX is already set, and says so on stderr;
 //   for any other user the sandbox is left alone. The variable, once set, is what keeps a
 //   second call from printing again.
-// Chromium's own flags (QTWEBENGINE_CHROMIUM_FLAGS) are left as the environment has them.
+// - asks Chromium for one renderer process per site (--process-per-site, added to
+//   QTWEBENGINE_CHROMIUM_FLAGS after what the environment has), so the two panels, from one
+//   site and in one profile, share a renderer instead of starting one each.
 void prepareWebEngine();
 
 // Web views draw through OpenGL, and a top-level window that gets its first such child after it
