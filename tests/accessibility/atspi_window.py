@@ -160,6 +160,11 @@ def check(client, server):
     server.kill()
     server.wait()
     next_button = find(frame, lambda n: n.getRoleName() == "push button" and n.name == "下一页")
+    # Page 2 was fetched ahead while page 1 was read, and shows without the service; page 3
+    # cannot be had any more.
+    first_page = status.name
+    next_button.queryAction().doAction(0)
+    wait_for("page 2 from the copy fetched ahead", lambda: status.name != first_page)
     next_button.queryAction().doAction(0)
     end = time.monotonic() + TIMEOUT
     while time.monotonic() < end and not any("F5" in text for text in spoken):
