@@ -182,7 +182,7 @@ void PostgresProxy::pass(int client)
         m_open.push_back(server);
     }
     // One thread each way; each ends when its side ends, and ends the other side's sending.
-    const auto copy = [this](int from, int to) {
+    const auto copy = [](int from, int to) {
         char buffer[16384];
         for (;;) {
             const ssize_t got = ::recv(from, buffer, sizeof(buffer), 0);
