@@ -80,7 +80,9 @@ manual-pages)
         name=$(basename "$program")
         page=$(compgen -G "$prefix/$mandir/man[18]/$name.[18].gz" | head -n 1) ||
             fail "$name has no manual page"
-        warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
+        # Every warning but "cannot adjust line": an installed path (the prefix is the
+        # installer's) may be longer than a line, and cannot be broken.
+        warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -Wbreak -z 2>&1)
         [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
         # Under the sanitizers (scripts/sanitize.sh) a Qt program that prints its help leaves
         # by exit(), with its application object unfreed; that says nothing about its options.
