@@ -138,16 +138,7 @@ class SilentService
 public:
     SilentService()
     {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-            ::listen(m_socket, 64) != 0)
-            return;
-        socklen_t length = sizeof address;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_socket = comparedprograms::listenOnLoopback(m_port);
     }
     ~SilentService() { ::close(m_socket); }
     SilentService(const SilentService &) = delete;

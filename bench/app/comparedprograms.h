@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 extern char **environ;
@@ -54,6 +57,23 @@ inline pid_t start(const std::vector<std::string> &command)
         return -1;
     }
     return pid;
+}
+
+// A socket listening on a free loopback port, or -1; `port` is that port, 0 when none.
+inline int listenOnLoopback(int &port)
+{
+    port = 0;
+    const int listening = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(listening, 64) != 0)
+        return listening;
+    socklen_t length = sizeof address;
+    ::getsockname(listening, reinterpret_cast<sockaddr *>(&address), &length);
+    port = ntohs(address.sin_port);
+    return listening;
 }
 
 inline double median(std::vector<double> values)
