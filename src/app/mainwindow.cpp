@@ -107,6 +107,10 @@ Main::Main(Settings settings, QWidget *parent)
     createMenus();
     createCommands();
     describeControls();
+    // Closed panels, the filter box while it is not open and the web views' helper widget are
+    // not for a screen reader.
+    platform::readShownChildrenOnly(this);
+    platform::readShownChildrenOnly(centralWidget());
     bindSession();
     resize(sizeHint());
 }

@@ -1,7 +1,5 @@
 #include "labelledcomboboxaccessible.h"
 
-#include "platform/accessiblecontrols.h"
-
 #include <QAbstractItemView>
 #include <QComboBox>
 
@@ -73,15 +71,6 @@ void LabelledComboBoxAccessible::doAction(const QString &actionName)
     if (actionName == QAccessibleActionInterface::showMenuAction() ||
         actionName == QAccessibleActionInterface::pressAction())
         box()->showPopup();
-}
-
-} // namespace platform
-
-namespace platform {
-
-void installAccessibleControls()
-{
-    LabelledComboBoxAccessible::installFactory();
 }
 
 } // namespace platform

@@ -149,6 +149,18 @@ def check(client, server):
     if unnamed:
         fail("focusable objects without a name: %r" % unnamed)
 
+    # Only what is on show is read: the window alone (no offscreen window of the web engine),
+    # and below it no hidden control or closed panel. A combo box's list and the menus are
+    # popups, read as Qt gives them.
+    windows = [describe(w) for w in children(app) if w is not None]
+    if windows != ["[frame] 'Qelvo3.0'"]:
+        fail("the application lists more than its window: %r" % windows)
+    hidden = [describe(n) for n in walk(frame, skip_roles=(
+        "table cell", "list item", "menu bar", "combo box", "document web"))
+        if not n.getState().contains(pyatspi.STATE_SHOWING)]
+    if hidden:
+        fail("hidden objects in the tree: %r" % hidden)
+
     # A failure is spoken: the status's name changes, with the event a screen reader follows.
     spoken = []
 

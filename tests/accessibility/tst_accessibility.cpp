@@ -1,14 +1,14 @@
 // The window through the interfaces a screen reader reads (QAccessible), with the toolkit's
 // accessibility switched on as a desktop with a screen reader has it, and the events it sends.
 #include "app/mainwindow.h"
-#include "platform/web/webengine.h"
 #include "catalogue/downloadlinkmodel.h"
+#include "platform/web/webengine.h"
 #include "session/browsingsession.h"
 #include "support/httpfixture.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -55,15 +55,33 @@ QStringList unnamedFocusable(QAccessibleInterface *node)
         return found;
     const QAccessible::State state = node->state();
     if (state.focusable && !state.invisible && node->text(QAccessible::Name).isEmpty())
-        found.append(u"%1 (%2)"_s.arg(QString::fromLatin1(node->object()
-                                                              ? node->object()->metaObject()->className()
-                                                              : "?"))
+        found.append(u"%1 (%2)"_s
+                         .arg(QString::fromLatin1(
+                             node->object() ? node->object()->metaObject()->className() : "?"))
                          .arg(node->role()));
     if (node->role() == QAccessible::Cell || node->role() == QAccessible::ListItem ||
         node->role() == QAccessible::MenuItem)
         return found;
     for (int i = 0; i < node->childCount(); ++i)
         found += unnamedFocusable(node->child(i));
+    return found;
+}
+
+// Objects below `node` that are not on show. A combo box's list and the menus are read as Qt
+// gives them, a popup each, and are left out.
+QStringList hiddenBelow(QAccessibleInterface *node)
+{
+    QStringList found;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (!child || child->role() == QAccessible::Cell ||
+            child->role() == QAccessible::ListItem || child->role() == QAccessible::MenuBar ||
+            child->role() == QAccessible::ComboBox)
+            continue;
+        if (child->state().invisible)
+            found.append(u"%1 '%2'"_s.arg(child->role()).arg(child->text(QAccessible::Name)));
+        found += hiddenBelow(child);
+    }
     return found;
 }
 
@@ -109,7 +127,8 @@ private Q_SLOTS:
     void init()
     {
         server = std::make_unique<HttpFixture>();
-        server->setHandler([](const QByteArray &target) { return HttpFixture::Response::ok(page(target)); });
+        server->setHandler(
+            [](const QByteArray &target) { return HttpFixture::Response::ok(page(target)); });
         window = std::make_unique<app::Main>(app::Settings{
             server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s), QUrl(u"about:blank"_s),
             u"/nonexistent/skin.she"_s, u"/nonexistent/web-engine.so"_s, QString()});
@@ -161,8 +180,7 @@ private Q_SLOTS:
         const bool linksReset = std::any_of(
             QTestAccessibility::events().cbegin(), QTestAccessibility::events().cend(),
             [links](const QAccessibleEvent *event) {
-                return event->object() == links &&
-                       event->type() == QAccessible::TableModelChanged;
+                return event->object() == links && event->type() == QAccessible::TableModelChanged;
             });
         QVERIFY(linksReset);
         // Each link is read by its label, then its address; pressing it opens it, by the same
@@ -200,8 +218,9 @@ private Q_SLOTS:
         QCOMPARE(headers, (QStringList{u"分类"_s, u"标题"_s, u"备注"_s, u"更新时间"_s}));
         QAccessibleInterface *cell = table->cellAt(1, 1);
         QCOMPARE(cell->text(QAccessible::Name), u"乙"_s);
-        QCOMPARE(cell->tableCellInterface()->columnHeaderCells().constFirst()->text(QAccessible::Name),
-                 u"标题"_s);
+        QCOMPARE(
+            cell->tableCellInterface()->columnHeaderCells().constFirst()->text(QAccessible::Name),
+            u"标题"_s);
         QCOMPARE(results->indexOfChild(cell), 2 * 4 + 1);
 
         // A column the user hides leaves the table too.
@@ -234,13 +253,48 @@ private Q_SLOTS:
         QCOMPARE(field->text(QAccessible::Description), u"在分类还是标题中查找"_s);
         QCOMPARE(field->child(0)->childCount(), 2);
         QCOMPARE(of(control<QLabel>("pagePosition"))->text(QAccessible::Name), u"第 1 / 2 页"_s);
-        QCOMPARE(of(control<QComboBox>("xuanze")->view())->text(QAccessible::Name),
-                 u"搜索范围"_s);
+        QCOMPARE(of(control<QComboBox>("xuanze")->view())->text(QAccessible::Name), u"搜索范围"_s);
         auto *inputMethods = control<QAction>("shurufa");
         QVERIFY(inputMethods);
         QCOMPARE(inputMethods->text(), u"输入法"_s);
 
         QCOMPARE(unnamedFocusable(of(window.get())), QStringList());
+    }
+
+    // Only what is on show is read: a hidden control is not in the tree until it is shown, and
+    // its coming and going is announced; the application lists only the windows on show.
+    void onlyShownInTree()
+    {
+        QAccessibleInterface *client = of(window->centralWidget());
+        auto *filter = window->findChild<QWidget *>(u"filter"_s);
+        QVERIFY(filter && filter->isHidden());
+        QCOMPARE(client->indexOfChild(of(filter)), -1);
+        QCOMPARE(hiddenBelow(of(window.get())), QStringList());
+
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(filter->isVisible());
+        const int shownAt = client->indexOfChild(of(filter));
+        QVERIFY(shownAt >= 0);
+        QCOMPARE(client->child(shownAt)->object(), filter);
+        QAccessibleEvent came(filter, QAccessible::ObjectCreated);
+        QVERIFY(QTestAccessibility::containsEvent(&came));
+
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(filter->isHidden());
+        QCOMPARE(client->indexOfChild(of(filter)), -1);
+        QAccessibleEvent went(filter, QAccessible::ObjectDestroyed);
+        QVERIFY(QTestAccessibility::containsEvent(&went));
+
+        QAccessibleInterface *application = of(qApp);
+        QWidget unshown;
+        unshown.winId();
+        QStringList windows;
+        for (int i = 0; i < application->childCount(); ++i)
+            windows.append(application->child(i)->text(QAccessible::Name));
+        QCOMPARE(windows, QStringList{window->windowTitle()});
+        QCOMPARE(application->indexOfChild(of(window.get())), 0);
     }
 
     // The message board is read, then closed; the advertisement under it is out of reach of
