@@ -79,7 +79,7 @@ a { color: #2d6cdf; }
 <div class="post"><span class="who">星河</span><span class="when">2024-06-25 18:03</span>
 <p>希望多加一些视频教程，尤其是 Python 和 Excel 的。</p>
 <div class="reply">管理员回复：收到，视频教程分类会陆续补充。</div></div>
-<div class="pages">第 1 页 · <a href="/board/2">下一页</a> · <a href="/gg/mini/domain1123.asp">资源推荐</a></div>
+<div class="pages">第 1 页 · <a href="/board/2" aria-label="下一页留言">下一页</a> · <a href="/gg/mini/domain1123.asp">资源推荐</a></div>
 </body>
 </html>
 )html";
@@ -107,7 +107,7 @@ a { color: #2d6cdf; }
 <p>电驴链接需要先装客户端吗？</p></div>
 <div class="post"><span class="who">青鸟</span><span class="when">2024-06-18 08:11</span>
 <p>网游分类里的客户端都是官方版本，放心下载。</p></div>
-<div class="pages"><a href="/">上一页</a> · 第 2 页</div>
+<div class="pages"><a href="/" aria-label="上一页留言">上一页</a> · 第 2 页</div>
 </body>
 </html>
 )html";

@@ -161,6 +161,18 @@ def check(client, server):
     if hidden:
         fail("hidden objects in the tree: %r" % hidden)
 
+    # The board, opened from its menu item, is read; its paging links are told apart from the
+    # results' buttons of the same caption.
+    board_item = find(frame, lambda n: n.getRoleName() == "menu item" and n.name == "在线留言")
+    board_item.queryAction().doAction(0)
+    board = wait_for("the message board on show", lambda: find(
+        frame, lambda n: n.getRoleName() == "filler" and n.name == "留言板"
+        and n.getState().contains(pyatspi.STATE_SHOWING)))
+    board_next = wait_for("the board's next-page link", lambda: find(
+        board, lambda n: n.getRoleName() == "link" and "下一页" in (n.name or "")))
+    if board_next.name == "下一页":
+        fail("the board's next-page link is named like the results' button")
+
     # A failure is spoken: the status's name changes, with the event a screen reader follows.
     spoken = []
 
