@@ -15,13 +15,17 @@ namespace platform {
 //   second call from printing again.
 // - asks Chromium for one renderer process per site (--process-per-site, added to
 //   QTWEBENGINE_CHROMIUM_FLAGS after what the environment has), so the two panels, from one
-//   site and in one profile, share a renderer instead of starting one each.
+//   site and in one profile, share a renderer instead of starting one each;
+// - has the web views drawn in software (QT_QUICK_BACKEND=software) unless the environment
+//   chooses a scene graph (QT_QUICK_BACKEND or QSG_RHI_BACKEND), so that no OpenGL driver is
+//   loaded for two small pages.
 void prepareWebEngine();
 
-// Web views draw through OpenGL, and a top-level window that gets its first such child after it
+// Web views drawn through OpenGL need an OpenGL window, and a top-level window that gets its first such child after it
 // has been shown is destroyed and made again (it vanishes and reappears, and a window manager
 // may place it anew). Called on `window` before it is first shown, this makes it ready for web
-// views that are only created later, without starting the web engine.
+// views that are only created later, without starting the web engine. Nothing to do when they
+// draw in software.
 void prepareWindowForWebViews(QWidget *window);
 
 } // namespace platform
