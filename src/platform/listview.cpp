@@ -2,6 +2,7 @@
 
 #include "listviewaccessible.h"
 #include "platform/skin.h"
+#include "singlelinedelegate.h"
 #include "sortproxy.h"
 
 #include <QAccessible>
@@ -17,6 +18,13 @@ ListView::ListView(QWidget *parent)
 {
     ListViewAccessible::installFactory();
     setModel(m_shown);
+    setItemDelegate(new SingleLineDelegate(this));
+    // A new page is laid out at once, so that its rows are painted on the loop's next repaint
+    // with the rest of the window rather than one pass later.
+    connect(m_shown, &QAbstractItemModel::modelReset, this, [this] {
+        executeDelayedItemsLayout();
+        viewport()->update();
+    });
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

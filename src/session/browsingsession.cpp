@@ -8,8 +8,7 @@
 #include "catalogue/recordmodel.h"
 #include "catalogue/resultpage.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <chrono>
 
 namespace session {
 
@@ -50,11 +49,10 @@ bool serviceOutOfReach(const platform::Transfer::Result &fetched)
     return false;
 }
 
-QEvent::Type planPrefetchEvent()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
+// How long after a page is shown the fetches ahead start. Setting one up costs the event loop
+// about half a millisecond, which must not come before the page's repaint (its list is laid out
+// and painted on later passes of the loop); next to a reader's pause it is nothing.
+constexpr std::chrono::milliseconds FetchAheadDelay{30};
 
 } // namespace
 
@@ -73,6 +71,13 @@ BrowsingSession::BrowsingSession(catalogue::Endpoint endpoint, QObject *parent)
     , m_links(new catalogue::DownloadLinkModel(this))
     , m_prefetcher(std::make_unique<Prefetcher>(*m_transfer, m_cache, this))
 {
+    m_fetchAheadTimer.setSingleShot(true);
+    m_fetchAheadTimer.setInterval(FetchAheadDelay);
+    connect(&m_fetchAheadTimer, &QTimer::timeout, this, [this] {
+        // A load the user started meanwhile has the network to itself; its page plans anew.
+        if (!m_pending && m_shown)
+            prefetchNeighbours();
+    });
 }
 
 BrowsingSession::~BrowsingSession() = default;
@@ -80,8 +85,10 @@ BrowsingSession::~BrowsingSession() = default;
 void BrowsingSession::setPrefetching(bool enabled)
 {
     m_prefetching = enabled;
-    if (!enabled)
+    if (!enabled) {
+        m_fetchAheadTimer.stop();
         m_prefetcher->clear();
+    }
 }
 
 void BrowsingSession::start()
@@ -246,13 +253,9 @@ void BrowsingSession::show(const PageRequest &request, catalogue::ResultPage pag
     m_total = page.trailer.total;
     m_pageCount = page.trailer.pageCount;
     m_records->setRecords(std::move(page.records));
-    // The fetches ahead start once the events this page causes are handled, its repaint
-    // above all (posted at low priority too, before this): they are background work and must
-    // not delay what the user sees.
-    if (m_prefetching && !m_prefetchPlanPosted) {
-        m_prefetchPlanPosted = true;
-        QCoreApplication::postEvent(this, new QEvent(planPrefetchEvent()), Qt::LowEventPriority);
-    }
+    // The fetches ahead are background work and must not delay what the user sees.
+    if (m_prefetching)
+        m_fetchAheadTimer.start();
     // The old current record is gone with its page; a view offers the next one.
     setCurrentRecord(-1);
     setStatus(savedAt.isValid()
@@ -260,17 +263,6 @@ void BrowsingSession::show(const PageRequest &request, catalogue::ResultPage pag
                   : LoadStatus::shown(m_shown->use, m_total));
     Q_EMIT pageChanged();
     Q_EMIT loadFinished(true);
-}
-
-bool BrowsingSession::event(QEvent *event)
-{
-    if (event->type() != planPrefetchEvent())
-        return QObject::event(event);
-    m_prefetchPlanPosted = false;
-    // A load the user started meanwhile has the network to itself; its page plans anew.
-    if (!m_pending && m_shown)
-        prefetchNeighbours();
-    return true;
 }
 
 void BrowsingSession::prefetchNeighbours()

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -150,6 +151,34 @@ private Q_SLOTS:
         list.ClearRows();
         QCOMPARE(list.RowCount(), 0);
         QCOMPARE(list.selectedRow(), -1);
+    }
+
+    // The list draws its cells itself, with one text pass each; it must look exactly as Qt's
+    // own delegate draws them: plain, elided, selected and focused rows, with the window active
+    // and not, and a cell Qt's delegate keeps (two lines).
+    void cellsLookAsQtDrawsThem()
+    {
+        ListView list;
+        list.setRowModel(
+            table(&list, {{u"电影-动作"_s, u"短标题"_s},
+                          {u"电视剧-古装"_s, u"《大明王朝风云录》全46集 国语中字 1080P 高清版本"_s},
+                          {u"Software"_s, u"A title long enough to be elided here"_s},
+                          {u"两行"_s, u"第一行\n第二行"_s}}));
+        addColumns(list);
+        list.resize(360, 160);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setCurrentIndex(list.model()->index(1, 0));
+        const QImage ours = list.viewport()->grab().toImage();
+        auto *own = list.itemDelegate();
+        list.setItemDelegate(new QStyledItemDelegate(&list));
+        const QImage qts = list.viewport()->grab().toImage();
+        QCOMPARE(ours, qts);
+        list.setItemDelegate(own);
+        list.setEnabled(false);
+        const QImage oursDisabled = list.viewport()->grab().toImage();
+        list.setItemDelegate(new QStyledItemDelegate(&list));
+        QCOMPARE(oursDisabled, list.viewport()->grab().toImage());
     }
 
     // A click on a header sorts by that column, a second click reverses it, and the indicator

@@ -18,6 +18,10 @@ constexpr char ChromiumFlagsVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 // Chromium's default gives every top-level page a renderer of its own; the panels' pages come
 // from one site, so one renderer serves both. Pages of other sites still get their own.
 constexpr char ProcessPerSite[] = "--process-per-site";
+// Chromium keeps a second, unsandboxed zygote for helpers that run without the sandbox; the
+// panels have none (GPU and network run inside the browser process), and what would need one
+// is started directly instead. Renderers still come from the sandboxed zygote.
+constexpr char NoUnsandboxedZygote[] = "--no-unsandboxed-zygote";
 constexpr char QuickBackendVariable[] = "QT_QUICK_BACKEND";
 constexpr char QuickRhiVariable[] = "QSG_RHI_BACKEND";
 
@@ -44,10 +48,12 @@ void prepareWebEngine()
     if (!qEnvironmentVariableIsSet(QuickBackendVariable) &&
         !qEnvironmentVariableIsSet(QuickRhiVariable))
         qputenv(QuickBackendVariable, "software");
-    const QByteArray flags = qgetenv(ChromiumFlagsVariable);
-    if (!flags.split(' ').contains(ProcessPerSite))
-        qputenv(ChromiumFlagsVariable,
-                flags.isEmpty() ? QByteArray(ProcessPerSite) : flags + ' ' + ProcessPerSite);
+    QByteArray flags = qgetenv(ChromiumFlagsVariable);
+    for (const char *flag : {ProcessPerSite, NoUnsandboxedZygote}) {
+        if (!flags.split(' ').contains(flag))
+            flags += flags.isEmpty() ? QByteArray(flag) : ' ' + QByteArray(flag);
+    }
+    qputenv(ChromiumFlagsVariable, flags);
 
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet(SandboxVariable)) {
         qputenv(SandboxVariable, "1");

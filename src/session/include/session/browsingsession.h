@@ -8,6 +8,7 @@
 #include "platform/transfer.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -103,9 +104,6 @@ Q_SIGNALS:
     // load that was cancelled or replaced.
     void loadFinished(bool shown);
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     struct PendingLoad;
     enum class Asking { OnlyWhenStale, Always };
@@ -130,7 +128,7 @@ private:
     PageCache m_cache;
     std::unique_ptr<Prefetcher> m_prefetcher;
     bool m_prefetching = true;
-    bool m_prefetchPlanPosted = false;
+    QTimer m_fetchAheadTimer;
     std::unique_ptr<PendingLoad> m_pending;
     std::optional<PageRequest> m_shown;
     std::optional<PageRequest> m_lastUnfinished; // failed or cancelled since the page on screen

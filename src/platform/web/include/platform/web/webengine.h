@@ -15,7 +15,8 @@ namespace platform {
 //   second call from printing again.
 // - asks Chromium for one renderer process per site (--process-per-site, added to
 //   QTWEBENGINE_CHROMIUM_FLAGS after what the environment has), so the two panels, from one
-//   site and in one profile, share a renderer instead of starting one each;
+//   site and in one profile, share a renderer instead of starting one each, and for no
+//   unsandboxed zygote (--no-unsandboxed-zygote), which nothing of the panels' uses;
 // - has the web views drawn in software (QT_QUICK_BACKEND=software) unless the environment
 //   chooses a scene graph (QT_QUICK_BACKEND or QSG_RHI_BACKEND), so that no OpenGL driver is
 //   loaded for two small pages.
