@@ -6,24 +6,32 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
+#include <QSet>
 #include <QWidget>
 
 namespace platform {
 
 namespace {
 
-constexpr char ShownChildrenOnlyProperty[] = "platformShownChildrenOnly";
+// The containers read with their shown children only. The factory is asked about every object
+// a reader meets, the web engine's internal ones included, and only looks them up here: it
+// never calls into an object it does not know.
+QSet<const QObject *> &shownOnlyContainers()
+{
+    static QSet<const QObject *> containers;
+    return containers;
+}
 
 QAccessibleInterface *shownOnlyFactory(const QString &className, QObject *object)
 {
     Q_UNUSED(className);
     if (object == qApp)
         return new ShownWindowsApplicationAccessible;
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && widget->property(ShownChildrenOnlyProperty).toBool())
-        return new ShownChildrenAccessible(widget, widget->isWindow() ? QAccessible::Window
-                                                                      : QAccessible::Client);
-    return nullptr;
+    if (!shownOnlyContainers().contains(object))
+        return nullptr;
+    auto *container = static_cast<QWidget *>(object);
+    return new ShownChildrenAccessible(container, container->isWindow() ? QAccessible::Window
+                                                                        : QAccessible::Client);
 }
 
 // A reader keeps its own copy of the tree: it hears of a child that came or went only from an
@@ -85,9 +93,11 @@ void installAccessibleControls()
 
 void readShownChildrenOnly(QWidget *container)
 {
-    if (container->property(ShownChildrenOnlyProperty).toBool())
+    if (shownOnlyContainers().contains(container))
         return;
-    container->setProperty(ShownChildrenOnlyProperty, true);
+    shownOnlyContainers().insert(container);
+    QObject::connect(container, &QObject::destroyed,
+                     [](QObject *gone) { shownOnlyContainers().remove(gone); });
     forgetInterface(container);
     new ShownChildrenAnnouncer(container);
 }
