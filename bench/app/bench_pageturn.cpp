@@ -74,6 +74,24 @@ protected:
     }
 };
 
+// Clicks `button` and returns once the page it asks for is shown and the list has been painted
+// since; what was painted while the page loaded still showed the old rows.
+void clickUntilRowsPainted(QPushButton *button, session::BrowsingSession &browsing,
+                           const PaintWatch &watch)
+{
+    bool shown = false;
+    int paintsWhenShown = 0;
+    const QMetaObject::Connection finished =
+        QObject::connect(&browsing, &session::BrowsingSession::loadFinished, [&] {
+            shown = true;
+            paintsWhenShown = watch.paints;
+        });
+    button->click();
+    while (!shown || watch.paints == paintsWhenShown)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(finished);
+}
+
 // The window's settings for `service`, with blank web panels.
 app::Settings windowSettings(const HttpFixture &service)
 {
@@ -105,9 +123,6 @@ void ClickToRowsOnScreen(benchmark::State &state)
     // Argument 1: the same without fetches ahead, what they cost a page turn on loopback.
     window.session().setPrefetching(state.range(0) == 0);
     openWindow(window);
-    QEventLoop loop;
-    QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
-                     &QEventLoop::quit);
 
     auto *list = window.findChild<platform::ListView *>(u"ListView"_s);
     auto *next = window.findChild<QPushButton *>(u"Hou"_s);
@@ -115,11 +130,7 @@ void ClickToRowsOnScreen(benchmark::State &state)
     auto *watch = new PaintWatch(list->viewport());
     bool forward = true;
     for (auto _ : state) {
-        const int paintsBefore = watch->paints;
-        (forward ? next : previous)->click();
-        loop.exec();
-        while (watch->paints == paintsBefore)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        clickUntilRowsPainted(forward ? next : previous, window.session(), *watch);
         forward = !forward;
     }
     if (list->RowCount() != 20)
@@ -187,18 +198,10 @@ void timeClicksForward(benchmark::State &state, app::Main &window,
     auto *list = window.findChild<platform::ListView *>(u"ListView"_s);
     auto *next = window.findChild<QPushButton *>(u"Hou"_s);
     auto *watch = new PaintWatch(list->viewport());
-    QEventLoop loop;
-    QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
-                     &QEventLoop::quit);
     for (auto _ : state) {
         ready();
-        const int paintsBefore = watch->paints;
         const auto clicked = std::chrono::steady_clock::now();
-        next->click();
-        if (window.session().isLoading())
-            loop.exec();
-        while (watch->paints == paintsBefore)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        clickUntilRowsPainted(next, window.session(), *watch);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count());
     }
