@@ -144,7 +144,7 @@ void TestLiveUpdates::changesShowWithoutRestart()
         newRecord(u8"有声小说-新品", u8"全新上架 第二部", "2025-01-01 00:00:00"),
         newRecord(u8"电影-动作", u8"旧片重温", "2001-01-01 00:00:00"),
     };
-    const std::int64_t firstId = service::addRecords(database, added);
+    const std::int64_t firstId = service::addRecords(database, added).firstId;
     QCOMPARE(firstId, std::int64_t{100051});
     QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, "page=1"), std::string("53?6"), showWithinMs);
     QCOMPARE(firstTitle(port, "page=1"), added[0].title);
@@ -175,7 +175,7 @@ void TestLiveUpdates::changesShowWithoutRestart()
     // The highest id was removed; it is not given again.
     const std::vector<CatalogueRecord> more = {
         newRecord(u8"源码", u8"又一个", "2024-05-05 05:05:05")};
-    QCOMPARE(service::addRecords(database, more), firstId + 3);
+    QCOMPARE(service::addRecords(database, more).firstId, firstId + 3);
 }
 
 void TestLiveUpdates::twoInstancesAnswerAlike()
