@@ -44,25 +44,23 @@ void RecordSpool::add(const CatalogueRecord &record, std::optional<std::int64_t>
 
 void RecordSpool::sortForServing()
 {
-    // SQLite sorts a table without an index in bounded memory, spilling to temporary files.
+    // SQLite sorts in bounded memory, spilling to temporary files, both to find an id given
+    // twice and to build the index; the rows stay where they are, so the spool takes little
+    // more room than the records.
     const sqlite::Statement twice = sqlite::prepare(
         m_db.get(), "SELECT id FROM spool GROUP BY id HAVING count(*) > 1 ORDER BY id LIMIT 1");
     if (sqlite::step(twice.get()))
         throw std::runtime_error("record id " +
                                  std::to_string(sqlite3_column_int64(twice.get(), 0)) +
                                  " is used twice");
-    m_insert.reset();
-    sqlite::exec(m_db.get(), (std::string("CREATE TABLE sorted(") + columns + "); " +
-                              "INSERT INTO sorted SELECT " + columns +
-                              " FROM spool ORDER BY rank; DROP TABLE spool; "
-                              "ALTER TABLE sorted RENAME TO spool")
-                                 .c_str());
+    sqlite::exec(m_db.get(), "CREATE INDEX spool_by_rank ON spool(rank)");
+    m_order = "rank";
 }
 
 void RecordSpool::forEach(const RecordSink &visit) const
 {
     const sqlite::Statement read = sqlite::prepare(
-        m_db.get(), std::string("SELECT ") + columns + " FROM spool ORDER BY rowid");
+        m_db.get(), std::string("SELECT ") + columns + " FROM spool ORDER BY " + m_order);
     CatalogueRecord record;
     while (sqlite::step(read.get())) {
         record.id = sqlite3_column_int64(read.get(), 1);

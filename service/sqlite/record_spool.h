@@ -32,6 +32,7 @@ private:
     sqlite::Database m_db;
     sqlite::Statement m_insert;
     std::int64_t m_size = 0;
+    const char *m_order = "rowid";
 };
 
 } // namespace service
