@@ -202,7 +202,8 @@ done
 # And comes back: within 15 s (the instances try again after pauses of up to 2 s), both
 # answer 200 with the same records as before.
 bash "$server_script" resume "$standby_dir" >/dev/null
-deadline=$(($(now_ms) + 15000))
+started=$(now_ms)
+deadline=$((started + 15000))
 for instance in 0 1; do
     until ask_all "$instance" && shows_import "$instance"; do
         [ "$(now_ms)" -lt "$deadline" ] ||
@@ -210,5 +211,6 @@ for instance in 0 1; do
         sleep 0.1
     done
 done
+recovered=$(($(now_ms) - started))
 same_answers
-echo "both instances answered 503 without the replica and recovered when it returned"
+echo "both instances answered 503 without the replica, and 200 again ${recovered} ms after it was back"
