@@ -86,14 +86,14 @@ private:
     bool m_committed = false;
 };
 
-// Copies `records` with their title grams into the tables of `schema`; `categoryIds` holds
-// the id of every record's category.
-void copyRecords(PGconn *db, const std::string &schema, std::span<const CatalogueRecord> records,
+// Copies `records` with their title grams into the tables of `schema`, one pass over the
+// records for each table; `categoryIds` holds the id of every record's category.
+void copyRecords(PGconn *db, const std::string &schema, const RecordPasses &records,
                  const std::map<std::string, std::int64_t, std::less<>> &categoryIds)
 {
     {
         postgres::CopyIn copy(db, schema + ".records");
-        for (const CatalogueRecord &record : records) {
+        records.forEach([&copy, &categoryIds](const CatalogueRecord &record) {
             copy.field(servingRank(record.updateTime, record.id));
             copy.field(record.id);
             copy.field(categoryIds.find(record.category)->second);
@@ -102,27 +102,27 @@ void copyRecords(PGconn *db, const std::string &schema, std::span<const Catalogu
             copy.field(std::string_view(record.updateTime));
             copy.field(std::string_view(record.downloadField));
             copy.endRow();
-        }
+        });
         copy.finish();
     }
     {
         postgres::CopyIn copy(db, schema + ".titles");
-        for (const CatalogueRecord &record : records) {
+        records.forEach([&copy](const CatalogueRecord &record) {
             copy.field(servingRank(record.updateTime, record.id));
             copy.field(std::string_view(asciiLower(record.title)));
             copy.endRow();
-        }
+        });
         copy.finish();
     }
     postgres::CopyIn copy(db, schema + ".title_grams");
-    for (const CatalogueRecord &record : records) {
+    records.forEach([&copy](const CatalogueRecord &record) {
         const std::int64_t rank = servingRank(record.updateTime, record.id);
         for (const std::string &gram : titleGrams(asciiLower(record.title))) {
             copy.field(std::string_view(gram));
             copy.field(rank);
             copy.endRow();
         }
-    }
+    });
     copy.finish();
 }
 
@@ -133,13 +133,23 @@ bool hasCatalogue(PGconn *db)
     return postgres::text(found.get(), 0, 0) == "t";
 }
 
-std::map<std::string, std::int64_t, std::less<>>
-countByCategory(std::span<const CatalogueRecord> records)
+// The records of each category, the categories in the order they first appear.
+struct CategoryCounts
 {
+    std::vector<std::string> texts;
     std::map<std::string, std::int64_t, std::less<>> counts;
-    for (const CatalogueRecord &record : records)
-        counts[record.category] += 1;
-    return counts;
+};
+
+CategoryCounts countByCategory(const RecordPasses &records)
+{
+    CategoryCounts found;
+    records.forEach([&found](const CatalogueRecord &record) {
+        const auto [place, added] = found.counts.try_emplace(record.category, 0);
+        place->second += 1;
+        if (added)
+            found.texts.push_back(record.category);
+    });
+    return found;
 }
 
 } // namespace
@@ -176,15 +186,8 @@ void checkPostgresFormat(PGconn *connection, std::chrono::steady_clock::time_poi
     });
 }
 
-void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRecord> records)
+void writePostgresCatalogue(const std::string &uri, const RecordPasses &records)
 {
-    checkRecords(records);
-    // In serving order, so that the rows lie on disk in the order pages read them.
-    std::vector<CatalogueRecord> sorted;
-    sorted.reserve(records.size());
-    for (const CatalogueRecord *record : inServingOrder(records))
-        sorted.push_back(*record);
-
     Transaction transaction(uri);
     PGconn *db = transaction.db();
     postgres::exec(db, "CREATE EXTENSION IF NOT EXISTS pg_trgm");
@@ -192,24 +195,21 @@ void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRec
     postgres::exec(db, tables);
 
     // Category ids in order of first appearance in the serving order.
+    const CategoryCounts categories = countByCategory(records);
     std::map<std::string, std::int64_t, std::less<>> categoryIds;
-    std::vector<std::string> categoryTexts;
-    for (const CatalogueRecord &record : sorted) {
-        if (categoryIds.emplace(record.category, categoryIds.size() + 1).second)
-            categoryTexts.push_back(record.category);
-    }
-    const auto counts = countByCategory(sorted);
     {
         postgres::CopyIn copy(db, "catalogue_next.categories");
-        for (std::size_t i = 0; i < categoryTexts.size(); ++i) {
-            copy.field(static_cast<std::int64_t>(i + 1));
-            copy.field(std::string_view(categoryTexts[i]));
-            copy.field(counts.find(categoryTexts[i])->second);
+        for (const std::string &text : categories.texts) {
+            const auto id = static_cast<std::int64_t>(categoryIds.size() + 1);
+            categoryIds.emplace(text, id);
+            copy.field(id);
+            copy.field(std::string_view(text));
+            copy.field(categories.counts.find(text)->second);
             copy.endRow();
         }
         copy.finish();
     }
-    copyRecords(db, "catalogue_next", sorted, categoryIds);
+    copyRecords(db, "catalogue_next", records, categoryIds);
     postgres::exec(db, indexes);
 
     // The new version follows the old one, so that a running service reads the new
@@ -235,8 +235,7 @@ void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRec
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.categories");
 }
 
-std::int64_t addToPostgresCatalogue(const std::string &uri,
-                                    std::span<const CatalogueRecord> records)
+std::int64_t addToPostgresCatalogue(const std::string &uri, const RecordPasses &records)
 {
     Transaction transaction(uri);
     PGconn *db = transaction.db();
@@ -245,14 +244,12 @@ std::int64_t addToPostgresCatalogue(const std::string &uri,
     postgres::exec(db, "SELECT version FROM catalogue.state FOR UPDATE");
     const postgres::Result highest = postgres::query(db, "SELECT next_id FROM catalogue.state");
     const std::int64_t firstId = postgres::integer(highest.get(), 0, 0);
+    const NumberedRecords numbered(records, firstId);
 
-    std::vector<CatalogueRecord> numbered(records.begin(), records.end());
-    for (std::size_t i = 0; i < numbered.size(); ++i)
-        numbered[i].id = firstId + static_cast<std::int64_t>(i);
-    checkRecords(numbered);
-
+    const CategoryCounts categories = countByCategory(numbered);
     std::map<std::string, std::int64_t, std::less<>> categoryIds;
-    for (const auto &[text, count] : countByCategory(numbered)) {
+    std::int64_t added = 0;
+    for (const auto &[text, count] : categories.counts) {
         postgres::query(db,
                         "INSERT INTO catalogue.categories(id, text, record_count) "
                         "SELECT coalesce(max(id), 0) + 1, $1, 0 FROM catalogue.categories "
@@ -264,10 +261,11 @@ std::int64_t addToPostgresCatalogue(const std::string &uri,
             "RETURNING id",
             {text, std::to_string(count)});
         categoryIds.emplace(text, postgres::integer(id.get(), 0, 0));
+        added += count;
     }
     copyRecords(db, "catalogue", numbered, categoryIds);
     postgres::query(db, "UPDATE catalogue.state SET version = version + 1, next_id = $1",
-                    {std::to_string(firstId + static_cast<std::int64_t>(numbered.size()))});
+                    {std::to_string(firstId + added)});
     transaction.commit();
     return firstId;
 }

@@ -28,9 +28,8 @@ void checkPostgresFormat(PGconn *connection, std::chrono::steady_clock::time_poi
 // transaction, so that a running service answers from the old catalogue until the new one
 // is complete, and then from the new one. The database needs the pg_trgm extension
 // (created when missing, which takes a role allowed to create it).
-void writePostgresCatalogue(const std::string &uri, std::span<const CatalogueRecord> records);
-std::int64_t addToPostgresCatalogue(const std::string &uri,
-                                    std::span<const CatalogueRecord> records);
+void writePostgresCatalogue(const std::string &uri, const RecordPasses &records);
+std::int64_t addToPostgresCatalogue(const std::string &uri, const RecordPasses &records);
 std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const std::int64_t> ids);
 
 } // namespace service

@@ -58,9 +58,10 @@ int main(int argc, char **argv)
     }
 
     try {
-        const auto catalogue = service::sampleCatalogue(static_cast<std::size_t>(*records),
-                                                        static_cast<std::uint64_t>(*seed));
-        service::replaceCatalogue(database, catalogue);
+        service::replaceCatalogue(database, [&records, &seed](const service::RecordSink &take) {
+            service::sampleCatalogue(static_cast<std::size_t>(*records),
+                                     static_cast<std::uint64_t>(*seed), take);
+        });
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "qelvo-catalogue-generate: %s\n", failure.what());
         return 1;

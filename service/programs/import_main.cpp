@@ -86,17 +86,18 @@ int main(int argc, char **argv)
             std::printf("qelvo-catalogue-import: removed %lld of %zu listed records\n",
                         static_cast<long long>(removed), read.items.size());
         } else {
-            const auto read = service::readRecordLines(in);
-            if (!read.ok())
-                return fail(file, read.error);
-            if (read.items.empty()) {
+            // The lines are read and checked to the end before the catalogue is touched.
+            const service::AddedRecords added =
+                service::addRecords(database->second, [&in](const service::RecordSink &take) {
+                    service::readRecordLines(in, take);
+                });
+            if (added.count == 0) {
                 std::printf("qelvo-catalogue-import: %s holds no records\n", file.c_str());
                 return 0;
             }
-            const std::int64_t first = service::addRecords(database->second, read.items);
-            const auto count = static_cast<long long>(read.items.size());
-            std::printf("qelvo-catalogue-import: added %lld records, ids %lld to %lld\n", count,
-                        static_cast<long long>(first), static_cast<long long>(first + count - 1));
+            std::printf("qelvo-catalogue-import: added %lld records, ids %lld to %lld\n",
+                        static_cast<long long>(added.count), static_cast<long long>(added.firstId),
+                        static_cast<long long>(added.firstId + added.count - 1));
         }
     } catch (const std::exception &failure) {
         return fail(file, failure.what());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace service {
@@ -18,6 +19,19 @@ struct CatalogueRecord
     std::string downloadField;
 
     friend bool operator==(const CatalogueRecord &, const CatalogueRecord &) = default;
+};
+
+// Takes records one at a time, as they are made or read, so that no one holds them all.
+using RecordSink = std::function<void(const CatalogueRecord &)>;
+
+// Records that a writer reads in one or more passes, the same records in the same order each
+// time, from wherever they are kept (a catalogue of any size is written with little memory).
+class RecordPasses
+{
+public:
+    virtual ~RecordPasses() = default;
+    // Calls `visit` for every record, in order; throws what reading the records throws.
+    virtual void forEach(const RecordSink &visit) const = 0;
 };
 
 } // namespace service

@@ -2,8 +2,6 @@
 
 #include "text.h"
 
-#include <algorithm>
-#include <set>
 #include <stdexcept>
 
 namespace service {
@@ -109,30 +107,22 @@ std::string recordFault(const CatalogueRecord &record)
     return {};
 }
 
-void checkRecords(std::span<const CatalogueRecord> records)
+void checkRecord(const CatalogueRecord &record)
 {
-    std::set<std::int64_t> ids;
-    for (const CatalogueRecord &record : records) {
-        const std::string fault = recordFault(record);
-        if (!fault.empty())
-            throw std::runtime_error("record " + std::to_string(record.id) + ": " + fault);
-        if (!ids.insert(record.id).second)
-            throw std::runtime_error("record id " + std::to_string(record.id) + " is used twice");
-    }
+    const std::string fault = recordFault(record);
+    if (!fault.empty())
+        throw std::runtime_error("record " + std::to_string(record.id) + ": " + fault);
 }
 
-std::vector<const CatalogueRecord *> inServingOrder(std::span<const CatalogueRecord> records)
+void NumberedRecords::forEach(const RecordSink &visit) const
 {
-    std::vector<std::pair<std::int64_t, const CatalogueRecord *>> ranked;
-    ranked.reserve(records.size());
-    for (const CatalogueRecord &record : records)
-        ranked.emplace_back(servingRank(record.updateTime, record.id), &record);
-    std::sort(ranked.begin(), ranked.end());
-    std::vector<const CatalogueRecord *> order;
-    order.reserve(ranked.size());
-    for (const auto &[rank, record] : ranked)
-        order.push_back(record);
-    return order;
+    std::int64_t id = m_firstId;
+    m_records.forEach([&id, &visit](const CatalogueRecord &record) {
+        CatalogueRecord numbered = record;
+        numbered.id = id++;
+        checkRecord(numbered);
+        visit(numbered);
+    });
 }
 
 } // namespace service

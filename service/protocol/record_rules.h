@@ -5,10 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace service {
 
@@ -47,11 +45,24 @@ std::int64_t servingRank(std::string_view updateTime, std::int64_t id);
 // when it can.
 std::string recordFault(const CatalogueRecord &record);
 
-// Throws std::runtime_error naming the first record that cannot be stored, or an id used
-// twice.
-void checkRecords(std::span<const CatalogueRecord> records);
+// Throws std::runtime_error naming `record` when it cannot be stored (see recordFault).
+void checkRecord(const CatalogueRecord &record);
 
-// The records in serving order (ascending servingRank); they must have passed checkRecords.
-std::vector<const CatalogueRecord *> inServingOrder(std::span<const CatalogueRecord> records);
+// Records to be added to a catalogue, under the ids from `firstId` on in their order, each
+// checked (checkRecord) as it is read.
+class NumberedRecords final : public RecordPasses
+{
+public:
+    NumberedRecords(const RecordPasses &records, std::int64_t firstId)
+        : m_records(records)
+        , m_firstId(firstId)
+    {
+    }
+    void forEach(const RecordSink &visit) const override;
+
+private:
+    const RecordPasses &m_records;
+    std::int64_t m_firstId;
+};
 
 } // namespace service

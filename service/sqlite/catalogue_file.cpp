@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <system_error>
 #include <type_traits>
-#include <vector>
 
 namespace service {
 
@@ -177,7 +176,7 @@ private:
     std::map<std::int64_t, std::int64_t> m_counts;
 };
 
-void build(const std::string &path, std::span<const CatalogueRecord> records)
+void build(const std::string &path, const RecordPasses &records)
 {
     const sqlite::Database db =
         sqlite::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
@@ -188,8 +187,7 @@ void build(const std::string &path, std::span<const CatalogueRecord> records)
 
     // In serving order, so that the rows go in at the end of each table's tree.
     RecordWriter writer(db.get());
-    for (const CatalogueRecord *record : inServingOrder(records))
-        writer.add(*record);
+    records.forEach([&writer](const CatalogueRecord &record) { writer.add(record); });
     writer.finish();
 
     sqlite::exec(db.get(), indexes);
@@ -272,9 +270,8 @@ void copyInto(const std::string &source, const std::string &target)
 
 } // namespace
 
-void writeCatalogue(const std::string &path, std::span<const CatalogueRecord> records)
+void writeCatalogue(const std::string &path, const RecordPasses &records)
 {
-    checkRecords(records);
     const std::string partial = path + ".partial";
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
@@ -302,7 +299,7 @@ void writeCatalogue(const std::string &path, std::span<const CatalogueRecord> re
     }
 }
 
-std::int64_t addToCatalogue(const std::string &path, std::span<const CatalogueRecord> records)
+std::int64_t addToCatalogue(const std::string &path, const RecordPasses &records)
 {
     WriteTransaction transaction(path);
     const sqlite::Statement highest =
@@ -310,14 +307,10 @@ std::int64_t addToCatalogue(const std::string &path, std::span<const CatalogueRe
     const std::int64_t firstId =
         sqlite::step(highest.get()) ? sqlite3_column_int64(highest.get(), 0) : 1;
 
-    std::vector<CatalogueRecord> numbered(records.begin(), records.end());
-    for (std::size_t i = 0; i < numbered.size(); ++i)
-        numbered[i].id = firstId + static_cast<std::int64_t>(i);
-    checkRecords(numbered);
-
     RecordWriter writer(transaction.db());
-    for (const CatalogueRecord &record : numbered)
+    NumberedRecords(records, firstId).forEach([&writer](const CatalogueRecord &record) {
         writer.add(record);
+    });
     writer.finish();
     transaction.commit();
     return firstId;

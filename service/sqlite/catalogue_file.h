@@ -14,16 +14,16 @@ inline constexpr int catalogueFormatVersion = 3;
 // Writes `records` as a complete catalogue database at `path`, replacing any catalogue there.
 // The database is built beside it, then copied into the file at `path` in one transaction,
 // or renamed into place when there is none, so a service reading the old catalogue goes on
-// reading it until the new one is complete. Every record must pass recordFault and ids must
-// be unique; otherwise nothing is written. Throws StoreError or std::runtime_error.
-void writeCatalogue(const std::string &path, std::span<const CatalogueRecord> records);
+// reading it until the new one is complete. The records come in serving order, each passed
+// recordFault, no id twice. Throws StoreError or std::runtime_error, having written nothing.
+void writeCatalogue(const std::string &path, const RecordPasses &records);
 
 // Adds `records` to the catalogue at `path` in one transaction, giving them the ids after
 // the highest id ever stored there, in order (their own ids are ignored), so that the id of
 // a removed record never returns. Returns the first new id.
 // Every record must pass recordFault once it has its id; otherwise nothing is stored.
 // Throws StoreError or std::runtime_error.
-std::int64_t addToCatalogue(const std::string &path, std::span<const CatalogueRecord> records);
+std::int64_t addToCatalogue(const std::string &path, const RecordPasses &records);
 
 // Removes the records with these ids from the catalogue at `path` in one transaction; ids
 // that are not in it are skipped. Returns how many records were removed. Throws StoreError.

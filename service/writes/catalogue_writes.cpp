@@ -1,23 +1,59 @@
 #include "catalogue_writes.h"
 
 #include "catalogue_file.h"
-#include "store_choice.h"
 #include "postgres_catalogue.h"
+#include "record_rules.h"
+#include "record_spool.h"
+#include "store_choice.h"
 
 namespace service {
 
-void replaceCatalogue(const std::string &database, std::span<const CatalogueRecord> records)
+namespace {
+
+RecordProducer producerOf(std::span<const CatalogueRecord> records)
 {
-    if (isPostgresAddress(database))
-        writePostgresCatalogue(database, records);
-    else
-        writeCatalogue(database, records);
+    return [records](const RecordSink &take) {
+        for (const CatalogueRecord &record : records)
+            take(record);
+    };
 }
 
-std::int64_t addRecords(const std::string &database, std::span<const CatalogueRecord> records)
+} // namespace
+
+void replaceCatalogue(const std::string &database, const RecordProducer &produce)
 {
-    return isPostgresAddress(database) ? addToPostgresCatalogue(database, records)
-                                       : addToCatalogue(database, records);
+    RecordSpool spool;
+    produce([&spool](const CatalogueRecord &record) {
+        checkRecord(record);
+        spool.add(record, servingRank(record.updateTime, record.id));
+    });
+    // Both stores lay the rows down in the order the pages read them.
+    spool.sortForServing();
+    if (isPostgresAddress(database))
+        writePostgresCatalogue(database, spool);
+    else
+        writeCatalogue(database, spool);
+}
+
+void replaceCatalogue(const std::string &database, std::span<const CatalogueRecord> records)
+{
+    replaceCatalogue(database, producerOf(records));
+}
+
+AddedRecords addRecords(const std::string &database, const RecordProducer &produce)
+{
+    RecordSpool spool;
+    produce([&spool](const CatalogueRecord &record) { spool.add(record); });
+    if (spool.size() == 0)
+        return {};
+    const std::int64_t first = isPostgresAddress(database) ? addToPostgresCatalogue(database, spool)
+                                                           : addToCatalogue(database, spool);
+    return {first, spool.size()};
+}
+
+AddedRecords addRecords(const std::string &database, std::span<const CatalogueRecord> records)
+{
+    return addRecords(database, producerOf(records));
 }
 
 std::int64_t removeRecords(const std::string &database, std::span<const std::int64_t> ids)

@@ -3,6 +3,7 @@
 #include "record.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -11,13 +12,31 @@ namespace service {
 // Writes to the catalogue at `database`, a PostgreSQL connection URI or an SQLite file path
 // (see isPostgresAddress). Each call is one transaction: it stores everything or, when it
 // throws (StoreError or std::runtime_error), nothing.
+//
+// The records come from a producer that hands them, one at a time, to the sink it is given.
+// They are kept in a temporary file (in TMPDIR, about as large as the records) until they
+// are all there, and only then is the catalogue touched: whatever the producer throws (a
+// faulty line of a file, say) leaves the catalogue alone, and the memory a write takes does
+// not grow with the number of records.
+using RecordProducer = std::function<void(const RecordSink &take)>;
 
-// Replaces the whole catalogue with `records` (creating it when there is none).
+// Replaces the whole catalogue with the records (creating it when there is none). Every
+// record must pass recordFault, and no id may be used twice.
+void replaceCatalogue(const std::string &database, const RecordProducer &produce);
 void replaceCatalogue(const std::string &database, std::span<const CatalogueRecord> records);
 
-// Adds `records` under new ids, following the highest id ever stored in order (an id of a
-// removed record is not given again); returns the first new id.
-std::int64_t addRecords(const std::string &database, std::span<const CatalogueRecord> records);
+struct AddedRecords
+{
+    // The id of the first record added; the others follow in order.
+    std::int64_t firstId = 0;
+    std::int64_t count = 0;
+};
+
+// Adds the records under new ids, following the highest id ever stored, in order (an id of a
+// removed record is not given again); the records' own ids are ignored. When there are no
+// records, the catalogue is not touched (count 0).
+AddedRecords addRecords(const std::string &database, const RecordProducer &produce);
+AddedRecords addRecords(const std::string &database, std::span<const CatalogueRecord> records);
 
 // Removes the records with these ids; ids not in the catalogue are skipped. Returns how
 // many records were removed.

@@ -8,6 +8,7 @@
 #include <array>
 #include <limits>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
 namespace service {
@@ -23,11 +24,12 @@ bool isBlank(std::string_view line)
     return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
-// Reads `in` line by line, hands each non-blank line to `read`, and stops at the first
-// line that `read` finds fault with.
-template <typename Item, typename Reader> LinesRead<Item> readLines(std::istream &in, Reader read)
+// Reads `in` line by line, hands each non-blank line to `read` and what it gives to `take`,
+// and stops at the first line that `read` finds fault with; returns that fault, written
+// "line N: reason", or empty.
+template <typename Reader, typename Taker>
+std::string readLines(std::istream &in, const Reader &read, const Taker &take)
 {
-    LinesRead<Item> result;
     std::string line;
     std::size_t number = 0;
     while (std::getline(in, line)) {
@@ -37,23 +39,18 @@ template <typename Item, typename Reader> LinesRead<Item> readLines(std::istream
         if (isBlank(line))
             continue;
         if (line.size() > maxLineBytes) {
-            result.items.clear();
-            result.error = "line " + std::to_string(number) + ": longer than " +
-                           std::to_string(maxLineBytes / 1024 / 1024) + " MiB";
-            return result;
+            return "line " + std::to_string(number) + ": longer than " +
+                   std::to_string(maxLineBytes / 1024 / 1024) + " MiB";
         }
         std::string fault;
-        Item item = read(line, fault);
-        if (!fault.empty()) {
-            result.items.clear();
-            result.error = "line " + std::to_string(number) + ": " + fault;
-            return result;
-        }
-        result.items.push_back(std::move(item));
+        auto item = read(line, fault);
+        if (!fault.empty())
+            return "line " + std::to_string(number) + ": " + fault;
+        take(item);
     }
     if (in.bad())
-        result.error = "line " + std::to_string(number + 1) + ": cannot be read";
-    return result;
+        return "line " + std::to_string(number + 1) + ": cannot be read";
+    return {};
 }
 
 CatalogueRecord readRecord(const std::string &line, std::string &fault)
@@ -143,14 +140,21 @@ std::int64_t readId(const std::string &line, std::string &fault)
 
 } // namespace
 
-LinesRead<CatalogueRecord> readRecordLines(std::istream &in)
+void readRecordLines(std::istream &in, const RecordSink &take)
 {
-    return readLines<CatalogueRecord>(in, readRecord);
+    const std::string fault = readLines(in, readRecord, take);
+    if (!fault.empty())
+        throw std::runtime_error(fault);
 }
 
 LinesRead<std::int64_t> readIdLines(std::istream &in)
 {
-    return readLines<std::int64_t>(in, readId);
+    LinesRead<std::int64_t> result;
+    result.error =
+        readLines(in, readId, [&result](std::int64_t id) { result.items.push_back(id); });
+    if (!result.ok())
+        result.items.clear();
+    return result;
 }
 
 } // namespace service

@@ -9,7 +9,7 @@
 
 namespace service {
 
-// What reading an import file gave: everything in it, or the first fault, written
+// What reading a file of ids gave: everything in it, or the first fault, written
 // "line N: reason" (lines counted from 1). Never part of both.
 template <typename Item> struct LinesRead
 {
@@ -24,8 +24,10 @@ template <typename Item> struct LinesRead
 // "downloadField" (empty when absent). Other members, a member given twice, other value
 // types, texts that could not be stored (too long ones included: see record_rules.h) and lines
 // that are not one JSON object are faults. Blank lines are skipped.
-// The records' ids are left 0: the catalogue gives them.
-LinesRead<CatalogueRecord> readRecordLines(std::istream &in);
+// Hands each record to `take` as its line is read, with its id left 0 (the catalogue gives
+// the ids); at the first fault, throws std::runtime_error "line N: reason" (lines counted
+// from 1).
+void readRecordLines(std::istream &in, const RecordSink &take);
 
 // One record id a line, in decimal; blank lines are skipped.
 LinesRead<std::int64_t> readIdLines(std::istream &in);

@@ -275,16 +275,14 @@ std::span<const std::string_view> sampleCategories()
     return categories;
 }
 
-std::vector<CatalogueRecord> sampleCatalogue(std::size_t count, std::uint64_t seed)
+void sampleCatalogue(std::size_t count, std::uint64_t seed, const RecordSink &take)
 {
     constexpr std::uint64_t threeYears = 3ULL * 365 * 24 * 60 * 60;
     Dice dice(seed);
-    std::vector<CatalogueRecord> records;
-    records.reserve(count);
+    CatalogueRecord record;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t categoryIndex =
             i < categories.size() ? i : static_cast<std::size_t>(dice.below(categories.size()));
-        CatalogueRecord record;
         record.id = 100001 + static_cast<std::int64_t>(i);
         record.category = str(categories[categoryIndex]);
         Text text = describe(dice, record.category, categoryIndex);
@@ -292,8 +290,17 @@ std::vector<CatalogueRecord> sampleCatalogue(std::size_t count, std::uint64_t se
         record.remark = std::move(text.remark);
         record.updateTime = updateTime(dice.below(threeYears));
         record.downloadField = downloadField(dice, record.id, text.extension);
-        records.push_back(std::move(record));
+        take(record);
     }
+}
+
+std::vector<CatalogueRecord> sampleCatalogue(std::size_t count, std::uint64_t seed)
+{
+    std::vector<CatalogueRecord> records;
+    records.reserve(count);
+    sampleCatalogue(count, seed, [&records](const CatalogueRecord &record) {
+        records.push_back(record);
+    });
     return records;
 }
 

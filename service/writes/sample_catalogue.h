@@ -18,6 +18,8 @@ std::span<const std::string_view> sampleCategories();
 // records, on every platform. The first records take the categories in turn, so any count
 // of at least sampleCategories().size() covers every category. Ids run from 100001 upwards;
 // update times lie in the three years before 2024-06-30 and are unrelated to the ids.
+// Hands the records to `take` one at a time, as they are made; the vector holds them all.
+void sampleCatalogue(std::size_t count, std::uint64_t seed, const RecordSink &take);
 std::vector<CatalogueRecord> sampleCatalogue(std::size_t count, std::uint64_t seed);
 
 } // namespace service

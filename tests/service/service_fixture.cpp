@@ -1,6 +1,6 @@
 #include "service_fixture.h"
 
-#include "catalogue_file.h"
+#include "catalogue_writes.h"
 #include "postgres.h"
 #include "store_choice.h"
 
@@ -39,7 +39,7 @@ RunningService::RunningService(const std::vector<service::CatalogueRecord> &reco
     }
     const std::string path = m_directory.filePath(QStringLiteral("catalogue.sqlite")).toStdString();
     try {
-        service::writeCatalogue(path, records);
+        service::replaceCatalogue(path, records);
     } catch (const std::exception &failure) {
         m_error = failure.what();
         return;

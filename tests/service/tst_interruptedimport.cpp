@@ -52,18 +52,11 @@ std::vector<std::string> answersOf(int port)
     return answers;
 }
 
-// Bytes the process `pid` has written so far, to any file, as Linux counts them; -1 when it
-// cannot be read (the process has gone).
-qint64 bytesWrittenBy(qint64 pid)
+// Bytes in the write-ahead log of the catalogue at `database`: how far an import has gone in
+// writing the catalogue itself (its records wait in a temporary file of its own before that).
+qint64 logBytes(const QString &database)
 {
-    QFile io(u"/proc/%1/io"_s.arg(pid));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = io.readLine(); !line.isEmpty(); line = io.readLine()) {
-        if (line.startsWith("wchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return -1;
+    return QFileInfo(database + u"-wal"_s).size();
 }
 
 // Polls `done` until it holds or `timeoutMs` passes.
@@ -140,8 +133,8 @@ QString TestInterruptedImport::copyOfBase()
 void TestInterruptedImport::stoppedImportLeavesTheCatalogue_data()
 {
     QTest::addColumn<int>("signal");
-    // How much the import has written (its log, journal and catalogue pages) when it is
-    // stopped; 0: as soon as it runs, while it is still reading its input.
+    // How much the import has written into the catalogue's log when it is stopped; 0: as
+    // soon as it runs, while it is still reading its input.
     QTest::addColumn<qint64>("writtenBytes");
     QTest::newRow("SIGINT at once") << SIGINT << qint64(0);
     QTest::newRow("SIGKILL at once") << SIGKILL << qint64(0);
@@ -163,7 +156,7 @@ void TestInterruptedImport::stoppedImportLeavesTheCatalogue()
     import.start(importProgram, {u"--database"_s, database, m_records});
     QVERIFY(import.waitForStarted(10000));
     const qint64 pid = import.processId();
-    QVERIFY2(waitFor([&] { return bytesWrittenBy(pid) >= writtenBytes; }, 60000),
+    QVERIFY2(waitFor([&] { return logBytes(database) >= writtenBytes; }, 60000),
              "the import did not write that much in time");
     ::kill(static_cast<pid_t>(pid), signal);
     QVERIFY(import.waitForFinished(10000));

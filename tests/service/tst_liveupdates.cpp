@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 using namespace servicetest;
@@ -86,6 +87,8 @@ private Q_SLOTS:
     void twoInstancesAnswerAlike();
     void newCatalogueReplacesTheOldOne_data();
     void newCatalogueReplacesTheOldOne();
+    void refusedCatalogueLeavesTheOldOne_data();
+    void refusedCatalogueLeavesTheOldOne();
     void fileCopiedOverTheCatalogueIsSurvived();
 
 private:
@@ -144,7 +147,7 @@ void TestLiveUpdates::changesShowWithoutRestart()
         newRecord(u8"有声小说-新品", u8"全新上架 第二部", "2025-01-01 00:00:00"),
         newRecord(u8"电影-动作", u8"旧片重温", "2001-01-01 00:00:00"),
     };
-    const std::int64_t firstId = service::addRecords(database, added);
+    const std::int64_t firstId = service::addRecords(database, added).firstId;
     QCOMPARE(firstId, std::int64_t{100051});
     QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, "page=1"), std::string("53?6"), showWithinMs);
     QCOMPARE(firstTitle(port, "page=1"), added[0].title);
@@ -175,7 +178,7 @@ void TestLiveUpdates::changesShowWithoutRestart()
     // The highest id was removed; it is not given again.
     const std::vector<CatalogueRecord> more = {
         newRecord(u8"源码", u8"又一个", "2024-05-05 05:05:05")};
-    QCOMPARE(service::addRecords(database, more), firstId + 3);
+    QCOMPARE(service::addRecords(database, more).firstId, firstId + 3);
 }
 
 void TestLiveUpdates::twoInstancesAnswerAlike()
@@ -233,6 +236,44 @@ void TestLiveUpdates::newCatalogueReplacesTheOldOne()
                               showWithinMs);
     const Body page = readBody(get(running.port(), catalogueTarget("page=3")).body);
     QCOMPARE(page.records.size(), std::size_t{5});
+}
+
+void TestLiveUpdates::refusedCatalogueLeavesTheOldOne_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QString>("fault");
+    for (const bool postgres : {false, true}) {
+        const char *store = postgres ? "PostgreSQL" : "SQLite";
+        for (const char *fault : {"unstorable record", "id used twice", "source broke off"})
+            QTest::addRow("%s, %s", store, fault) << postgres << QString::fromLatin1(fault);
+    }
+}
+
+// The records of a new catalogue come one at a time, but are all checked before anything is
+// written: a fault at the very end, where a writer that wrote as it went would have written
+// all the rest, leaves the old catalogue served as it was.
+void TestLiveUpdates::refusedCatalogueLeavesTheOldOne()
+{
+    QFETCH(bool, postgres);
+    QFETCH(QString, fault);
+    const std::string database = catalogue(postgres, "refused");
+    QVERIFY(!database.empty());
+    std::vector<CatalogueRecord> records = service::sampleCatalogue(30, 8);
+    if (fault == u"unstorable record"_s)
+        records.back().title.clear();
+    else if (fault == u"id used twice"_s)
+        records.back().id = records.front().id;
+    const auto produce = [&records, &fault](const service::RecordSink &take) {
+        for (const CatalogueRecord &record : records)
+            take(record);
+        if (fault == u"source broke off"_s)
+            throw std::runtime_error("the source broke off");
+    };
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, service::replaceCatalogue(database, produce));
+
+    RunningService running(database, pageSize);
+    QVERIFY2(running.isReady(), running.error().c_str());
+    QCOMPARE(trailerOf(running.port(), "page=1"), std::string("50?5"));
 }
 
 // Copying a file over the one being served is no way to replace a catalogue (the README says
