@@ -24,8 +24,8 @@ struct Prepared
     std::string_view tail;
 };
 
-// Records are stored under their rank in the serving order; the rank index, the category
-// index and the short-title index all list them by rank, so a page is read in order. Each
+// Records are stored under their rank in the serving order; the rank index and the category
+// index list them by rank, so a page is read in order. Each
 // page is read from the rank its listing's page starts at (0 for the first pages: ranks are
 // never negative), so a deep page is a seek in the index, not a walk past the records before
 // it.
@@ -38,8 +38,13 @@ constexpr Prepared statements[] = {
     // Through the trigram index: the server takes the pattern's trigrams and checks every
     // candidate against the pattern itself.
     {"trigram_count", "SELECT count(*) FROM catalogue.titles WHERE title_folded LIKE $1", ""},
-    {"gram_count", "SELECT count(*) FROM catalogue.title_grams WHERE gram = $1", ""},
-    // Several categories, or a title of three or more characters: either walk the ranks and
+    // Through the index of the titles' grams, which lists a title for each of its single
+    // characters and pairs of them.
+    {"gram_count",
+     "SELECT count(*) FROM catalogue.titles WHERE catalogue.title_grams(title_folded) @> "
+     "ARRAY[$1::text]",
+     ""},
+    // Several categories, or a title: either walk the ranks and
     // keep the matches, or collect every match through its index and sort them;
     // walkInServingOrder chooses. "+ 0" and "|| ''" keep the planner from the other way.
     {"categories_walk", columns,
@@ -54,9 +59,13 @@ constexpr Prepared statements[] = {
     {"trigram_collect", columns,
      "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE title_folded LIKE $1 "
      "AND rank + 0 >= $4 ORDER BY rank + 0 LIMIT $2 OFFSET $3) ORDER BY r.rank"},
-    {"gram_page", columns,
-     "WHERE r.rank IN (SELECT rank FROM catalogue.title_grams WHERE gram = $1 "
+    {"gram_walk", columns,
+     "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE strpos(title_folded, $1) > 0 "
      "AND rank >= $4 ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+    {"gram_collect", columns,
+     "WHERE r.rank IN (SELECT rank FROM catalogue.titles "
+     "WHERE catalogue.title_grams(title_folded) @> ARRAY[$1::text] "
+     "AND rank + 0 >= $4 ORDER BY rank + 0 LIMIT $2 OFFSET $3) ORDER BY r.rank"},
     // Records by their ranks, a lookup each in the rank index.
     {"ranks_page", columns, "WHERE r.rank = ANY($1::bigint[]) ORDER BY r.rank"},
     // The first rank of a listing and every $1-th after it (where its pages of $1 records
@@ -80,7 +89,8 @@ constexpr Prepared statements[] = {
      ""},
     {"gram_ranks",
      "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
-     "FROM catalogue.title_grams WHERE gram = $2) s WHERE (n - 1) % $1 = 0 ORDER BY rank",
+     "FROM catalogue.titles WHERE catalogue.title_grams(title_folded) @> ARRAY[$2::text]) s "
+     "WHERE (n - 1) % $1 = 0 ORDER BY rank",
      ""},
 };
 
@@ -245,7 +255,7 @@ public:
         case SearchPlan::Kind::Nothing:
             break;
         }
-        return records(run("gram_page", {filter, limit, skip, from}));
+        return records(run(read.walk ? "gram_walk" : "gram_collect", {filter, limit, skip, from}));
     }
 
     std::vector<CatalogueRecord> readRanks(std::span<const std::int64_t> ranks) override
@@ -319,7 +329,8 @@ private:
 };
 
 PostgresStore::PostgresStore(std::string uri, StoreLimits limits)
-    : m_uri(std::move(uri))
+    : SearchingStore(limits.rememberedTitleRanks)
+    , m_uri(std::move(uri))
     , m_limits(limits)
 {
     const auto deadline =

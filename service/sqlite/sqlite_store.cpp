@@ -352,7 +352,8 @@ private:
 };
 
 SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
-    : m_path(path)
+    : SearchingStore(limits.rememberedTitleRanks)
+    , m_path(path)
     , m_limits(limits)
     , m_fileIdentity(fileIdentity(path))
     , m_fileCheckedAt(CatalogueSnapshot::Clock::now())

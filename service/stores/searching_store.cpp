@@ -63,7 +63,7 @@ ResultPage SearchingStore::searchWith(CatalogueReads &reads, const SearchQuery &
     if (plan.kind == SearchPlan::Kind::Nothing || !offset)
         return result;
 
-    if (isTitle(plan) && result.total <= rememberedTitleRanks) {
+    if (isTitle(plan) && result.total <= m_rememberedTitleRanks) {
         const auto ranks =
             current->pageStarts(listingKey(plan, 1), [&] { return reads.listingRanks(plan, 1); });
         const auto size = static_cast<std::int64_t>(ranks->size());

@@ -54,13 +54,11 @@ public:
 class SearchingStore : public CatalogueStore
 {
 public:
-    // A title matching at most this many records has every rank of its listing remembered
-    // per version (8 bytes each), so that each of its pages is read by rank: a handful of
-    // lookups whatever the catalogue's size. A title matching more is common enough that
-    // walking the titles in serving order from its page's start finds the page's records
-    // after reading about pageSize * records / matches titles, at most a few hundred for a
-    // million records.
-    static constexpr std::int64_t rememberedTitleRanks = 65536;
+    // `rememberedTitleRanks`: see StoreLimits.
+    explicit SearchingStore(std::int64_t rememberedTitleRanks)
+        : m_rememberedTitleRanks(rememberedTitleRanks)
+    {
+    }
 
     ResultPage search(const SearchQuery &query, std::int64_t pageSize) const final;
     std::int64_t recordCount() const final;
@@ -77,6 +75,7 @@ private:
     ResultPage searchWith(CatalogueReads &reads, const SearchQuery &query,
                           std::int64_t pageSize) const;
 
+    const std::int64_t m_rememberedTitleRanks;
     mutable CatalogueSnapshot m_snapshot;
 };
 
