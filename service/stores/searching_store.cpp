@@ -1,5 +1,7 @@
 #include "searching_store.h"
 
+#include "record_rules.h"
+
 #include <algorithm>
 
 namespace service {
@@ -83,7 +85,29 @@ ResultPage SearchingStore::searchWith(CatalogueReads &reads, const SearchQuery &
     read.seek = pageSeek(*offset, pageSize, starts.get());
     read.walk = walkInServingOrder(result.total, current->categories().recordCount(),
                                    read.seek.skip, pageSize);
-    result.records = reads.readPage(plan, read);
+    // The whole catalogue and one category are read straight from an index in serving order,
+    // as cheaply as by rank. Other listings are walked or collected, which costs more the
+    // larger the catalogue: such a page is read so once per version, and by the ranks it
+    // turned out to hold after that.
+    const bool direct = plan.kind == SearchPlan::Kind::All ||
+                        (plan.kind == SearchPlan::Kind::Category && plan.categoryIds.size() == 1);
+    if (direct) {
+        result.records = reads.readPage(plan, read);
+        return result;
+    }
+    bool fresh = false;
+    const auto ranks =
+        current->pageStarts(listingKey(plan, pageSize) + " page " + std::to_string(*offset), [&] {
+            result.records = reads.readPage(plan, read);
+            fresh = true;
+            std::vector<std::int64_t> held;
+            held.reserve(result.records.size());
+            for (const CatalogueRecord &record : result.records)
+                held.push_back(servingRank(record.updateTime, record.id));
+            return held;
+        });
+    if (!fresh)
+        result.records = reads.readRanks(*ranks);
     return result;
 }
 
