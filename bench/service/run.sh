@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Load run of the catalogue service on loopback: for each store and catalogue size, wrk for
 # start-page requests, the start page asked about with its tag (304, to be at least as many
-# per second as the start page), title searches, category searches and a 404 baseline.
+# per second as the start page), title searches (the sample's words, and ten titles of mixed
+# frequency: title_mix.lua), category searches and a 404 baseline.
 # Targets with 8 connections: SQLite start page >= 10,000 req/s, title and category search
-# >= 2,000 req/s; PostgreSQL >= 3,000 / 1,000 / 1,000 req/s; at 100,000 and 1,000,000
-# records alike; no errors, no 5xx answers.
+# >= 2,000 req/s; PostgreSQL start page >= 8,000 req/s, title mix >= 3,000 req/s, category
+# search >= 6,000 req/s; at 100,000 and 1,000,000 records alike, the title mix at 1,000,000
+# at least 0.8 times its figure at 100,000; no errors, no 5xx answers.
 #
 # Usage: bench/service/run.sh [BUILD_DIR]   (default: build; must be configured already)
 # Environment: STORES (default "sqlite postgresql"), RECORDS (default "100000 1000000"),
@@ -45,7 +47,7 @@ for store in $stores; do
             sed -n 's/^ETag: *\([^[:space:]]*\).*$/\1/Ip')"
         export QELVO_START_TAG
         echo "== $store, $records records (start page tag $QELVO_START_TAG)"
-        for script in not_found start_page not_modified title_search category_search; do
+        for script in not_found start_page not_modified title_search title_mix category_search; do
             wrk -t "$wrk_threads" -c "$connections" -d "$duration" -s "$here/$script.lua" \
                 "http://127.0.0.1:$port" | sed -n 's/^RESULT //p'
         done

@@ -46,7 +46,7 @@ int searchKind(const SearchQuery &query)
 class CatalogueServer::FailureLog final
 {
 public:
-    enum class Kind { Failed, TimeLimit, Busy, Unreachable };
+    enum class Kind { Fault, Retryable, TimeLimit, Busy, Unreachable };
 
     explicit FailureLog(std::function<void(std::string_view)> log)
         : m_log(std::move(log))
@@ -117,7 +117,7 @@ private:
 
     const std::function<void(std::string_view)> m_log;
     std::mutex m_mutex;
-    std::array<Entry, 4> m_entries;
+    std::array<Entry, 5> m_entries;
     std::atomic<bool> m_unreachable{false};
     Clock::time_point m_unreachableAt;
     std::uint64_t m_whileUnreachable = 0;
@@ -256,31 +256,51 @@ void CatalogueServer::answer(const RequestHead &head, Reply reply)
                                    " ms for a worker and was not run");
             return;
         }
+        Answer answer;
         try {
-            ResultPage page = m_store.search(query, m_settings.pageSize);
+            const ResultPage page = m_store.search(query, m_settings.pageSize);
+            answer = searchAnswer(page, m_settings.maxAge, ifNoneMatch);
             m_failures->succeeded();
-            reply(searchAnswer(page, m_settings.maxAge, ifNoneMatch));
         } catch (const StoreError &error) {
-            const bool late = error.kind() == StoreError::Kind::TimeLimit;
-            reply(Answer{503,
-                         plainText,
-                         late ? "catalogue query took too long\n" : "catalogue unavailable\n",
-                         {}});
-            const Failure kind = late ? Failure::TimeLimit
-                                 : error.kind() == StoreError::Kind::Unreachable
-                                     ? Failure::Unreachable
-                                     : Failure::Failed;
-            m_failures->failed(kind, std::string(late ? "catalogue query past the time limit: "
-                                                      : "catalogue error: ") +
-                                         error.what());
+            answer = storeFailure(error);
         } catch (const std::exception &error) {
-            // Nothing else must end a worker thread either.
-            reply(Answer{503, plainText, "catalogue unavailable\n", {}});
-            m_failures->failed(FailureLog::Kind::Failed,
-                               std::string("catalogue error: ") + error.what());
+            answer = unexpectedFailure(error.what());
+        } catch (...) {
+            // Nothing must end a worker thread, nor leave a client waiting for its answer.
+            answer = unexpectedFailure("an exception that is no std::exception");
         }
+        reply(std::move(answer));
     };
     m_workers->post(std::move(task));
+}
+
+Answer CatalogueServer::storeFailure(const StoreError &error) const
+{
+    using Failure = FailureLog::Kind;
+    switch (error.kind()) {
+    case StoreError::Kind::Fault:
+        m_failures->failed(Failure::Fault, std::string("catalogue fault: ") + error.what());
+        return Answer{500, plainText, "catalogue error\n", {}};
+    case StoreError::Kind::Retryable:
+        m_failures->failed(Failure::Retryable, std::string("catalogue error: ") + error.what());
+        return Answer{503, plainText, "catalogue unavailable\n", {}};
+    case StoreError::Kind::TimeLimit:
+        m_failures->failed(Failure::TimeLimit,
+                           std::string("catalogue query past the time limit: ") + error.what());
+        return Answer{503, plainText, "catalogue query took too long\n", {}};
+    case StoreError::Kind::Unreachable:
+        m_failures->failed(Failure::Unreachable, std::string("catalogue error: ") + error.what());
+        return Answer{503, plainText, "catalogue unavailable\n", {}};
+    }
+    return unexpectedFailure(error.what());
+}
+
+Answer CatalogueServer::unexpectedFailure(std::string_view what) const
+{
+    m_failures->failed(FailureLog::Kind::Fault, "catalogue fault: " + std::string(what));
+    Answer answer{500, plainText, "catalogue error\n", {}};
+    answer.closeAfter = true;
+    return answer;
 }
 
 int CatalogueServer::bind(const std::string &host, int port)

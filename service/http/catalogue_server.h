@@ -13,6 +13,7 @@
 namespace service {
 
 class CatalogueStore;
+class StoreError;
 
 struct ServerSettings
 {
@@ -66,6 +67,10 @@ private:
     class FailureLog;
 
     void answer(const RequestHead &head, Reply reply);
+    // The answer to a search that failed, logged by kind: a fault 500, the rest 503. Anything
+    // thrown that is not a StoreError is answered 500 and closes the connection.
+    Answer storeFailure(const StoreError &error) const;
+    Answer unexpectedFailure(std::string_view what) const;
 
     const CatalogueStore &m_store;
     ServerSettings m_settings;

@@ -434,7 +434,7 @@ private:
         if (m_phase != Phase::Answering)
             return;
         const RequestHead &head = m_reader.head();
-        const bool keepAlive = head.keepAlive && !m_core.stopping;
+        const bool keepAlive = head.keepAlive && !m_core.stopping && !answer.closeAfter;
         writeAnswer(answer, head.method, head.target, head.method == "HEAD", keepAlive,
                     head.version);
     }

@@ -26,6 +26,9 @@ struct Answer
     // Seconds a client may use the answer without asking again, sent as Cache-Control:
     // max-age. Negative: no Cache-Control header.
     std::int64_t maxAge = -1;
+    // Closes the connection once the answer is sent: what went wrong may have left the
+    // connection's state in doubt.
+    bool closeAfter = false;
 };
 
 // What a client may take of the front's time and sockets.

@@ -20,23 +20,36 @@ std::string serverReason(PGconn *connection)
     return reason;
 }
 
+// A failure without a server's answer: the connection broke, or libpq could not go on.
+Error connectionError(PGconn *connection, std::string_view what)
+{
+    const bool broken = !connection || PQstatus(connection) == CONNECTION_BAD;
+    return Error(std::string(what) + ": " + serverReason(connection),
+                 broken ? StoreError::Kind::Retryable : StoreError::Kind::Fault);
+}
+
 Result checked(PGconn *connection, PGresult *raw, std::string_view what)
 {
     Result result(raw);
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_COPY_IN) {
-        std::string reason = result ? PQresultErrorMessage(result.get()) : "";
-        if (reason.empty())
-            reason = serverReason(connection);
-        while (!reason.empty() && reason.back() == '\n')
-            reason.pop_back();
-        // query_canceled: statement_timeout ran out.
-        const char *state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-        const bool timedOut = state && std::string_view(state) == "57014";
+    if (!result)
+        throw connectionError(connection, what);
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_COPY_IN)
+        return result;
+    std::string reason = PQresultErrorMessage(result.get());
+    if (reason.empty())
+        reason = serverReason(connection);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
+        reason.pop_back();
+    // Errors libpq makes itself (a connection lost mid-answer) carry no state.
+    const char *state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+    if (!state || !*state) {
+        const bool broken = !connection || PQstatus(connection) == CONNECTION_BAD;
         throw Error(std::string(what) + ": " + reason,
-                    timedOut ? StoreError::Kind::TimeLimit : StoreError::Kind::Failed);
+                    broken ? StoreError::Kind::Retryable : StoreError::Kind::Fault);
     }
-    return result;
+    throw Error(std::string(what) + ": " + reason + " (SQLSTATE " + state + ")", kindOfState(state),
+                state);
 }
 
 // Waits until the connection's socket is ready for `events`, or `deadline`; false at the
@@ -72,11 +85,11 @@ Result awaitResult(PGconn *connection, Deadline deadline, std::string_view what)
         if (flushed == 0)
             break;
         if (flushed < 0)
-            throw Error(std::string(what) + ": " + serverReason(connection));
+            throw connectionError(connection, what);
         if (!waitForSocket(connection, POLLOUT | POLLIN, deadline))
             noAnswer(what);
         if (!PQconsumeInput(connection))
-            throw Error(std::string(what) + ": " + serverReason(connection));
+            throw connectionError(connection, what);
     }
     Result last;
     for (;;) {
@@ -84,7 +97,7 @@ Result awaitResult(PGconn *connection, Deadline deadline, std::string_view what)
             if (!waitForSocket(connection, POLLIN, deadline))
                 noAnswer(what);
             if (!PQconsumeInput(connection))
-                throw Error(std::string(what) + ": " + serverReason(connection));
+                throw connectionError(connection, what);
         }
         PGresult *next = PQgetResult(connection);
         if (!next)
@@ -161,6 +174,19 @@ struct Parameters
 
 } // namespace
 
+StoreError::Kind kindOfState(std::string_view state)
+{
+    if (state == "57014")
+        return StoreError::Kind::TimeLimit;
+    // Class 08, connection exception; 57P01 to 57P03, the server shutting down, crashed or
+    // still starting; 40001 and 40P01, a transaction that lost to another (on a replica: to
+    // the replay of the primary's changes); class 53, insufficient resources.
+    const bool retryable = state.starts_with("08") || state == "57P01" || state == "57P02" ||
+                           state == "57P03" || state == "40001" || state == "40P01" ||
+                           state.starts_with("53");
+    return retryable ? StoreError::Kind::Retryable : StoreError::Kind::Fault;
+}
+
 Connection connect(const std::string &uri)
 {
     refusePasswords(uri);
@@ -231,7 +257,7 @@ Result exec(PGconn *connection, const std::string &sql, Deadline deadline)
 {
     const std::string what = "cannot run " + sql.substr(0, 60);
     if (!PQsendQuery(connection, sql.c_str()))
-        throw Error(what + ": " + serverReason(connection));
+        throw connectionError(connection, what);
     return awaitResult(connection, deadline, what);
 }
 
@@ -239,7 +265,7 @@ void prepare(PGconn *connection, const char *name, const std::string &sql, Deadl
 {
     const std::string what = "cannot prepare " + sql;
     if (!PQsendPrepare(connection, name, sql.c_str(), 0, nullptr))
-        throw Error(what + ": " + serverReason(connection));
+        throw connectionError(connection, what);
     awaitResult(connection, deadline, what);
 }
 
@@ -249,7 +275,7 @@ Result run(PGconn *connection, const char *name, std::initializer_list<std::stri
     const Parameters values(parameters);
     if (!PQsendQueryPrepared(connection, name, values.count(), values.pointers.data(), nullptr,
                              nullptr, 0))
-        throw Error("query failed: " + serverReason(connection));
+        throw connectionError(connection, "query failed");
     return awaitResult(connection, deadline, "query failed");
 }
 
@@ -264,7 +290,12 @@ std::int64_t integer(const PGresult *result, int row, int column)
     const char *value = PQgetvalue(result, row, column);
     const char *end = value + PQgetlength(result, row, column);
     std::int64_t number = 0;
-    std::from_chars(value, end, number);
+    const auto [stop, error] = std::from_chars(value, end, number);
+    if (PQgetisnull(result, row, column) || error != std::errc() || stop != end || value == end) {
+        throw Error("PostgreSQL answered \"" + std::string(value, end) +
+                    "\" where a whole number " + "was expected (row " + std::to_string(row) +
+                    ", column " + std::to_string(column) + ")");
+    }
     return number;
 }
 

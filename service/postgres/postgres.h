@@ -13,12 +13,29 @@
 
 namespace service::postgres {
 
-// Any failure talking to PostgreSQL; the message names the step and the server's reason.
+// Any failure talking to PostgreSQL; the message names the step and the server's reason,
+// with its SQLSTATE when the server gave one.
 class Error final : public StoreError
 {
 public:
-    using StoreError::StoreError;
+    explicit Error(const std::string &what, Kind kind = Kind::Fault, std::string state = {})
+        : StoreError(what, kind)
+        , m_state(std::move(state))
+    {
+    }
+
+    // The server's SQLSTATE, five characters; empty for a failure the server did not report
+    // (a connection lost, a time limit the store ran out of).
+    const std::string &state() const { return m_state; }
+
+private:
+    std::string m_state;
 };
+
+// What a failure the server reported with SQLSTATE `state` means to a reader: a connection
+// failure, a shutdown, a lost conflict or a shortage is Retryable; a statement cancelled at
+// statement_timeout is TimeLimit; everything else is a Fault.
+StoreError::Kind kindOfState(std::string_view state);
 
 struct ConnectionCloser
 {
@@ -71,7 +88,8 @@ void prepare(PGconn *connection, const char *name, const std::string &sql, Deadl
 Result run(PGconn *connection, const char *name, std::initializer_list<std::string_view> parameters,
            Deadline deadline);
 
-// Field of a result row as text, or as a 64-bit integer.
+// Field of a result row as text, or as a 64-bit integer; a field that is not a whole number
+// in range (null, empty, a fraction, text) throws an Error of kind Fault.
 std::string text(const PGresult *result, int row, int column);
 std::int64_t integer(const PGresult *result, int row, int column);
 

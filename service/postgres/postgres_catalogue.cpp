@@ -39,22 +39,32 @@ CREATE TABLE catalogue_next.records(
 CREATE TABLE catalogue_next.titles(
     rank bigint NOT NULL,
     title_folded text NOT NULL);
-CREATE TABLE catalogue_next.title_grams(
-    gram text COLLATE "C" NOT NULL,
-    rank bigint NOT NULL);
+-- The distinct single characters and pairs of neighbouring characters of a title, as
+-- titleGrams makes them: what the short-title index holds.
+CREATE FUNCTION catalogue_next.title_grams(title text) RETURNS text[]
+    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+    SELECT coalesce(array_agg(DISTINCT gram), '{}') FROM (
+        SELECT substr(title, i, 1) AS gram FROM generate_series(1, length(title)) i
+        UNION ALL
+        SELECT substr(title, i, 2) FROM generate_series(1, length(title) - 1) i) grams $$;
 )sql";
 
 // Title search for three or more characters goes through the trigram index on the titles
-// with ASCII letters lowered; one or two characters through the grams, as in the SQLite
-// file; category pages through the category index.
+// with ASCII letters lowered; one or two characters through the index of their grams, which
+// GIN keeps as compressed lists of rows (a 70th of a table of gram and rank pairs with its
+// key); category pages through the category index. The B-tree indexes are filled: rows come
+// in bulk at their right-hand end, and the catalogue is mostly read.
 constexpr const char *indexes = R"sql(
 ALTER TABLE catalogue_next.categories ADD PRIMARY KEY (id), ADD UNIQUE (text);
-ALTER TABLE catalogue_next.records ADD PRIMARY KEY (rank), ADD UNIQUE (id),
+ALTER TABLE catalogue_next.records ADD PRIMARY KEY (rank) WITH (fillfactor = 100),
+    ADD UNIQUE (id) WITH (fillfactor = 100),
     ADD FOREIGN KEY (category_id) REFERENCES catalogue_next.categories(id);
-ALTER TABLE catalogue_next.titles ADD PRIMARY KEY (rank);
-ALTER TABLE catalogue_next.title_grams ADD PRIMARY KEY (gram, rank);
-CREATE INDEX records_by_category ON catalogue_next.records(category_id, rank);
+ALTER TABLE catalogue_next.titles ADD PRIMARY KEY (rank) WITH (fillfactor = 100);
+CREATE INDEX records_by_category ON catalogue_next.records(category_id, rank)
+    WITH (fillfactor = 100);
 CREATE INDEX titles_by_trigram ON catalogue_next.titles USING gin (title_folded gin_trgm_ops);
+CREATE INDEX titles_by_gram ON catalogue_next.titles
+    USING gin (catalogue_next.title_grams(title_folded));
 )sql";
 
 // A transaction that is rolled back unless commit() is reached.
@@ -86,7 +96,7 @@ private:
     bool m_committed = false;
 };
 
-// Copies `records` with their title grams into the tables of `schema`, one pass over the
+// Copies `records` with their folded titles into the tables of `schema`, one pass over the
 // records for each table; `categoryIds` holds the id of every record's category.
 void copyRecords(PGconn *db, const std::string &schema, const RecordPasses &records,
                  const std::map<std::string, std::int64_t, std::less<>> &categoryIds)
@@ -105,23 +115,11 @@ void copyRecords(PGconn *db, const std::string &schema, const RecordPasses &reco
         });
         copy.finish();
     }
-    {
-        postgres::CopyIn copy(db, schema + ".titles");
-        records.forEach([&copy](const CatalogueRecord &record) {
-            copy.field(servingRank(record.updateTime, record.id));
-            copy.field(std::string_view(asciiLower(record.title)));
-            copy.endRow();
-        });
-        copy.finish();
-    }
-    postgres::CopyIn copy(db, schema + ".title_grams");
+    postgres::CopyIn copy(db, schema + ".titles");
     records.forEach([&copy](const CatalogueRecord &record) {
-        const std::int64_t rank = servingRank(record.updateTime, record.id);
-        for (const std::string &gram : titleGrams(asciiLower(record.title))) {
-            copy.field(std::string_view(gram));
-            copy.field(rank);
-            copy.endRow();
-        }
+        copy.field(servingRank(record.updateTime, record.id));
+        copy.field(std::string_view(asciiLower(record.title)));
+        copy.endRow();
     });
     copy.finish();
 }
@@ -231,7 +229,6 @@ void writePostgresCatalogue(const std::string &uri, const RecordPasses &records)
     // Index-only scans need the visibility map; the planner needs the statistics.
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.records");
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.titles");
-    postgres::exec(db, "VACUUM (ANALYZE) catalogue.title_grams");
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.categories");
 }
 
@@ -279,30 +276,14 @@ std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const
     const postgres::Result removed =
         postgres::query(db,
                         "DELETE FROM catalogue.records WHERE id = ANY($1::bigint[]) "
-                        "RETURNING rank, category_id, title",
+                        "RETURNING rank, category_id",
                         {joinedIds(ids, '{', '}')});
-
-    postgres::exec(db, "CREATE TEMPORARY TABLE removed_grams(gram text COLLATE \"C\", rank bigint) "
-                       "ON COMMIT DROP");
     std::map<std::int64_t, std::int64_t> counts;
     std::vector<std::int64_t> ranks;
-    {
-        postgres::CopyIn copy(db, "removed_grams");
-        for (int row = 0; row < PQntuples(removed.get()); ++row) {
-            const std::int64_t rank = postgres::integer(removed.get(), row, 0);
-            ranks.push_back(rank);
-            counts[postgres::integer(removed.get(), row, 1)] += 1;
-            const std::string folded = asciiLower(postgres::text(removed.get(), row, 2));
-            for (const std::string &gram : titleGrams(folded)) {
-                copy.field(std::string_view(gram));
-                copy.field(rank);
-                copy.endRow();
-            }
-        }
-        copy.finish();
+    for (int row = 0; row < PQntuples(removed.get()); ++row) {
+        ranks.push_back(postgres::integer(removed.get(), row, 0));
+        counts[postgres::integer(removed.get(), row, 1)] += 1;
     }
-    postgres::exec(db, "DELETE FROM catalogue.title_grams g USING removed_grams r "
-                       "WHERE g.gram = r.gram AND g.rank = r.rank");
     postgres::query(db, "DELETE FROM catalogue.titles WHERE rank = ANY($1::bigint[])",
                     {joinedIds(ranks, '{', '}')});
     for (const auto &[category, count] : counts) {

@@ -24,8 +24,8 @@ struct Prepared
     std::string_view tail;
 };
 
-// Records are stored under their rank in the serving order; the rank index, the category
-// index and the short-title index all list them by rank, so a page is read in order. Each
+// Records are stored under their rank in the serving order; the rank index and the category
+// index list them by rank, so a page is read in order. Each
 // page is read from the rank its listing's page starts at (0 for the first pages: ranks are
 // never negative), so a deep page is a seek in the index, not a walk past the records before
 // it.
@@ -38,8 +38,13 @@ constexpr Prepared statements[] = {
     // Through the trigram index: the server takes the pattern's trigrams and checks every
     // candidate against the pattern itself.
     {"trigram_count", "SELECT count(*) FROM catalogue.titles WHERE title_folded LIKE $1", ""},
-    {"gram_count", "SELECT count(*) FROM catalogue.title_grams WHERE gram = $1", ""},
-    // Several categories, or a title of three or more characters: either walk the ranks and
+    // Through the index of the titles' grams, which lists a title for each of its single
+    // characters and pairs of them.
+    {"gram_count",
+     "SELECT count(*) FROM catalogue.titles WHERE catalogue.title_grams(title_folded) @> "
+     "ARRAY[$1::text]",
+     ""},
+    // Several categories, or a title: either walk the ranks and
     // keep the matches, or collect every match through its index and sort them;
     // walkInServingOrder chooses. "+ 0" and "|| ''" keep the planner from the other way.
     {"categories_walk", columns,
@@ -54,31 +59,38 @@ constexpr Prepared statements[] = {
     {"trigram_collect", columns,
      "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE title_folded LIKE $1 "
      "AND rank + 0 >= $4 ORDER BY rank + 0 LIMIT $2 OFFSET $3) ORDER BY r.rank"},
-    {"gram_page", columns,
-     "WHERE r.rank IN (SELECT rank FROM catalogue.title_grams WHERE gram = $1 "
+    {"gram_walk", columns,
+     "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE strpos(title_folded, $1) > 0 "
      "AND rank >= $4 ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
-    // Where the pages of a listing of $1 records a page start: every $1-th rank of the
-    // listing, counted in one pass on the server.
+    {"gram_collect", columns,
+     "WHERE r.rank IN (SELECT rank FROM catalogue.titles "
+     "WHERE catalogue.title_grams(title_folded) @> ARRAY[$1::text] "
+     "AND rank + 0 >= $4 ORDER BY rank + 0 LIMIT $2 OFFSET $3) ORDER BY r.rank"},
+    // Records by their ranks, a lookup each in the rank index.
+    {"ranks_page", columns, "WHERE r.rank = ANY($1::bigint[]) ORDER BY r.rank"},
+    // The first rank of a listing and every $1-th after it (where its pages of $1 records
+    // start, or all of its ranks for 1), counted in one pass on the server.
     {"all_ranks",
      "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
-     "FROM catalogue.records) s WHERE n % $1 = 1 ORDER BY rank",
+     "FROM catalogue.records) s WHERE (n - 1) % $1 = 0 ORDER BY rank",
      ""},
     {"one_category_ranks",
      "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
-     "FROM catalogue.records WHERE category_id = $2) s WHERE n % $1 = 1 ORDER BY rank",
+     "FROM catalogue.records WHERE category_id = $2) s WHERE (n - 1) % $1 = 0 ORDER BY rank",
      ""},
     {"categories_ranks",
      "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
      "FROM catalogue.records WHERE category_id = ANY($2::bigint[])) s "
-     "WHERE n % $1 = 1 ORDER BY rank",
+     "WHERE (n - 1) % $1 = 0 ORDER BY rank",
      ""},
     {"trigram_ranks",
      "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
-     "FROM catalogue.titles WHERE title_folded LIKE $2) s WHERE n % $1 = 1 ORDER BY rank",
+     "FROM catalogue.titles WHERE title_folded LIKE $2) s WHERE (n - 1) % $1 = 0 ORDER BY rank",
      ""},
     {"gram_ranks",
      "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
-     "FROM catalogue.title_grams WHERE gram = $2) s WHERE n % $1 = 1 ORDER BY rank",
+     "FROM catalogue.titles WHERE catalogue.title_grams(title_folded) @> ARRAY[$2::text]) s "
+     "WHERE (n - 1) % $1 = 0 ORDER BY rank",
      ""},
 };
 
@@ -106,11 +118,12 @@ std::string utcClock()
 // Borrows an idle connection, opens one while the pool is below its size, or waits for one
 // to come back, all until the deadline. A connection that broke, or whose statement is still
 // running because the store stopped waiting for it, is not given back.
-class PostgresStore::Lease final
+class PostgresStore::Lease final : public CatalogueReads
 {
 public:
     Lease(const PostgresStore &store, Clock::time_point deadline)
         : m_store(store)
+        , m_until(deadline + answerGrace)
     {
         std::unique_lock lock(store.m_poolMutex);
         if (!store.m_returned.wait_until(lock, deadline, [&store] {
@@ -143,7 +156,7 @@ public:
             --store.m_open;
             store.m_attempting = false;
             store.m_returned.notify_one();
-            if (error.kind() == StoreError::Kind::Failed)
+            if (error.kind() == StoreError::Kind::Fault)
                 throw;
             store.markUnreachable(error.what());
             throw postgres::Error(std::string(error.what()), StoreError::Kind::Unreachable);
@@ -153,10 +166,11 @@ public:
         store.m_unreachableSince.clear();
         store.m_retryPause = firstRetry;
     }
-    ~Lease()
+    ~Lease() override
     {
         PGconn *db = m_connection->db.get();
-        const bool sound = PQstatus(db) == CONNECTION_OK && PQtransactionStatus(db) == PQTRANS_IDLE;
+        const bool sound =
+            !m_drop && PQstatus(db) == CONNECTION_OK && PQtransactionStatus(db) == PQTRANS_IDLE;
         const std::lock_guard lock(m_store.m_poolMutex);
         if (sound) {
             m_store.m_idle.push_back(std::move(m_connection));
@@ -174,23 +188,155 @@ public:
     Lease(const Lease &) = delete;
     Lease &operator=(const Lease &) = delete;
 
-    Connection &operator*() const { return *m_connection; }
-    void dropIdleConnections() { m_dropIdle = true; }
+    std::int64_t version() override
+    {
+        const postgres::Result result = run("version", {});
+        return PQntuples(result.get()) > 0 ? postgres::integer(result.get(), 0, 0) : 0;
+    }
+
+    CategoryIndex categories() override
+    {
+        const postgres::Result result = run("categories", {});
+        std::vector<CategoryCount> categories;
+        for (int row = 0; row < PQntuples(result.get()); ++row) {
+            categories.push_back({postgres::integer(result.get(), row, 0),
+                                  postgres::text(result.get(), row, 1),
+                                  postgres::integer(result.get(), row, 2)});
+        }
+        return CategoryIndex(std::move(categories));
+    }
+
+    std::int64_t countTitle(const SearchPlan &plan) override
+    {
+        const bool trigram = plan.kind == SearchPlan::Kind::TitleTrigram;
+        const postgres::Result count =
+            run(trigram ? "trigram_count" : "gram_count", {listing(plan)});
+        return postgres::integer(count.get(), 0, 0);
+    }
+
+    std::vector<std::int64_t> listingRanks(const SearchPlan &plan, std::int64_t every) override
+    {
+        const std::string step = std::to_string(every);
+        const std::string filter = listing(plan);
+        const bool oneCategory = plan.categoryIds.size() == 1;
+        const postgres::Result ranks =
+            plan.kind == SearchPlan::Kind::All
+                ? run("all_ranks", {step})
+                : run(plan.kind == SearchPlan::Kind::Category
+                          ? (oneCategory ? "one_category_ranks" : "categories_ranks")
+                      : plan.kind == SearchPlan::Kind::TitleTrigram ? "trigram_ranks"
+                                                                    : "gram_ranks",
+                      {step, filter});
+        std::vector<std::int64_t> kept;
+        kept.reserve(static_cast<std::size_t>(PQntuples(ranks.get())));
+        for (int row = 0; row < PQntuples(ranks.get()); ++row)
+            kept.push_back(postgres::integer(ranks.get(), row, 0));
+        return kept;
+    }
+
+    std::vector<CatalogueRecord> readPage(const SearchPlan &plan, const PageRead &read) override
+    {
+        const std::string limit = std::to_string(read.pageSize);
+        const std::string skip = std::to_string(read.seek.skip);
+        const std::string from = std::to_string(read.seek.fromRank);
+        const std::string filter = listing(plan);
+        switch (plan.kind) {
+        case SearchPlan::Kind::All:
+            return records(run("all_page", {limit, skip, from}));
+        case SearchPlan::Kind::Category:
+            return records(run(plan.categoryIds.size() == 1 ? "one_category_page"
+                               : read.walk                  ? "categories_walk"
+                                                            : "categories_collect",
+                               {filter, limit, skip, from}));
+        case SearchPlan::Kind::TitleTrigram:
+            return records(
+                run(read.walk ? "trigram_walk" : "trigram_collect", {filter, limit, skip, from}));
+        case SearchPlan::Kind::TitleGram:
+        case SearchPlan::Kind::Nothing:
+            break;
+        }
+        return records(run(read.walk ? "gram_walk" : "gram_collect", {filter, limit, skip, from}));
+    }
+
+    std::vector<CatalogueRecord> readRanks(std::span<const std::int64_t> ranks) override
+    {
+        return records(run("ranks_page", {joinedIds(ranks, '{', '}')}));
+    }
+
+    void failed(const StoreError *error) override
+    {
+        if (!error)
+            return;
+        // A connection that met a retryable failure is given up even when it looks sound: the
+        // next request starts on a new one.
+        if (error->kind() == StoreError::Kind::Retryable)
+            m_drop = true;
+        // The server did not even report its own cancellation: it may be frozen.
+        if (error->kind() == StoreError::Kind::TimeLimit &&
+            PQtransactionStatus(m_connection->db.get()) == PQTRANS_ACTIVE)
+            m_dropIdle = true;
+    }
 
 private:
+    postgres::Result run(const char *statement, std::initializer_list<std::string_view> parameters)
+    {
+        return postgres::run(m_connection->db.get(), statement, parameters, m_until);
+    }
+
+    // What names the plan's listing in the statements: a category id, an array of them, or
+    // the title's text as its index takes it; nothing for the whole catalogue.
+    static std::string listing(const SearchPlan &plan)
+    {
+        switch (plan.kind) {
+        case SearchPlan::Kind::All:
+            break;
+        case SearchPlan::Kind::Category:
+            return plan.categoryIds.size() == 1 ? std::to_string(plan.categoryIds.front())
+                                                : joinedIds(plan.categoryIds, '{', '}');
+        case SearchPlan::Kind::TitleTrigram:
+            return containsPattern(plan.foldedTitle);
+        case SearchPlan::Kind::TitleGram:
+        case SearchPlan::Kind::Nothing:
+            return plan.foldedTitle;
+        }
+        return {};
+    }
+
+    static std::vector<CatalogueRecord> records(const postgres::Result &rows)
+    {
+        const int count = PQntuples(rows.get());
+        std::vector<CatalogueRecord> records;
+        records.reserve(static_cast<std::size_t>(count));
+        for (int row = 0; row < count; ++row) {
+            CatalogueRecord record;
+            record.id = postgres::integer(rows.get(), row, 0);
+            record.category = postgres::text(rows.get(), row, 1);
+            record.title = postgres::text(rows.get(), row, 2);
+            record.remark = postgres::text(rows.get(), row, 3);
+            record.updateTime = postgres::text(rows.get(), row, 4);
+            record.downloadField = postgres::text(rows.get(), row, 5);
+            records.push_back(std::move(record));
+        }
+        return records;
+    }
+
     const PostgresStore &m_store;
+    const Clock::time_point m_until;
     std::unique_ptr<Connection> m_connection;
+    // Give up this connection, or every idle one too, when it comes back.
+    bool m_drop = false;
     bool m_dropIdle = false;
 };
 
 PostgresStore::PostgresStore(std::string uri, StoreLimits limits)
-    : m_uri(std::move(uri))
+    : SearchingStore(limits.rememberedTitleRanks)
+    , m_uri(std::move(uri))
     , m_limits(limits)
 {
     const auto deadline =
         Clock::now() + std::max<Clock::duration>(limits.queryTimeLimit, std::chrono::seconds(10));
-    const Lease lease(*this, deadline);
-    view(*lease, deadline);
+    Lease lease(*this, deadline);
+    view(lease);
 }
 
 PostgresStore::~PostgresStore() = default;
@@ -232,147 +378,9 @@ PostgresStore::openConnection(Clock::time_point deadline) const
     return connection;
 }
 
-std::shared_ptr<const CatalogueView> PostgresStore::view(Connection &connection,
-                                                         Clock::time_point deadline) const
+std::unique_ptr<CatalogueReads> PostgresStore::lease() const
 {
-    PGconn *db = connection.db.get();
-    const auto readVersion = [db, deadline] {
-        const postgres::Result result = postgres::run(db, "version", {}, deadline + answerGrace);
-        return PQntuples(result.get()) > 0 ? postgres::integer(result.get(), 0, 0) : 0;
-    };
-    const auto load = [db, deadline] {
-        const postgres::Result result = postgres::run(db, "categories", {}, deadline + answerGrace);
-        std::vector<CategoryCount> categories;
-        for (int row = 0; row < PQntuples(result.get()); ++row) {
-            categories.push_back({postgres::integer(result.get(), row, 0),
-                                  postgres::text(result.get(), row, 1),
-                                  postgres::integer(result.get(), row, 2)});
-        }
-        return CategoryIndex(std::move(categories));
-    };
-    return m_snapshot.current(readVersion, load);
-}
-
-std::int64_t PostgresStore::recordCount() const
-{
-    const Clock::time_point deadline = Clock::now() + m_limits.queryTimeLimit;
-    Lease lease(*this, deadline);
-    try {
-        return view(*lease, deadline)->categories().recordCount();
-    } catch (const StoreError &error) {
-        if (error.kind() == StoreError::Kind::TimeLimit)
-            lease.dropIdleConnections();
-        throw;
-    }
-}
-
-ResultPage PostgresStore::search(const SearchQuery &query, std::int64_t pageSize) const
-{
-    const Clock::time_point deadline = Clock::now() + m_limits.queryTimeLimit;
-    Lease lease(*this, deadline);
-    try {
-        return searchWith(*lease, query, pageSize, deadline);
-    } catch (const StoreError &error) {
-        // The server did not even report its own cancellation: it may be frozen.
-        if (error.kind() == StoreError::Kind::TimeLimit &&
-            PQtransactionStatus((*lease).db.get()) == PQTRANS_ACTIVE)
-            lease.dropIdleConnections();
-        throw;
-    }
-}
-
-ResultPage PostgresStore::searchWith(Connection &connection, const SearchQuery &query,
-                                     std::int64_t pageSize, Clock::time_point deadline) const
-{
-    PGconn *db = connection.db.get();
-    const Clock::time_point until = deadline + answerGrace;
-    const std::shared_ptr<const CatalogueView> current = view(connection, deadline);
-    const SearchPlan plan = planSearch(query, current->categories());
-
-    std::string filter;
-    ResultPage result;
-    if (plan.kind == SearchPlan::Kind::TitleTrigram || plan.kind == SearchPlan::Kind::TitleGram) {
-        const bool trigram = plan.kind == SearchPlan::Kind::TitleTrigram;
-        filter = trigram ? containsPattern(plan.foldedTitle) : plan.foldedTitle;
-        result.total = current->titleTotal(plan.foldedTitle, [&] {
-            const char *count = trigram ? "trigram_count" : "gram_count";
-            return postgres::integer(postgres::run(db, count, {filter}, until).get(), 0, 0);
-        });
-    } else {
-        result.total = plan.total.value_or(0);
-    }
-    result.pageCount = pageCountOf(result.total, pageSize);
-    const std::optional<std::int64_t> offset = pageOffset(query.page, result.pageCount, pageSize);
-    if (plan.kind == SearchPlan::Kind::Nothing || !offset)
-        return result;
-
-    const bool oneCategory =
-        plan.kind == SearchPlan::Kind::Category && plan.categoryIds.size() == 1;
-    if (oneCategory)
-        filter = std::to_string(plan.categoryIds.front());
-    else if (plan.kind == SearchPlan::Kind::Category)
-        filter = joinedIds(plan.categoryIds, '{', '}');
-
-    const std::string limit = std::to_string(pageSize);
-    std::shared_ptr<const std::vector<std::int64_t>> starts;
-    if (query.page >= seekFromPage) {
-        starts = current->pageStarts(listingKey(plan, pageSize), [&] {
-            const postgres::Result ranks =
-                plan.kind == SearchPlan::Kind::All
-                    ? postgres::run(db, "all_ranks", {limit}, until)
-                    : postgres::run(db,
-                                    oneCategory                               ? "one_category_ranks"
-                                    : plan.kind == SearchPlan::Kind::Category ? "categories_ranks"
-                                    : plan.kind == SearchPlan::Kind::TitleTrigram ? "trigram_ranks"
-                                                                                  : "gram_ranks",
-                                    {limit, filter}, until);
-            std::vector<std::int64_t> kept;
-            kept.reserve(static_cast<std::size_t>(PQntuples(ranks.get())));
-            for (int row = 0; row < PQntuples(ranks.get()); ++row)
-                kept.push_back(postgres::integer(ranks.get(), row, 0));
-            return kept;
-        });
-    }
-    const PageSeek seek = pageSeek(*offset, pageSize, starts.get());
-    const std::string skip = std::to_string(seek.skip);
-    const std::string from = std::to_string(seek.fromRank);
-    const bool walk =
-        walkInServingOrder(result.total, current->categories().recordCount(), seek.skip, pageSize);
-    postgres::Result rows;
-    switch (plan.kind) {
-    case SearchPlan::Kind::All:
-        rows = postgres::run(db, "all_page", {limit, skip, from}, until);
-        break;
-    case SearchPlan::Kind::Category:
-        rows = postgres::run(db,
-                             oneCategory ? "one_category_page"
-                             : walk      ? "categories_walk"
-                                         : "categories_collect",
-                             {filter, limit, skip, from}, until);
-        break;
-    case SearchPlan::Kind::TitleTrigram:
-        rows = postgres::run(db, walk ? "trigram_walk" : "trigram_collect",
-                             {filter, limit, skip, from}, until);
-        break;
-    case SearchPlan::Kind::TitleGram:
-    case SearchPlan::Kind::Nothing:
-        rows = postgres::run(db, "gram_page", {filter, limit, skip, from}, until);
-        break;
-    }
-
-    const int count = PQntuples(rows.get());
-    result.records.reserve(static_cast<std::size_t>(count));
-    for (int row = 0; row < count; ++row) {
-        CatalogueRecord record;
-        record.id = postgres::integer(rows.get(), row, 0);
-        record.category = postgres::text(rows.get(), row, 1);
-        record.title = postgres::text(rows.get(), row, 2);
-        record.remark = postgres::text(rows.get(), row, 3);
-        record.updateTime = postgres::text(rows.get(), row, 4);
-        record.downloadField = postgres::text(rows.get(), row, 5);
-        result.records.push_back(std::move(record));
-    }
-    return result;
+    return std::make_unique<Lease>(*this, Clock::now() + m_limits.queryTimeLimit);
 }
 
 } // namespace service

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "catalogue_snapshot.h"
-#include "catalogue_store.h"
+#include "searching_store.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -24,7 +23,7 @@ namespace service {
 // them tries again after a pause that doubles from 250 ms up to 2 s, so the store rides out a
 // server restart or outage with quick 503 answers and at most four connection attempts a
 // second.
-class PostgresStore final : public CatalogueStore
+class PostgresStore final : public SearchingStore
 {
 public:
     static constexpr std::size_t maxConnections = 16;
@@ -42,25 +41,18 @@ public:
     PostgresStore(const PostgresStore &) = delete;
     PostgresStore &operator=(const PostgresStore &) = delete;
 
-    ResultPage search(const SearchQuery &query, std::int64_t pageSize) const override;
-    std::int64_t recordCount() const override;
-
 private:
     using Clock = std::chrono::steady_clock;
     struct Connection;
     class Lease;
 
     std::unique_ptr<Connection> openConnection(Clock::time_point deadline) const;
-    std::shared_ptr<const CatalogueView> view(Connection &connection,
-                                              Clock::time_point deadline) const;
-    ResultPage searchWith(Connection &connection, const SearchQuery &query, std::int64_t pageSize,
-                          Clock::time_point deadline) const;
+    std::unique_ptr<CatalogueReads> lease() const override;
     // Under m_poolMutex: a connection could not be opened.
     void markUnreachable(const std::string &reason) const;
 
     std::string m_uri;
     StoreLimits m_limits;
-    mutable CatalogueSnapshot m_snapshot;
     mutable std::mutex m_poolMutex;
     mutable std::condition_variable m_returned;
     mutable std::vector<std::unique_ptr<Connection>> m_idle;

@@ -4,9 +4,33 @@ namespace service::sqlite {
 
 namespace {
 
+// Failures that another connection may not meet a moment later: a file being written,
+// replaced or copied over under the reader, or a machine short of memory or disk.
+StoreError::Kind kindOf(int status)
+{
+    switch (status & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_PROTOCOL:
+    case SQLITE_SCHEMA:
+        return StoreError::Kind::Retryable;
+    default:
+        return StoreError::Kind::Fault;
+    }
+}
+
 [[noreturn]] void fail(sqlite3 *db, std::string_view what)
 {
-    throw Error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+    if (!db)
+        throw Error(std::string(what) + ": out of memory", StoreError::Kind::Retryable);
+    throw Error(std::string(what) + ": " + sqlite3_errmsg(db),
+                kindOf(sqlite3_extended_errcode(db)));
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
 #include <string_view>
 
 namespace service {
@@ -26,44 +25,50 @@ constexpr std::string_view columns =
 // Every index lists records by rank, the serving order: a page never needs a sort. Each page
 // is read from the rank its listing's page starts at (0 for the first pages: ranks are never
 // negative), so a deep page is a seek in the index, not a walk past the records before it.
-constexpr std::string_view allPageSql = "WHERE r.rank >= ?3 ORDER BY r.rank LIMIT ?1 OFFSET ?2";
+// The statements name their parameters: :listing (a category id, a JSON array of them, or
+// the title's text as its index takes it), :limit, :skip and :from for a page, :every for
+// ranks.
+constexpr std::string_view allPageSql =
+    "WHERE r.rank >= :from ORDER BY r.rank LIMIT :limit OFFSET :skip";
 constexpr std::string_view oneCategoryPageSql =
-    "WHERE r.category_id = ?1 AND r.rank >= ?4 ORDER BY r.rank LIMIT ?2 OFFSET ?3";
+    "WHERE r.category_id = :listing AND r.rank >= :from ORDER BY r.rank LIMIT :limit OFFSET :skip";
 // Several categories: either walk the ranks and keep the matches, or collect the matches
 // through the category index and sort them; walkInServingOrder chooses. The records stay the
 // outer loop (CROSS JOIN), so that the walk is one pass; NOT INDEXED still lets the walk start
 // at a rank, as ranks are the rowids.
 constexpr std::string_view categoriesWalkSql =
     "NOT INDEXED CROSS JOIN categories c ON c.id = r.category_id "
-    "WHERE r.category_id IN (SELECT value FROM json_each(?1)) AND r.rank >= ?4 "
-    "ORDER BY r.rank LIMIT ?2 OFFSET ?3";
+    "WHERE r.category_id IN (SELECT value FROM json_each(:listing)) AND r.rank >= :from "
+    "ORDER BY r.rank LIMIT :limit OFFSET :skip";
 constexpr std::string_view categoriesIndexSql =
     "INDEXED BY records_by_category CROSS JOIN categories c ON c.id = r.category_id "
-    "WHERE r.category_id IN (SELECT value FROM json_each(?1)) AND r.rank >= ?4 "
-    "ORDER BY r.rank LIMIT ?2 OFFSET ?3";
+    "WHERE r.category_id IN (SELECT value FROM json_each(:listing)) AND r.rank >= :from "
+    "ORDER BY r.rank LIMIT :limit OFFSET :skip";
 constexpr std::string_view trigramCountSql =
-    "SELECT count(*) FROM title_trigrams WHERE title_trigrams MATCH ?1";
+    "SELECT count(*) FROM title_trigrams WHERE title_trigrams MATCH :listing";
 constexpr std::string_view trigramPageSql =
-    "WHERE r.rank IN (SELECT rowid FROM title_trigrams WHERE title_trigrams MATCH ?1 "
-    "AND rowid >= ?4 ORDER BY rowid LIMIT ?2 OFFSET ?3) ORDER BY r.rank";
-constexpr std::string_view gramCountSql = "SELECT count(*) FROM title_grams WHERE gram = ?1";
+    "WHERE r.rank IN (SELECT rowid FROM title_trigrams WHERE title_trigrams MATCH :listing "
+    "AND rowid >= :from ORDER BY rowid LIMIT :limit OFFSET :skip) ORDER BY r.rank";
+constexpr std::string_view gramCountSql = "SELECT count(*) FROM title_grams WHERE gram = :listing";
 constexpr std::string_view gramPageSql =
-    "WHERE r.rank IN (SELECT rank FROM title_grams WHERE gram = ?1 AND rank >= ?4 "
-    "ORDER BY rank LIMIT ?2 OFFSET ?3) ORDER BY r.rank";
-// The ranks of a whole listing in order, from which its page starts are kept: one pass over
-// the narrowest index that lists it. For the whole catalogue that is the category index,
-// sorted (a twentieth of the table's size, which a scan would read whole).
+    "WHERE r.rank IN (SELECT rank FROM title_grams WHERE gram = :listing AND rank >= :from "
+    "ORDER BY rank LIMIT :limit OFFSET :skip) ORDER BY r.rank";
+constexpr std::string_view ranksPageSql =
+    "WHERE r.rank IN (SELECT value FROM json_each(:listing)) ORDER BY r.rank";
+// The ranks of a whole listing in order, of which every :every-th is kept: one pass over the
+// narrowest index that lists it. For the whole catalogue that is the category index, sorted
+// (a twentieth of the table's size, which a scan would read whole).
 constexpr std::string_view allRanksSql =
     "SELECT rank FROM records INDEXED BY records_by_category ORDER BY rank";
 constexpr std::string_view oneCategoryRanksSql =
-    "SELECT rank FROM records WHERE category_id = ?1 ORDER BY rank";
+    "SELECT rank FROM records WHERE category_id = :listing ORDER BY rank";
 constexpr std::string_view categoriesRanksSql =
     "SELECT rank FROM records INDEXED BY records_by_category "
-    "WHERE category_id IN (SELECT value FROM json_each(?1)) ORDER BY rank";
+    "WHERE category_id IN (SELECT value FROM json_each(:listing)) ORDER BY rank";
 constexpr std::string_view trigramRanksSql =
-    "SELECT rowid FROM title_trigrams WHERE title_trigrams MATCH ?1 ORDER BY rowid";
+    "SELECT rowid FROM title_trigrams WHERE title_trigrams MATCH :listing ORDER BY rowid";
 constexpr std::string_view gramRanksSql =
-    "SELECT rank FROM title_grams WHERE gram = ?1 ORDER BY rank";
+    "SELECT rank FROM title_grams WHERE gram = :listing ORDER BY rank";
 constexpr std::string_view versionSql = "SELECT version FROM catalogue_state";
 constexpr std::string_view categoriesSql =
     "SELECT id, text, record_count FROM categories ORDER BY id";
@@ -93,13 +98,52 @@ private:
     sqlite3_stmt *m_statement;
 };
 
-std::int64_t countRows(sqlite3_stmt *statement, std::string_view filter)
+// Binds `value` to the parameter `name` of `statement`, when the statement has one.
+template <typename Value> void bindNamed(sqlite3_stmt *statement, const char *name, Value value)
 {
-    const StatementUse use(statement);
-    sqlite::bind(statement, 1, filter);
-    if (!sqlite::step(statement))
-        return 0;
-    return sqlite3_column_int64(statement, 0);
+    if (const int index = sqlite3_bind_parameter_index(statement, name); index > 0)
+        sqlite::bind(statement, index, value);
+}
+
+// What names the plan's listing in the statements: a category id, a JSON array of them, or
+// the title's text as its index takes it; nothing for the whole catalogue.
+void bindListing(sqlite3_stmt *statement, const SearchPlan &plan)
+{
+    switch (plan.kind) {
+    case SearchPlan::Kind::All:
+        break;
+    case SearchPlan::Kind::Category:
+        if (plan.categoryIds.size() == 1)
+            bindNamed(statement, ":listing", plan.categoryIds.front());
+        else
+            bindNamed(statement, ":listing",
+                      std::string_view(joinedIds(plan.categoryIds, '[', ']')));
+        break;
+    case SearchPlan::Kind::TitleTrigram:
+        bindNamed(statement, ":listing", std::string_view(ftsPhrase(plan.foldedTitle)));
+        break;
+    case SearchPlan::Kind::TitleGram:
+    case SearchPlan::Kind::Nothing:
+        bindNamed(statement, ":listing", std::string_view(plan.foldedTitle));
+        break;
+    }
+}
+
+std::vector<CatalogueRecord> readRecords(sqlite3_stmt *statement, std::size_t expected)
+{
+    std::vector<CatalogueRecord> records;
+    records.reserve(expected);
+    while (sqlite::step(statement)) {
+        CatalogueRecord record;
+        record.id = sqlite3_column_int64(statement, 0);
+        record.category = sqlite::columnText(statement, 1);
+        record.title = sqlite::columnText(statement, 2);
+        record.remark = sqlite::columnText(statement, 3);
+        record.updateTime = sqlite::columnText(statement, 4);
+        record.downloadField = sqlite::columnText(statement, 5);
+        records.push_back(std::move(record));
+    }
+    return records;
 }
 
 // A reader waits this long (or for its time limit, when that is shorter) only while a writer
@@ -143,6 +187,7 @@ struct SqliteStore::Connection
     sqlite::Statement trigramPage;
     sqlite::Statement gramCount;
     sqlite::Statement gramPage;
+    sqlite::Statement ranksPage;
     sqlite::Statement allRanks;
     sqlite::Statement oneCategoryRanks;
     sqlite::Statement categoriesRanks;
@@ -150,13 +195,13 @@ struct SqliteStore::Connection
     sqlite::Statement gramRanks;
 };
 
-// Borrows an idle connection, or opens one when all are in use; gives it back afterwards.
-class SqliteStore::Lease final
+// Borrows an idle connection, or opens one when all are in use, and starts the request's time
+// limit on it; gives it back afterwards.
+class SqliteStore::Lease final : public CatalogueReads
 {
 public:
     explicit Lease(const SqliteStore &store)
         : m_store(store)
-        , m_exceptions(std::uncaught_exceptions())
     {
         store.followReplacedFile();
         std::unique_lock lock(store.m_idleMutex);
@@ -169,24 +214,22 @@ public:
             // belong to one database only.
             if (!store.m_staleClosed.wait_for(lock, staleCloseTimeout,
                                               [&store] { return store.m_staleInUse == 0; })) {
-                throw sqlite::Error(store.m_path +
-                                    ": the catalogue was replaced and the old one is still read");
+                throw sqlite::Error(
+                    store.m_path + ": the catalogue was replaced and the old one is still read",
+                    StoreError::Kind::Retryable);
             }
             m_connection = store.openConnection();
         }
         ++store.m_inUse;
+        m_connection->deadline = CatalogueSnapshot::Clock::now() + store.m_limits.queryTimeLimit;
     }
-    ~Lease()
+    ~Lease() override
     {
-        // A connection whose read failed may hold pages of a file that changed under it (one
-        // copied over the catalogue, say): it is closed, and the next request starts afresh.
-        // One that was only stopped at the time limit is sound.
-        const bool failed = std::uncaught_exceptions() > m_exceptions && !m_sound;
         m_connection->deadline = CatalogueSnapshot::Clock::time_point::max();
         const std::uint64_t generation = m_connection->generation;
         {
             const std::lock_guard lock(m_store.m_idleMutex);
-            if (generation == m_store.m_generation && !failed) {
+            if (generation == m_store.m_generation && m_sound) {
                 --m_store.m_inUse;
                 m_store.m_idle.push_back(std::move(m_connection));
                 return;
@@ -204,30 +247,125 @@ public:
     Lease(const Lease &) = delete;
     Lease &operator=(const Lease &) = delete;
 
-    Connection &operator*() const { return *m_connection; }
-    // The failure under way leaves the connection fit for the next request.
-    void keepAfterFailure() { m_sound = true; }
+    std::int64_t version() override
+    {
+        sqlite3_stmt *statement = m_connection->version.get();
+        const StatementUse use(statement);
+        const std::int64_t version =
+            sqlite::step(statement) ? sqlite3_column_int64(statement, 0) : std::int64_t{0};
+        // A new file starts its version numbers afresh; the generation tells the files apart.
+        return version ^ static_cast<std::int64_t>(m_connection->generation << 40U);
+    }
+
+    CategoryIndex categories() override
+    {
+        sqlite3_stmt *statement = m_connection->categories.get();
+        const StatementUse use(statement);
+        std::vector<CategoryCount> categories;
+        while (sqlite::step(statement)) {
+            categories.push_back({sqlite3_column_int64(statement, 0),
+                                  sqlite::columnText(statement, 1),
+                                  sqlite3_column_int64(statement, 2)});
+        }
+        return CategoryIndex(std::move(categories));
+    }
+
+    std::int64_t countTitle(const SearchPlan &plan) override
+    {
+        sqlite3_stmt *statement = plan.kind == SearchPlan::Kind::TitleTrigram
+                                      ? m_connection->trigramCount.get()
+                                      : m_connection->gramCount.get();
+        const StatementUse use(statement);
+        bindListing(statement, plan);
+        return sqlite::step(statement) ? sqlite3_column_int64(statement, 0) : 0;
+    }
+
+    std::vector<std::int64_t> listingRanks(const SearchPlan &plan, std::int64_t every) override
+    {
+        const Connection &c = *m_connection;
+        const bool oneCategory = plan.categoryIds.size() == 1;
+        sqlite3_stmt *statement =
+            plan.kind == SearchPlan::Kind::All ? c.allRanks.get()
+            : plan.kind == SearchPlan::Kind::Category
+                ? (oneCategory ? c.oneCategoryRanks.get() : c.categoriesRanks.get())
+            : plan.kind == SearchPlan::Kind::TitleTrigram ? c.trigramRanks.get()
+                                                          : c.gramRanks.get();
+        const StatementUse use(statement);
+        bindListing(statement, plan);
+        std::vector<std::int64_t> kept;
+        for (std::int64_t at = 0; sqlite::step(statement); ++at) {
+            if (at % every == 0)
+                kept.push_back(sqlite3_column_int64(statement, 0));
+        }
+        return kept;
+    }
+
+    std::vector<CatalogueRecord> readPage(const SearchPlan &plan, const PageRead &read) override
+    {
+        const Connection &c = *m_connection;
+        sqlite3_stmt *statement = nullptr;
+        switch (plan.kind) {
+        case SearchPlan::Kind::All:
+            statement = c.allPage.get();
+            break;
+        case SearchPlan::Kind::Category:
+            statement = plan.categoryIds.size() == 1 ? c.oneCategoryPage.get()
+                        : read.walk                  ? c.categoriesWalk.get()
+                                                     : c.categoriesIndex.get();
+            break;
+        case SearchPlan::Kind::TitleTrigram:
+            statement = c.trigramPage.get();
+            break;
+        case SearchPlan::Kind::TitleGram:
+        case SearchPlan::Kind::Nothing:
+            statement = c.gramPage.get();
+            break;
+        }
+        const StatementUse use(statement);
+        bindListing(statement, plan);
+        bindNamed(statement, ":limit", read.pageSize);
+        bindNamed(statement, ":skip", read.seek.skip);
+        bindNamed(statement, ":from", read.seek.fromRank);
+        return readRecords(statement, static_cast<std::size_t>(read.pageSize));
+    }
+
+    std::vector<CatalogueRecord> readRanks(std::span<const std::int64_t> ranks) override
+    {
+        sqlite3_stmt *statement = m_connection->ranksPage.get();
+        const StatementUse use(statement);
+        bindNamed(statement, ":listing", std::string_view(joinedIds(ranks, '[', ']')));
+        return readRecords(statement, ranks.size());
+    }
+
+    // A connection whose read failed may hold pages of a file that changed under it (one
+    // copied over the catalogue, say): it is closed, and the next request starts afresh. One
+    // that was only stopped at the time limit is sound.
+    void failed(const StoreError *error) override
+    {
+        m_sound = error && error->kind() == StoreError::Kind::TimeLimit;
+    }
 
 private:
     const SqliteStore &m_store;
-    const int m_exceptions;
-    bool m_sound = false;
+    bool m_sound = true;
     std::unique_ptr<Connection> m_connection;
 };
 
 SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
-    : m_path(path)
+    : SearchingStore(limits.rememberedTitleRanks)
+    , m_path(path)
     , m_limits(limits)
     , m_fileIdentity(fileIdentity(path))
     , m_fileCheckedAt(CatalogueSnapshot::Clock::now())
 {
-    std::unique_ptr<Connection> connection;
     {
         const std::lock_guard lock(m_idleMutex);
-        connection = openConnection();
+        m_idle.push_back(openConnection());
     }
-    view(*connection);
-    m_idle.push_back(std::move(connection));
+    {
+        Lease first(*this);
+        view(first);
+    }
     m_watcher = std::thread([this] {
         std::unique_lock lock(m_watchMutex);
         while (!m_watchWake.wait_for(lock, CatalogueSnapshot::checkInterval,
@@ -311,6 +449,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     connection->trigramPage = sqlite::prepare(db, concat({columns, trigramPageSql}));
     connection->gramCount = sqlite::prepare(db, gramCountSql);
     connection->gramPage = sqlite::prepare(db, concat({columns, gramPageSql}));
+    connection->ranksPage = sqlite::prepare(db, concat({columns, ranksPageSql}));
     connection->allRanks = sqlite::prepare(db, allRanksSql);
     connection->oneCategoryRanks = sqlite::prepare(db, oneCategoryRanksSql);
     connection->categoriesRanks = sqlite::prepare(db, categoriesRanksSql);
@@ -319,159 +458,9 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     return connection;
 }
 
-std::shared_ptr<const CatalogueView> SqliteStore::view(Connection &connection) const
+std::unique_ptr<CatalogueReads> SqliteStore::lease() const
 {
-    // A new file starts its version numbers afresh; the generation tells the files apart.
-    const auto readVersion = [&connection] {
-        sqlite3_stmt *statement = connection.version.get();
-        const StatementUse use(statement);
-        const std::int64_t version =
-            sqlite::step(statement) ? sqlite3_column_int64(statement, 0) : std::int64_t{0};
-        return version ^ static_cast<std::int64_t>(connection.generation << 40U);
-    };
-    const auto load = [&connection] {
-        sqlite3_stmt *statement = connection.categories.get();
-        const StatementUse use(statement);
-        std::vector<CategoryCount> categories;
-        while (sqlite::step(statement)) {
-            categories.push_back({sqlite3_column_int64(statement, 0),
-                                  sqlite::columnText(statement, 1),
-                                  sqlite3_column_int64(statement, 2)});
-        }
-        return CategoryIndex(std::move(categories));
-    };
-    return m_snapshot.current(readVersion, load);
-}
-
-void SqliteStore::startClock(Connection &connection) const
-{
-    connection.deadline = CatalogueSnapshot::Clock::now() + m_limits.queryTimeLimit;
-}
-
-std::int64_t SqliteStore::recordCount() const
-{
-    Lease lease(*this);
-    startClock(*lease);
-    return view(*lease)->categories().recordCount();
-}
-
-ResultPage SqliteStore::search(const SearchQuery &query, std::int64_t pageSize) const
-{
-    Lease lease(*this);
-    startClock(*lease);
-    try {
-        return searchWith(*lease, query, pageSize);
-    } catch (const StoreError &error) {
-        if (error.kind() != StoreError::Kind::TimeLimit)
-            throw;
-        lease.keepAfterFailure();
-        throw sqlite::Error(m_path + ": a query went past the time limit of " +
-                                std::to_string(m_limits.queryTimeLimit.count()) + " ms",
-                            StoreError::Kind::TimeLimit);
-    }
-}
-
-ResultPage SqliteStore::searchWith(Connection &connection, const SearchQuery &query,
-                                   std::int64_t pageSize) const
-{
-    const std::shared_ptr<const CatalogueView> current = view(connection);
-    const SearchPlan plan = planSearch(query, current->categories());
-
-    std::string filter;
-    ResultPage result;
-    if (plan.kind == SearchPlan::Kind::TitleTrigram || plan.kind == SearchPlan::Kind::TitleGram) {
-        const bool trigram = plan.kind == SearchPlan::Kind::TitleTrigram;
-        filter = trigram ? ftsPhrase(plan.foldedTitle) : plan.foldedTitle;
-        sqlite3_stmt *count = trigram ? connection.trigramCount.get() : connection.gramCount.get();
-        result.total =
-            current->titleTotal(plan.foldedTitle, [&] { return countRows(count, filter); });
-    } else {
-        result.total = plan.total.value_or(0);
-    }
-    result.pageCount = pageCountOf(result.total, pageSize);
-    const std::optional<std::int64_t> offset = pageOffset(query.page, result.pageCount, pageSize);
-    if (plan.kind == SearchPlan::Kind::Nothing || !offset)
-        return result;
-
-    const bool oneCategory =
-        plan.kind == SearchPlan::Kind::Category && plan.categoryIds.size() == 1;
-    if (plan.kind == SearchPlan::Kind::Category && !oneCategory)
-        filter = joinedIds(plan.categoryIds, '[', ']');
-    // Binds what names the listing: a category id, a JSON array of them, or the title text.
-    const auto bindListing = [&](sqlite3_stmt *statement) {
-        if (oneCategory)
-            sqlite::bind(statement, 1, plan.categoryIds.front());
-        else if (plan.kind != SearchPlan::Kind::All)
-            sqlite::bind(statement, 1, filter);
-    };
-
-    std::shared_ptr<const std::vector<std::int64_t>> starts;
-    if (query.page >= seekFromPage) {
-        starts = current->pageStarts(listingKey(plan, pageSize), [&] {
-            sqlite3_stmt *ranks =
-                plan.kind == SearchPlan::Kind::All            ? connection.allRanks.get()
-                : oneCategory                                 ? connection.oneCategoryRanks.get()
-                : plan.kind == SearchPlan::Kind::Category     ? connection.categoriesRanks.get()
-                : plan.kind == SearchPlan::Kind::TitleTrigram ? connection.trigramRanks.get()
-                                                              : connection.gramRanks.get();
-            const StatementUse use(ranks);
-            bindListing(ranks);
-            std::vector<std::int64_t> kept;
-            for (std::int64_t at = 0; sqlite::step(ranks); ++at) {
-                if (at % pageSize == 0)
-                    kept.push_back(sqlite3_column_int64(ranks, 0));
-            }
-            return kept;
-        });
-    }
-    const PageSeek seek = pageSeek(*offset, pageSize, starts.get());
-
-    sqlite3_stmt *statement = nullptr;
-    switch (plan.kind) {
-    case SearchPlan::Kind::All:
-        statement = connection.allPage.get();
-        break;
-    case SearchPlan::Kind::Category:
-        if (oneCategory) {
-            statement = connection.oneCategoryPage.get();
-        } else {
-            const bool walk = walkInServingOrder(result.total, current->categories().recordCount(),
-                                                 seek.skip, pageSize);
-            statement = walk ? connection.categoriesWalk.get() : connection.categoriesIndex.get();
-        }
-        break;
-    case SearchPlan::Kind::TitleTrigram:
-        statement = connection.trigramPage.get();
-        break;
-    case SearchPlan::Kind::TitleGram:
-    case SearchPlan::Kind::Nothing:
-        statement = connection.gramPage.get();
-        break;
-    }
-    const StatementUse use(statement);
-    if (plan.kind == SearchPlan::Kind::All) {
-        sqlite::bind(statement, 1, pageSize);
-        sqlite::bind(statement, 2, seek.skip);
-        sqlite::bind(statement, 3, seek.fromRank);
-    } else {
-        bindListing(statement);
-        sqlite::bind(statement, 2, pageSize);
-        sqlite::bind(statement, 3, seek.skip);
-        sqlite::bind(statement, 4, seek.fromRank);
-    }
-
-    result.records.reserve(static_cast<std::size_t>(pageSize));
-    while (sqlite::step(statement)) {
-        CatalogueRecord record;
-        record.id = sqlite3_column_int64(statement, 0);
-        record.category = sqlite::columnText(statement, 1);
-        record.title = sqlite::columnText(statement, 2);
-        record.remark = sqlite::columnText(statement, 3);
-        record.updateTime = sqlite::columnText(statement, 4);
-        record.downloadField = sqlite::columnText(statement, 5);
-        result.records.push_back(std::move(record));
-    }
-    return result;
+    return std::make_unique<Lease>(*this);
 }
 
 } // namespace service

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "catalogue_snapshot.h"
-#include "catalogue_store.h"
+#include "searching_store.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -17,7 +16,7 @@ namespace service {
 // never write. Each search borrows a connection with its own prepared statements; the pool
 // grows to the number of requests served at once, which the server's workers bound. A
 // progress handler stops the queries of a request that go past the time limit.
-class SqliteStore final : public CatalogueStore
+class SqliteStore final : public SearchingStore
 {
 public:
     // Throws StoreError when the file cannot be opened or is not a catalogue of the current
@@ -26,9 +25,6 @@ public:
     ~SqliteStore() override;
     SqliteStore(const SqliteStore &) = delete;
     SqliteStore &operator=(const SqliteStore &) = delete;
-
-    ResultPage search(const SearchQuery &query, std::int64_t pageSize) const override;
-    std::int64_t recordCount() const override;
 
 private:
     struct Connection;
@@ -40,16 +36,10 @@ private:
     // new catalogue renamed into place): connections to the old file are then given up as
     // they come back, and new ones read the new file.
     void followReplacedFile() const;
-    std::shared_ptr<const CatalogueView> view(Connection &connection) const;
-
-    ResultPage searchWith(Connection &connection, const SearchQuery &query,
-                          std::int64_t pageSize) const;
-    // Starts the time limit of one request on `connection`.
-    void startClock(Connection &connection) const;
+    std::unique_ptr<CatalogueReads> lease() const override;
 
     std::string m_path;
     StoreLimits m_limits;
-    mutable CatalogueSnapshot m_snapshot;
     mutable std::mutex m_idleMutex;
     mutable std::vector<std::unique_ptr<Connection>> m_idle;
     // Which file the connections read, and when that was last checked; under m_idleMutex.

@@ -16,9 +16,10 @@
 namespace service {
 
 // What a store knows of one version of a catalogue besides its records: the categories with
-// their counts, the totals of the title searches asked so far, and where the pages of the
-// listings read deep start. A new version gets a new
-// view, so nothing of an older version outlives it. Shared by the requests on all threads.
+// their counts, the totals of the title searches asked so far, where the pages of the
+// listings read deep start, every rank of the titles that match few records, and which ranks
+// the pages read so far hold. A new version gets a new view, so nothing of an older version
+// outlives it. Shared by the requests on all threads.
 class CatalogueView final
 {
 public:
@@ -34,7 +35,8 @@ public:
 
     // Where each page of a listing starts: the rank of its first record, for every page, so
     // that a page far from the start is found by seeking to that rank in an index rather than
-    // by skipping the records before it. `listing` names the listing and the page size;
+    // by skipping the records before it; or any other ranks of a listing kept by the name
+    // `listing` (the listing and the page size, and the page when they are a page's ranks);
     // `build` reads the ranks the first time (one pass over the listing in the database),
     // after which they are remembered for as long as this version is current; requests that
     // want them while they are read wait for them. Throws what `build` throws; the next

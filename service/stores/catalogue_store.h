@@ -18,6 +18,13 @@ struct StoreLimits
     // fails with a StoreError of kind TimeLimit (or Unreachable, when the database gave no
     // sign of life at all).
     std::chrono::milliseconds queryTimeLimit{2000};
+    // A title search matching at most this many records has every rank of its listing
+    // remembered for the catalogue's version (8 bytes each), so that each of its pages is
+    // read by rank: a handful of lookups whatever the catalogue's size. A title matching more
+    // is common enough that walking the titles in serving order from its page's start finds
+    // the page after about pageSize * records / matches titles: a few hundred for a million
+    // records.
+    std::int64_t rememberedTitleRanks = 65536;
 };
 
 // One page of a result, with the counts of the whole result.

@@ -11,8 +11,15 @@ class StoreError : public std::runtime_error
 {
 public:
     enum class Kind {
-        // The database refused or failed a step.
-        Failed,
+        // The database refused a step for a reason that asking again will not mend: a table
+        // or column that is not there, data that cannot be read, a statement it rejects. The
+        // catalogue or the service is at fault; a request meeting it is answered 500.
+        Fault,
+        // The step failed this time, and the same step may succeed on another connection a
+        // moment later: the connection was lost, the server is shutting down or starting, a
+        // transaction lost a conflict, the server ran short of resources. The connection is
+        // given up; a request meeting it is answered 503.
+        Retryable,
         // A query went on past the store's time limit and was stopped.
         TimeLimit,
         // The database cannot be reached (gone, frozen, refusing connections); the store
@@ -20,7 +27,7 @@ public:
         Unreachable,
     };
 
-    explicit StoreError(const std::string &what, Kind kind = Kind::Failed)
+    explicit StoreError(const std::string &what, Kind kind = Kind::Fault)
         : std::runtime_error(what)
         , m_kind(kind)
     {

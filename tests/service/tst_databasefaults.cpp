@@ -1,16 +1,19 @@
-// What a request meets when the database is slow, frozen or gone: a 503 within the time
+// What a request meets when the database is slow, frozen, gone or wrong: a 503 within the time
 // limit, a log line per kind of failure rather than per request, connection attempts a few
-// times a second at most, and service again once the database is back; and searches of one
-// kind never hold every worker. The faults are made for real: a query longer than the limit,
-// a lock, the tests' own PostgreSQL server stopped with SIGSTOP, and a server that goes away
-// behind a proxy. Every wait is bounded.
+// times a second at most, and service again once the database is back; a 500 for a fault that
+// asking again will not mend; and searches of one kind never hold every worker. The faults are
+// made for real: a query longer than the limit, a lock, the tests' own PostgreSQL server
+// stopped with SIGSTOP, a server that goes away behind a proxy, connections the server ends,
+// a table dropped. Every wait is bounded.
 
+#include "catalogue_server.h"
 #include "catalogue_writes.h"
 #include "postgres.h"
 #include "sample_catalogue.h"
 #include "service_fixture.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <signal.h>
@@ -106,6 +109,25 @@ bool servedAgainWithin(int port, const std::string &target, int timeoutMs)
     return false;
 }
 
+// A store that fails every search by throwing what `fail` throws.
+class ThrowingStore final : public service::CatalogueStore
+{
+public:
+    explicit ThrowingStore(std::function<void()> fail)
+        : m_fail(std::move(fail))
+    {
+    }
+    service::ResultPage search(const service::SearchQuery &, std::int64_t) const override
+    {
+        m_fail();
+        return {};
+    }
+    std::int64_t recordCount() const override { return 0; }
+
+private:
+    std::function<void()> m_fail;
+};
+
 } // namespace
 
 class TestDatabaseFaults final : public QObject
@@ -119,6 +141,14 @@ private Q_SLOTS:
     void frozenPostgresAnswersWithinTheLimit();
     void gonePostgresIsTriedWithBackoff();
     void oneKindNeverHoldsEveryWorker();
+    void stateGivesTheKind_data();
+    void stateGivesTheKind();
+    void unreadableIntegerIsAFault_data();
+    void unreadableIntegerIsAFault();
+    void failureKindGivesTheAnswer_data();
+    void failureKindGivesTheAnswer();
+    void anythingThrownIsAnswered_data();
+    void anythingThrownIsAnswered();
 
 private:
     // A fresh PostgreSQL database `name` with 50 sample records; empty with a failure.
@@ -334,6 +364,165 @@ void TestDatabaseFaults::oneKindNeverHoldsEveryWorker()
     service::postgres::exec(locker.get(), "ROLLBACK");
     for (std::future<int> &status : held)
         QVERIFY(status.wait_for(10s) == std::future_status::ready);
+}
+
+void TestDatabaseFaults::stateGivesTheKind_data()
+{
+    using Kind = service::StoreError::Kind;
+    QTest::addColumn<std::string>("state");
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("connection failure") << std::string("08006") << Kind::Retryable;
+    QTest::newRow("cannot connect") << std::string("08001") << Kind::Retryable;
+    QTest::newRow("admin shutdown") << std::string("57P01") << Kind::Retryable;
+    QTest::newRow("crash shutdown") << std::string("57P02") << Kind::Retryable;
+    QTest::newRow("cannot connect now") << std::string("57P03") << Kind::Retryable;
+    QTest::newRow("serialization failure") << std::string("40001") << Kind::Retryable;
+    QTest::newRow("deadlock") << std::string("40P01") << Kind::Retryable;
+    QTest::newRow("disk full") << std::string("53100") << Kind::Retryable;
+    QTest::newRow("out of memory") << std::string("53200") << Kind::Retryable;
+    QTest::newRow("statement timeout") << std::string("57014") << Kind::TimeLimit;
+    QTest::newRow("undefined table") << std::string("42P01") << Kind::Fault;
+    QTest::newRow("invalid text") << std::string("22P02") << Kind::Fault;
+    QTest::newRow("database dropped") << std::string("57P04") << Kind::Fault;
+    QTest::newRow("internal error") << std::string("XX000") << Kind::Fault;
+    QTest::newRow("other integrity violation") << std::string("40002") << Kind::Fault;
+}
+
+// A failure that another attempt on a new connection may not meet is retryable; the rest are
+// faults, which asking again does not mend.
+void TestDatabaseFaults::stateGivesTheKind()
+{
+    QFETCH(std::string, state);
+    QFETCH(service::StoreError::Kind, kind);
+    QCOMPARE(service::postgres::kindOfState(state), kind);
+}
+
+void TestDatabaseFaults::unreadableIntegerIsAFault_data()
+{
+    QTest::addColumn<std::string>("value");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("negative") << std::string("'-42'") << true << qint64(-42);
+    QTest::newRow("largest") << std::string("'9223372036854775807'") << true
+                             << qint64(9223372036854775807);
+    QTest::newRow("too large") << std::string("'9223372036854775808'") << false << qint64(0);
+    QTest::newRow("empty") << std::string("''") << false << qint64(0);
+    QTest::newRow("null") << std::string("NULL") << false << qint64(0);
+    QTest::newRow("fraction") << std::string("'1.5'") << false << qint64(0);
+    QTest::newRow("trailing text") << std::string("'12x'") << false << qint64(0);
+    QTest::newRow("text") << std::string("'many'") << false << qint64(0);
+}
+
+// A field that is not a whole number is an error of kind Fault, never read as 0.
+void TestDatabaseFaults::unreadableIntegerIsAFault()
+{
+    QFETCH(std::string, value);
+    QFETCH(bool, readable);
+    QFETCH(qint64, number);
+    const service::postgres::Connection db = service::postgres::connect(
+        "postgresql:///postgres?host=" + testPostgresHost() + "&user=qelvo");
+    const service::postgres::Result result =
+        service::postgres::query(db.get(), "SELECT " + value + "::text");
+    try {
+        const std::int64_t read = service::postgres::integer(result.get(), 0, 0);
+        QVERIFY2(readable, std::to_string(read).c_str());
+        QCOMPARE(read, number);
+    } catch (const service::StoreError &error) {
+        QVERIFY2(!readable, error.what());
+        QCOMPARE(error.kind(), service::StoreError::Kind::Fault);
+    }
+}
+
+void TestDatabaseFaults::failureKindGivesTheAnswer_data()
+{
+    QTest::addColumn<std::string>("breaking");
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::addColumn<std::string>("loggedOnce");
+    QTest::addColumn<std::string>("notLogged");
+    // A fault: every request is answered 500, and the log names the SQLSTATE once.
+    QTest::newRow("table dropped")
+        << std::string("DROP TABLE catalogue.records CASCADE") << QList<int>{500, 500, 500}
+        << std::string("SQLSTATE 42P01") << std::string("catalogue error");
+    // Retryable: the request that meets a connection the server ended is answered 503; the
+    // connection is given up, and the next request is served on a new one.
+    QTest::newRow("connections ended")
+        << std::string("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                       "WHERE application_name = 'qelvo-catalogue' AND pid <> pg_backend_pid()")
+        << QList<int>{503, 200, 200} << std::string("catalogue error")
+        << std::string("catalogue fault");
+}
+
+// A failure that asking again will not mend is answered 500; one that a new connection may
+// not meet is answered 503, and the store recovers by itself.
+void TestDatabaseFaults::failureKindGivesTheAnswer()
+{
+    QFETCH(std::string, breaking);
+    QFETCH(QList<int>, statuses);
+    QFETCH(std::string, loggedOnce);
+    QFETCH(std::string, notLogged);
+    const std::string database = postgresCatalogue("failure_kind");
+    QVERIFY(!database.empty());
+    LogLines log;
+    const RunningService service(database, loggingTo(log));
+    QVERIFY2(service.isReady(), service.error().c_str());
+    QCOMPARE(get(service.port(), startPage).status, 200);
+    {
+        const service::postgres::Connection admin = service::postgres::connect(database);
+        service::postgres::exec(admin.get(), breaking);
+    }
+    QList<int> answered;
+    for (qsizetype i = 0; i < statuses.size(); ++i)
+        answered.push_back(get(service.port(), startPage).status);
+    QCOMPARE(answered, statuses);
+    QCOMPARE(log.containing(loggedOnce).size(), std::size_t(1));
+    QVERIFY(log.containing(notLogged).empty());
+}
+
+void TestDatabaseFaults::anythingThrownIsAnswered_data()
+{
+    QTest::addColumn<std::function<void()>>("fail");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("fault") << std::function<void()>([] {
+        throw service::StoreError("no such table", service::StoreError::Kind::Fault);
+    }) << 500 << false;
+    QTest::newRow("retryable") << std::function<void()>([] {
+        throw service::StoreError("connection lost", service::StoreError::Kind::Retryable);
+    }) << 503 << false;
+    QTest::newRow("std::exception")
+        << std::function<void()>([] { throw std::logic_error("broken"); }) << 500 << true;
+    QTest::newRow("not a std::exception") << std::function<void()>([] { throw 42; }) << 500 << true;
+}
+
+// Whatever a store throws, the client gets an answer; anything that is no StoreError also
+// closes the connection, as the state of the service behind it is in doubt.
+void TestDatabaseFaults::anythingThrownIsAnswered()
+{
+    QFETCH(std::function<void()>, fail);
+    QFETCH(int, status);
+    QFETCH(bool, closes);
+    const ThrowingStore store(fail);
+    LogLines log;
+    service::CatalogueServer server(store, loggingTo(log));
+    const int port = server.bind("127.0.0.1", 0);
+    QVERIFY(port > 0);
+    std::thread serving([&server] { server.serve(); });
+    const auto stop = qScopeGuard([&] {
+        server.stop();
+        serving.join();
+    });
+    RawConnection client(port);
+    QVERIFY(client.isOpen());
+    QVERIFY(client.send("GET " + startPage + " HTTP/1.1\r\nHost: test\r\n\r\n"));
+    const auto answers = splitAnswers(client.readAnswers(1, 5000));
+    QCOMPARE(answers.size(), std::size_t(1));
+    QCOMPARE(answers[0].status, status);
+    QCOMPARE(answers[0].head.find("Connection: close") != std::string::npos, closes);
+    if (closes) {
+        bool closed = false;
+        client.readUntilClosed(5000, &closed);
+        QVERIFY(closed);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseFaults)

@@ -81,6 +81,10 @@ private:
     // The same two catalogues served a whole listing to a page.
     std::unique_ptr<RunningService> m_sqliteWhole;
     std::unique_ptr<RunningService> m_postgresWhole;
+    // The same two catalogues served remembering no title's ranks: each title page is read
+    // through the title indexes, walking or collecting.
+    std::unique_ptr<RunningService> m_sqliteUnremembered;
+    std::unique_ptr<RunningService> m_postgresUnremembered;
 };
 
 void TestStoreEquivalence::initTestCase()
@@ -103,6 +107,14 @@ void TestStoreEquivalence::initTestCase()
     QVERIFY2(m_sqliteWhole->isReady(), m_sqliteWhole->error().c_str());
     m_postgresWhole = std::make_unique<RunningService>(postgres, 1000);
     QVERIFY2(m_postgresWhole->isReady(), m_postgresWhole->error().c_str());
+    service::ServerSettings settings;
+    settings.pageSize = pageSize;
+    service::StoreLimits unremembered;
+    unremembered.rememberedTitleRanks = 0;
+    m_sqliteUnremembered = std::make_unique<RunningService>(sqlite, settings, unremembered);
+    QVERIFY2(m_sqliteUnremembered->isReady(), m_sqliteUnremembered->error().c_str());
+    m_postgresUnremembered = std::make_unique<RunningService>(postgres, settings, unremembered);
+    QVERIFY2(m_postgresUnremembered->isReady(), m_postgresUnremembered->error().c_str());
 }
 
 void TestStoreEquivalence::cleanupTestCase()
@@ -111,6 +123,8 @@ void TestStoreEquivalence::cleanupTestCase()
     m_postgres.reset();
     m_sqliteWhole.reset();
     m_postgresWhole.reset();
+    m_sqliteUnremembered.reset();
+    m_postgresUnremembered.reset();
 }
 
 void TestStoreEquivalence::sameBytes_data()
@@ -194,14 +208,17 @@ void TestStoreEquivalence::sameBytes()
     QFETCH(std::string, query);
     QFETCH(bool, findsRecords);
     const Reply fromSqlite = get(m_sqlite->port(), catalogueTarget(query));
-    const Reply fromPostgres = get(m_postgres->port(), catalogueTarget(query));
     QVERIFY(fromSqlite.status != 0);
-    QCOMPARE(fromPostgres.status, fromSqlite.status);
-    QCOMPARE(fromPostgres.contentType, fromSqlite.contentType);
-    QCOMPARE(fromPostgres.body, fromSqlite.body);
-    // Clients may keep a page from one instance and ask another about it.
-    QCOMPARE(fromPostgres.entityTag, fromSqlite.entityTag);
-    QCOMPARE(fromPostgres.cacheControl, fromSqlite.cacheControl);
+    for (const RunningService *other :
+         {m_postgres.get(), m_sqliteUnremembered.get(), m_postgresUnremembered.get()}) {
+        const Reply answer = get(other->port(), catalogueTarget(query));
+        QCOMPARE(answer.status, fromSqlite.status);
+        QCOMPARE(answer.contentType, fromSqlite.contentType);
+        QCOMPARE(answer.body, fromSqlite.body);
+        // Clients may keep a page from one instance and ask another about it.
+        QCOMPARE(answer.entityTag, fromSqlite.entityTag);
+        QCOMPARE(answer.cacheControl, fromSqlite.cacheControl);
+    }
     if (fromSqlite.status == 200) {
         QVERIFY(!fromSqlite.entityTag.empty());
         QCOMPARE(fromSqlite.cacheControl, std::string("max-age=60"));

@@ -1,0 +1,114 @@
+#include "searching_store.h"
+
+#include "record_rules.h"
+
+#include <algorithm>
+
+namespace service {
+
+namespace {
+
+// Runs `read` on the lent connection; tells the connection when it fails.
+template <typename Read> auto usingConnection(CatalogueReads &reads, const Read &read)
+{
+    try {
+        return read();
+    } catch (const StoreError &error) {
+        reads.failed(&error);
+        throw;
+    } catch (...) {
+        reads.failed(nullptr);
+        throw;
+    }
+}
+
+bool isTitle(const SearchPlan &plan)
+{
+    return plan.kind == SearchPlan::Kind::TitleTrigram || plan.kind == SearchPlan::Kind::TitleGram;
+}
+
+} // namespace
+
+std::shared_ptr<const CatalogueView> SearchingStore::view(CatalogueReads &reads) const
+{
+    return m_snapshot.current([&reads] { return reads.version(); },
+                              [&reads] { return reads.categories(); });
+}
+
+std::int64_t SearchingStore::recordCount() const
+{
+    const std::unique_ptr<CatalogueReads> reads = lease();
+    return usingConnection(*reads, [&] { return view(*reads)->categories().recordCount(); });
+}
+
+ResultPage SearchingStore::search(const SearchQuery &query, std::int64_t pageSize) const
+{
+    const std::unique_ptr<CatalogueReads> reads = lease();
+    return usingConnection(*reads, [&] { return searchWith(*reads, query, pageSize); });
+}
+
+ResultPage SearchingStore::searchWith(CatalogueReads &reads, const SearchQuery &query,
+                                      std::int64_t pageSize) const
+{
+    const std::shared_ptr<const CatalogueView> current = view(reads);
+    const SearchPlan plan = planSearch(query, current->categories());
+
+    ResultPage result;
+    if (isTitle(plan)) {
+        result.total =
+            current->titleTotal(plan.foldedTitle, [&] { return reads.countTitle(plan); });
+    } else {
+        result.total = plan.total.value_or(0);
+    }
+    result.pageCount = pageCountOf(result.total, pageSize);
+    const std::optional<std::int64_t> offset = pageOffset(query.page, result.pageCount, pageSize);
+    if (plan.kind == SearchPlan::Kind::Nothing || !offset)
+        return result;
+
+    if (isTitle(plan) && result.total <= m_rememberedTitleRanks) {
+        const auto ranks =
+            current->pageStarts(listingKey(plan, 1), [&] { return reads.listingRanks(plan, 1); });
+        const auto size = static_cast<std::int64_t>(ranks->size());
+        const std::int64_t first = std::min(*offset, size);
+        const std::int64_t end = std::min(*offset + pageSize, size);
+        result.records = reads.readRanks(std::span(ranks->data() + first, ranks->data() + end));
+        return result;
+    }
+
+    std::shared_ptr<const std::vector<std::int64_t>> starts;
+    if (query.page >= seekFromPage) {
+        starts = current->pageStarts(listingKey(plan, pageSize),
+                                     [&] { return reads.listingRanks(plan, pageSize); });
+    }
+    PageRead read;
+    read.pageSize = pageSize;
+    read.seek = pageSeek(*offset, pageSize, starts.get());
+    read.walk = walkInServingOrder(result.total, current->categories().recordCount(),
+                                   read.seek.skip, pageSize);
+    // The whole catalogue and one category are read straight from an index in serving order,
+    // as cheaply as by rank. Other listings are walked or collected, which costs more the
+    // larger the catalogue: such a page is read so once per version, and by the ranks it
+    // turned out to hold after that.
+    const bool direct = plan.kind == SearchPlan::Kind::All ||
+                        (plan.kind == SearchPlan::Kind::Category && plan.categoryIds.size() == 1);
+    if (direct) {
+        result.records = reads.readPage(plan, read);
+        return result;
+    }
+    bool fresh = false;
+    const auto ranks =
+        current->pageStarts(listingKey(plan, pageSize) + " page " + std::to_string(*offset), [&] {
+            result.records = reads.readPage(plan, read);
+            fresh = true;
+            std::vector<std::int64_t> held;
+            held.reserve(result.records.size());
+            for (const CatalogueRecord &record : result.records)
+                held.push_back(servingRank(record.updateTime, record.id));
+            return held;
+        });
+    if (!fresh)
+        result.records = reads.readRanks(*ranks);
+    return result;
+}
+
+} // namespace service
