@@ -85,12 +85,13 @@ ResultPage SearchingStore::searchWith(CatalogueReads &reads, const SearchQuery &
     read.seek = pageSeek(*offset, pageSize, starts.get());
     read.walk = walkInServingOrder(result.total, current->categories().recordCount(),
                                    read.seek.skip, pageSize);
-    // The whole catalogue and one category are read straight from an index in serving order,
-    // as cheaply as by rank. Other listings are walked or collected, which costs more the
-    // larger the catalogue: such a page is read so once per version, and by the ranks it
-    // turned out to hold after that.
-    const bool direct = plan.kind == SearchPlan::Kind::All ||
-                        (plan.kind == SearchPlan::Kind::Category && plan.categoryIds.size() == 1);
+    // The whole catalogue and one category can be read straight from an index in serving
+    // order, where the store does that as cheaply as by rank. Other listings are walked or
+    // collected, which costs more the larger the catalogue: such a page is read so once per
+    // version, and by the ranks it turned out to hold after that.
+    const bool direct = reads.readsOrderedListingsDirectly() &&
+                        (plan.kind == SearchPlan::Kind::All ||
+                         (plan.kind == SearchPlan::Kind::Category && plan.categoryIds.size() == 1));
     if (direct) {
         result.records = reads.readPage(plan, read);
         return result;

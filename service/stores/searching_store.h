@@ -41,6 +41,11 @@ public:
     virtual std::vector<CatalogueRecord> readPage(const SearchPlan &plan, const PageRead &read) = 0;
     // The records at `ranks` (ascending, all of them present), in serving order.
     virtual std::vector<CatalogueRecord> readRanks(std::span<const std::int64_t> ranks) = 0;
+    // Whether a page of the whole catalogue or of one category costs no more read straight
+    // from the index in serving order (readPage) than by its ranks once they are known
+    // (readRanks). When not, such pages are read by their ranks after the first time, as
+    // other listings are.
+    virtual bool readsOrderedListingsDirectly() const = 0;
     // The request that holds the connection failed while using it: with `error`, or with
     // something that was no StoreError (null). The connection decides whether it is fit for
     // the next request.
