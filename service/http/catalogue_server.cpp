@@ -201,8 +201,12 @@ private:
             lock.lock();
             --m_running[static_cast<std::size_t>(task.kind)];
             --m_runningPages[pageClass(task.kind)];
-            // A task of this kind may have been held back.
-            m_changed.notify_all();
+            // The freed place is one in a kind and one in a class of pages, so at most one
+            // held-back task can run now, and this thread takes it itself: waking the idle
+            // ones to look would cost every request a broadcast. Only the last task of a
+            // stop lets the others end.
+            if (m_stopping && m_queue.empty())
+                m_changed.notify_all();
         }
     }
 

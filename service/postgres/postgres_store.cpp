@@ -181,9 +181,12 @@ public:
             if (m_dropIdle) {
                 m_store.m_open -= m_store.m_idle.size();
                 m_store.m_idle.clear();
+                m_store.m_returned.notify_all();
+                return;
             }
         }
-        m_store.m_returned.notify_all();
+        // One connection came back, or one place to open a connection: one waiter can go on.
+        m_store.m_returned.notify_one();
     }
     Lease(const Lease &) = delete;
     Lease &operator=(const Lease &) = delete;

@@ -63,6 +63,36 @@ CatalogueView::pageStarts(const std::string &listing,
     return starts;
 }
 
+std::shared_ptr<const ResultPage> CatalogueView::rememberedPage(const std::string &key) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_pages.find(key);
+    return found != m_pages.end() ? found->second : nullptr;
+}
+
+void CatalogueView::rememberPage(const std::string &key, ResultPage page) const
+{
+    auto kept = std::make_shared<const ResultPage>(std::move(page));
+    const std::lock_guard lock(m_mutex);
+    // Forgetting them all is crude, but the pages asked for most are back after one read
+    // each, and a crawl through distinct pages costs nothing more than it did.
+    if (m_pageRecordsRemembered + kept->records.size() > maxRememberedPageRecords) {
+        m_pages.clear();
+        m_pageRecordsRemembered = 0;
+    }
+    const std::size_t records = kept->records.size();
+    if (m_pages.emplace(key, std::move(kept)).second)
+        m_pageRecordsRemembered += records;
+}
+
+std::shared_ptr<const CatalogueView> CatalogueSnapshot::confirmed()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_view && !m_checking && Clock::now() - m_checkedAt < checkInterval)
+        return m_view;
+    return nullptr;
+}
+
 std::shared_ptr<const CatalogueView>
 CatalogueSnapshot::current(const std::function<std::int64_t()> &readVersion,
                            const std::function<CategoryIndex()> &load)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue_store.h"
 #include "search_plan.h"
 
 #include <chrono>
@@ -17,9 +18,9 @@ namespace service {
 
 // What a store knows of one version of a catalogue besides its records: the categories with
 // their counts, the totals of the title searches asked so far, where the pages of the
-// listings read deep start, every rank of the titles that match few records, and which ranks
-// the pages read so far hold. A new version gets a new view, so nothing of an older version
-// outlives it. Shared by the requests on all threads.
+// listings read deep start, every rank of the titles that match few records, which ranks
+// the pages read so far hold, and the pages answered lately. A new version gets a new view,
+// so nothing of an older version outlives it. Shared by the requests on all threads.
 class CatalogueView final
 {
 public:
@@ -45,12 +46,17 @@ public:
     pageStarts(const std::string &listing,
                const std::function<std::vector<std::int64_t>()> &build) const;
 
+    // A page answered before under `key` (the listing, the page size and the page), or null.
+    std::shared_ptr<const ResultPage> rememberedPage(const std::string &key) const;
+    void rememberPage(const std::string &key, ResultPage page) const;
+
 private:
-    // Bound the memory a stream of distinct searches can take: 4096 totals, and page starts
-    // of 32 MiB (4 Mi ranks; the whole of a 10-million-record catalogue takes 0.5 Mi at 20
-    // records a page).
+    // Bound the memory a stream of distinct searches can take: 4096 totals, page starts of
+    // 32 MiB (4 Mi ranks; the whole of a 10-million-record catalogue takes 0.5 Mi at 20
+    // records a page), and pages of 8192 records in all (a few MiB; 400 pages of 20).
     static constexpr std::size_t maxRemembered = 4096;
     static constexpr std::size_t maxRememberedStarts = 4 * 1024 * 1024;
+    static constexpr std::size_t maxRememberedPageRecords = 8192;
 
     CategoryIndex m_categories;
     mutable std::mutex m_mutex;
@@ -60,6 +66,8 @@ private:
     mutable std::size_t m_startsRemembered = 0;
     mutable std::set<std::string> m_startsBuilding;
     mutable std::condition_variable m_startsBuilt;
+    mutable std::unordered_map<std::string, std::shared_ptr<const ResultPage>> m_pages;
+    mutable std::size_t m_pageRecordsRemembered = 0;
 };
 
 // The view of the catalogue as it is now, for a store whose catalogue may change under it
@@ -78,6 +86,12 @@ public:
     // may throw; a failed check is tried again by the next call.
     std::shared_ptr<const CatalogueView> current(const std::function<std::int64_t()> &readVersion,
                                                  const std::function<CategoryIndex()> &load);
+
+    // The view, when its version was read back from the database less than `checkInterval`
+    // ago; null when it was not, or while that check is under way. What is answered from it
+    // is as fresh as what current() gives, and a database that stops answering shows within
+    // the same interval.
+    std::shared_ptr<const CatalogueView> confirmed();
 
 private:
     std::mutex m_mutex;

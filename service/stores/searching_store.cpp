@@ -27,6 +27,11 @@ bool isTitle(const SearchPlan &plan)
     return plan.kind == SearchPlan::Kind::TitleTrigram || plan.kind == SearchPlan::Kind::TitleGram;
 }
 
+std::string pageKey(const SearchPlan &plan, std::int64_t page, std::int64_t pageSize)
+{
+    return listingKey(plan, pageSize) + " answer " + std::to_string(page);
+}
+
 } // namespace
 
 std::shared_ptr<const CatalogueView> SearchingStore::view(CatalogueReads &reads) const
@@ -43,31 +48,52 @@ std::int64_t SearchingStore::recordCount() const
 
 ResultPage SearchingStore::search(const SearchQuery &query, std::int64_t pageSize) const
 {
+    if (const auto page = rememberedPage(query, pageSize))
+        return *page;
     const std::unique_ptr<CatalogueReads> reads = lease();
-    return usingConnection(*reads, [&] { return searchWith(*reads, query, pageSize); });
+    return usingConnection(*reads, [&] {
+        const std::shared_ptr<const CatalogueView> current = view(*reads);
+        // Getting the view may have been the check that confirmed the version.
+        if (const auto page = rememberedPage(query, pageSize))
+            return *page;
+        const SearchPlan plan = planSearch(query, current->categories());
+        ResultPage page = readResult(*reads, *current, plan, query.page, pageSize);
+        current->rememberPage(pageKey(plan, query.page, pageSize), page);
+        return page;
+    });
 }
 
-ResultPage SearchingStore::searchWith(CatalogueReads &reads, const SearchQuery &query,
+std::shared_ptr<const ResultPage> SearchingStore::rememberedPage(const SearchQuery &query,
+                                                                 std::int64_t pageSize) const
+{
+    // The start page and the first pages of the listings in the menus are most of what is
+    // asked: answered once per version, they need no connection after that for as long as
+    // the version is known to be current.
+    const std::shared_ptr<const CatalogueView> confirmed = m_snapshot.confirmed();
+    if (!confirmed)
+        return nullptr;
+    const SearchPlan plan = planSearch(query, confirmed->categories());
+    return confirmed->rememberedPage(pageKey(plan, query.page, pageSize));
+}
+
+ResultPage SearchingStore::readResult(CatalogueReads &reads, const CatalogueView &current,
+                                      const SearchPlan &plan, std::int64_t page,
                                       std::int64_t pageSize) const
 {
-    const std::shared_ptr<const CatalogueView> current = view(reads);
-    const SearchPlan plan = planSearch(query, current->categories());
-
     ResultPage result;
     if (isTitle(plan)) {
-        result.total =
-            current->titleTotal(plan.foldedTitle, [&] { return reads.countTitle(plan); });
+        result.total = current.titleTotal(plan.foldedTitle, [&] { return reads.countTitle(plan); });
     } else {
         result.total = plan.total.value_or(0);
     }
     result.pageCount = pageCountOf(result.total, pageSize);
-    const std::optional<std::int64_t> offset = pageOffset(query.page, result.pageCount, pageSize);
+    const std::optional<std::int64_t> offset = pageOffset(page, result.pageCount, pageSize);
     if (plan.kind == SearchPlan::Kind::Nothing || !offset)
         return result;
 
     if (isTitle(plan) && result.total <= m_rememberedTitleRanks) {
         const auto ranks =
-            current->pageStarts(listingKey(plan, 1), [&] { return reads.listingRanks(plan, 1); });
+            current.pageStarts(listingKey(plan, 1), [&] { return reads.listingRanks(plan, 1); });
         const auto size = static_cast<std::int64_t>(ranks->size());
         const std::int64_t first = std::min(*offset, size);
         const std::int64_t end = std::min(*offset + pageSize, size);
@@ -76,15 +102,15 @@ ResultPage SearchingStore::searchWith(CatalogueReads &reads, const SearchQuery &
     }
 
     std::shared_ptr<const std::vector<std::int64_t>> starts;
-    if (query.page >= seekFromPage) {
-        starts = current->pageStarts(listingKey(plan, pageSize),
-                                     [&] { return reads.listingRanks(plan, pageSize); });
+    if (page >= seekFromPage) {
+        starts = current.pageStarts(listingKey(plan, pageSize),
+                                    [&] { return reads.listingRanks(plan, pageSize); });
     }
     PageRead read;
     read.pageSize = pageSize;
     read.seek = pageSeek(*offset, pageSize, starts.get());
-    read.walk = walkInServingOrder(result.total, current->categories().recordCount(),
-                                   read.seek.skip, pageSize);
+    read.walk = walkInServingOrder(result.total, current.categories().recordCount(), read.seek.skip,
+                                   pageSize);
     // The whole catalogue and one category can be read straight from an index in serving
     // order, where the store does that as cheaply as by rank. Other listings are walked or
     // collected, which costs more the larger the catalogue: such a page is read so once per
@@ -98,7 +124,7 @@ ResultPage SearchingStore::searchWith(CatalogueReads &reads, const SearchQuery &
     }
     bool fresh = false;
     const auto ranks =
-        current->pageStarts(listingKey(plan, pageSize) + " page " + std::to_string(*offset), [&] {
+        current.pageStarts(listingKey(plan, pageSize) + " page " + std::to_string(*offset), [&] {
             result.records = reads.readPage(plan, read);
             fresh = true;
             std::vector<std::int64_t> held;

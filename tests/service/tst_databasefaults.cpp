@@ -7,6 +7,7 @@
 // a table dropped. Every wait is bounded.
 
 #include "catalogue_server.h"
+#include "catalogue_snapshot.h"
 #include "catalogue_writes.h"
 #include "postgres.h"
 #include "sample_catalogue.h"
@@ -203,7 +204,8 @@ void TestDatabaseFaults::queryOverTheTimeLimit()
         QCOMPARE(get(service->port(), startPage).status, 200);
         locker = service::postgres::connect(database);
         service::postgres::exec(locker.get(), "BEGIN; LOCK TABLE catalogue.records");
-        slowTarget = startPage;
+        // The start page, answered just now, may be answered again from memory.
+        slowTarget = catalogueTarget("page=2");
     } else {
         std::vector<CatalogueRecord> records;
         for (int i = 1; i <= 30'000; ++i) {
@@ -253,6 +255,9 @@ void TestDatabaseFaults::frozenPostgresAnswersWithinTheLimit()
     {
         FrozenServer frozen(testPostgresHost());
         QVERIFY(frozen.isFrozen());
+        // The start page, answered just before, may be answered again from memory until the
+        // catalogue's version has gone unconfirmed for one check interval.
+        std::this_thread::sleep_for(service::CatalogueSnapshot::checkInterval);
         for (int i = 0; i < 8; ++i) {
             QElapsedTimer clock;
             clock.start();
@@ -284,6 +289,8 @@ void TestDatabaseFaults::gonePostgresIsTriedWithBackoff()
     QCOMPARE(get(service.port(), startPage).status, 200);
 
     proxy.setGone(true);
+    // As above, for the start page.
+    std::this_thread::sleep_for(service::CatalogueSnapshot::checkInterval);
     const int attemptsBefore = proxy.attempts();
     QElapsedTimer clock;
     clock.start();
@@ -324,23 +331,27 @@ void TestDatabaseFaults::oneKindNeverHoldsEveryWorker()
     QCOMPARE(get(service.port(), startPage).status, 200);
 
     // Each worker's connection is opened before the lock: a new one could not even prepare its
-    // statements under it.
+    // statements under it. The locker's own connection, which goes by the same name, is not
+    // one of them.
     service::postgres::Connection locker = service::postgres::connect(database);
     const auto open = [&locker] {
         return service::postgres::integer(
             service::postgres::query(locker.get(),
                                      "SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                     "'worker_share' AND application_name = 'qelvo-catalogue'")
+                                     "'worker_share' AND application_name = 'qelvo-catalogue' "
+                                     "AND pid <> pg_backend_pid()")
                 .get(),
             0, 0);
     };
     for (int round = 0; round < 20 && open() < 4; ++round) {
         std::vector<std::future<int>> warming;
         for (int i = 0; i < 16; ++i) {
-            warming.push_back(std::async(std::launch::async, [&service, i] {
-                return get(service.port(), catalogueTarget("page=" + std::to_string(1 + i / 2) +
-                                                           (i % 2 ? "&q=a&t=1" : "")))
-                    .status;
+            // Searches not asked before, which no remembered answer saves from a connection;
+            // first and later pages, which two classes of workers serve.
+            const std::string target = "page=" + std::to_string(1 + i % 2) + "&q=r" +
+                                       std::to_string(round) + "i" + std::to_string(i) + "&t=1";
+            warming.push_back(std::async(std::launch::async, [&service, target] {
+                return get(service.port(), catalogueTarget(target)).status;
             }));
         }
         for (std::future<int> &status : warming)
@@ -470,9 +481,11 @@ void TestDatabaseFaults::failureKindGivesTheAnswer()
         const service::postgres::Connection admin = service::postgres::connect(database);
         service::postgres::exec(admin.get(), breaking);
     }
+    // A page not answered before: the start page may be answered from memory, the version
+    // being unchanged.
     QList<int> answered;
     for (qsizetype i = 0; i < statuses.size(); ++i)
-        answered.push_back(get(service.port(), startPage).status);
+        answered.push_back(get(service.port(), catalogueTarget("page=2")).status);
     QCOMPARE(answered, statuses);
     QCOMPARE(log.containing(loggedOnce).size(), std::size_t(1));
     QVERIFY(log.containing(notLogged).empty());

@@ -1,0 +1,165 @@
+// Pages answered once are answered again without a connection, but only while the catalogue's
+// version is known to be current: a new version is read afresh, and a database that stops
+// answering shows within one check interval even for the pages remembered. The store here
+// is scripted, so what the search path asks of it is counted exactly.
+
+#include "catalogue_snapshot.h"
+#include "searching_store.h"
+
+#include <QTest>
+
+#include <thread>
+
+using service::CatalogueRecord;
+using service::CatalogueSnapshot;
+using service::StoreError;
+
+namespace {
+
+// What the scripted database holds, and what it has been asked.
+struct Database
+{
+    std::int64_t version = 1;
+    std::string title = "first";
+    bool reachable = true;
+    int leases = 0;
+    int pageReads = 0;
+};
+
+class ScriptedReads final : public service::CatalogueReads
+{
+public:
+    explicit ScriptedReads(Database &database)
+        : m_database(database)
+    {
+    }
+
+    std::int64_t version() override { return m_database.version; }
+    service::CategoryIndex categories() override
+    {
+        return service::CategoryIndex({{1, "源码", 3}});
+    }
+    std::int64_t countTitle(const service::SearchPlan &) override { return 0; }
+    std::vector<std::int64_t> listingRanks(const service::SearchPlan &, std::int64_t) override
+    {
+        return {};
+    }
+    std::vector<CatalogueRecord> readPage(const service::SearchPlan &,
+                                          const service::PageRead &) override
+    {
+        ++m_database.pageReads;
+        CatalogueRecord record;
+        record.id = m_database.version;
+        record.category = "源码";
+        record.title = m_database.title;
+        record.updateTime = "2024-01-01 00:00:00";
+        return {record};
+    }
+    std::vector<CatalogueRecord> readRanks(std::span<const std::int64_t>) override
+    {
+        throw StoreError("a page of the whole catalogue is read straight from the index");
+    }
+    bool readsOrderedListingsDirectly() const override { return true; }
+    void failed(const StoreError *) override {}
+
+private:
+    Database &m_database;
+};
+
+class ScriptedStore final : public service::SearchingStore
+{
+public:
+    explicit ScriptedStore(Database &database)
+        : SearchingStore(1024)
+        , m_database(database)
+    {
+    }
+
+protected:
+    std::unique_ptr<service::CatalogueReads> lease() const override
+    {
+        ++m_database.leases;
+        if (!m_database.reachable)
+            throw StoreError("database gone", StoreError::Kind::Unreachable);
+        return std::make_unique<ScriptedReads>(m_database);
+    }
+
+private:
+    Database &m_database;
+};
+
+service::SearchQuery startPage()
+{
+    service::SearchQuery query;
+    query.page = 1;
+    return query;
+}
+
+std::string firstTitle(const service::ResultPage &page)
+{
+    return page.records.empty() ? std::string() : page.records.front().title;
+}
+
+void outwaitTheCheck()
+{
+    std::this_thread::sleep_for(CatalogueSnapshot::checkInterval + std::chrono::milliseconds(20));
+}
+
+} // namespace
+
+class TestRememberedPages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pageIsAnsweredAgainUntilTheVersionMoves();
+    void outageShowsWithinOneCheckInterval();
+};
+
+void TestRememberedPages::pageIsAnsweredAgainUntilTheVersionMoves()
+{
+    Database database;
+    const ScriptedStore store(database);
+    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("first"));
+    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("first"));
+    QCOMPARE(database.leases, 1);
+    QCOMPARE(database.pageReads, 1);
+
+    // Same version, checked again: the page is still the one remembered.
+    outwaitTheCheck();
+    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("first"));
+    QCOMPARE(database.pageReads, 1);
+
+    database.version = 2;
+    database.title = "second";
+    outwaitTheCheck();
+    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("second"));
+    QCOMPARE(database.pageReads, 2);
+    // Another page of the same listing is a page of its own.
+    service::SearchQuery later = startPage();
+    later.page = 2;
+    QCOMPARE(store.search(later, 1).records.size(), std::size_t(1));
+    QCOMPARE(database.pageReads, 3);
+}
+
+void TestRememberedPages::outageShowsWithinOneCheckInterval()
+{
+    Database database;
+    const ScriptedStore store(database);
+    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("first"));
+    database.reachable = false;
+    outwaitTheCheck();
+    for (int i = 0; i < 2; ++i) {
+        try {
+            store.search(startPage(), 20);
+            QFAIL("a remembered page was answered with the database gone");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.kind(), StoreError::Kind::Unreachable);
+        }
+    }
+    database.reachable = true;
+    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("first"));
+}
+
+QTEST_GUILESS_MAIN(TestRememberedPages)
+#include "tst_rememberedpages.moc"
