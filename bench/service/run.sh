@@ -7,6 +7,10 @@
 # >= 2,000 req/s; PostgreSQL start page >= 8,000 req/s, title mix >= 3,000 req/s, category
 # search >= 6,000 req/s; at 100,000 and 1,000,000 records alike, the title mix at 1,000,000
 # at least 0.8 times its figure at 100,000; no errors, no 5xx answers.
+# The start page, title mix and category searches run twice: as served, where a page answered
+# once is answered again from memory while the catalogue is unchanged, and then with
+# --remembered-records 0 ("read from the database"), every page read from the database, which
+# is what a crawl through pages not asked before meets.
 #
 # Usage: bench/service/run.sh [BUILD_DIR]   (default: build; must be configured already)
 # Environment: STORES (default "sqlite postgresql"), RECORDS (default "100000 1000000"),
@@ -39,6 +43,18 @@ trap 'stop_service; rm -rf "$work"' EXIT
 
 echo "wrk: $wrk_threads thread(s), $connections connections, $duration per run, $(nproc) cores"
 export QELVO_BENCH_DIR="$here"
+
+# load LABEL SCRIPT...: a wrk run of each script against the running service, its summary
+# line after LABEL.
+load() {
+    local label="$1"
+    shift
+    for script in "$@"; do
+        wrk -t "$wrk_threads" -c "$connections" -d "$duration" -s "$here/$script.lua" \
+            "http://127.0.0.1:$port" | sed -n "s/^RESULT /$label/p"
+    done
+}
+
 for store in $stores; do
     for records in $sizes; do
         database="$(database_for "$store" "$records")"
@@ -47,10 +63,11 @@ for store in $stores; do
             sed -n 's/^ETag: *\([^[:space:]]*\).*$/\1/Ip')"
         export QELVO_START_TAG
         echo "== $store, $records records (start page tag $QELVO_START_TAG)"
-        for script in not_found start_page not_modified title_search title_mix category_search; do
-            wrk -t "$wrk_threads" -c "$connections" -d "$duration" -s "$here/$script.lua" \
-                "http://127.0.0.1:$port" | sed -n 's/^RESULT //p'
-        done
+        load "" not_found start_page not_modified title_search title_mix category_search
+        stop_service
+        echo "service log: $(wc -l <"$work/service.log") lines, 5xx answers: $(count_5xx)"
+        start_service "$database" --remembered-records 0
+        load "read from the database: " start_page title_mix category_search
         stop_service
         echo "service log: $(wc -l <"$work/service.log") lines, 5xx answers: $(count_5xx)"
     done

@@ -336,7 +336,7 @@ private:
 };
 
 PostgresStore::PostgresStore(std::string uri, StoreLimits limits)
-    : SearchingStore(limits.rememberedTitleRanks)
+    : SearchingStore(limits)
     , m_uri(std::move(uri))
     , m_limits(limits)
 {

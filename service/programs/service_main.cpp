@@ -45,6 +45,10 @@ constexpr std::string_view usage =
     "                     1000000 (default 64)\n"
     "  --max-age N        seconds clients may show a page without asking again,\n"
     "                     0 to 31536000 (default 60; 0: ask every time)\n"
+    "  --remembered-records N\n"
+    "                     records of answered pages kept to answer them again\n"
+    "                     while the catalogue is unchanged, 0 to 10000000\n"
+    "                     (default 8192; 0: read every page from the database)\n"
     "  --help             show this text\n";
 
 // One write per line, so that lines of concurrent requests never interleave.
@@ -102,10 +106,14 @@ int main(int argc, char **argv)
 #endif
 
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    constexpr std::array<std::string_view, 7> names = {"host",      "port",
-                                                       "database",  "page-size",
+    constexpr std::array<std::string_view, 8> names = {"host",
+                                                       "port",
+                                                       "database",
+                                                       "page-size",
                                                        "max-client-connections",
-                                                       "query-time-limit", "max-age"};
+                                                       "query-time-limit",
+                                                       "max-age",
+                                                       "remembered-records"};
     const service::CommandLine line = service::readCommandLine(arguments, names);
     if (line.help) {
         std::fwrite(usage.data(), 1, usage.size(), stdout);
@@ -127,14 +135,17 @@ int main(int argc, char **argv)
     const auto perClient = service::integerIn(value("max-client-connections", "64"), 1, 1'000'000);
     const auto timeLimit = service::integerIn(value("query-time-limit", "2000"), 10, 600'000);
     const auto maxAge = service::integerIn(value("max-age", "60"), 0, 31'536'000);
-    if (database.empty() || !port || !pageSize || !perClient || !timeLimit || !maxAge) {
+    const auto remembered = service::integerIn(value("remembered-records", "8192"), 0, 10'000'000);
+    if (database.empty() || !port || !pageSize || !perClient || !timeLimit || !maxAge ||
+        !remembered) {
         std::fprintf(stderr, "qelvo-catalogue-service: %s\n\n%s",
                      database.empty() ? "--database is required"
                      : !port          ? "--port must be 0 to 65535"
                      : !pageSize      ? "--page-size must be 1 to 1000"
                      : !perClient     ? "--max-client-connections must be 1 to 1000000"
                      : !timeLimit     ? "--query-time-limit must be 10 to 600000"
-                                      : "--max-age must be 0 to 31536000",
+                     : !maxAge        ? "--max-age must be 0 to 31536000"
+                                      : "--remembered-records must be 0 to 10000000",
                      usage.data());
         return 2;
     }
@@ -142,6 +153,7 @@ int main(int argc, char **argv)
     try {
         service::StoreLimits storeLimits;
         storeLimits.queryTimeLimit = std::chrono::milliseconds(*timeLimit);
+        storeLimits.rememberedPageRecords = static_cast<std::size_t>(*remembered);
         const std::unique_ptr<service::CatalogueStore> opened =
             service::openCatalogueStore(database, storeLimits);
         const service::CatalogueStore &store = *opened;

@@ -356,7 +356,7 @@ private:
 };
 
 SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
-    : SearchingStore(limits.rememberedTitleRanks)
+    : SearchingStore(limits)
     , m_path(path)
     , m_limits(limits)
     , m_fileIdentity(fileIdentity(path))

@@ -1,9 +1,12 @@
 #include "catalogue_snapshot.h"
 
+#include <algorithm>
+
 namespace service {
 
-CatalogueView::CatalogueView(CategoryIndex categories)
+CatalogueView::CatalogueView(CategoryIndex categories, std::size_t rememberedPageRecords)
     : m_categories(std::move(categories))
+    , m_maxRememberedPageRecords(rememberedPageRecords)
 {
 }
 
@@ -72,17 +75,21 @@ std::shared_ptr<const ResultPage> CatalogueView::rememberedPage(const std::strin
 
 void CatalogueView::rememberPage(const std::string &key, ResultPage page) const
 {
+    // An empty page (past the last one, or of a search that matches nothing) counts as one
+    // record, so that pages asked for past the end cannot grow the memory without bound.
+    const std::size_t weight = std::max<std::size_t>(1, page.records.size());
+    if (weight > m_maxRememberedPageRecords)
+        return;
     auto kept = std::make_shared<const ResultPage>(std::move(page));
     const std::lock_guard lock(m_mutex);
     // Forgetting them all is crude, but the pages asked for most are back after one read
     // each, and a crawl through distinct pages costs nothing more than it did.
-    if (m_pageRecordsRemembered + kept->records.size() > maxRememberedPageRecords) {
+    if (m_pageRecordsRemembered + weight > m_maxRememberedPageRecords) {
         m_pages.clear();
         m_pageRecordsRemembered = 0;
     }
-    const std::size_t records = kept->records.size();
     if (m_pages.emplace(key, std::move(kept)).second)
-        m_pageRecordsRemembered += records;
+        m_pageRecordsRemembered += weight;
 }
 
 std::shared_ptr<const CatalogueView> CatalogueSnapshot::confirmed()
@@ -113,7 +120,7 @@ CatalogueSnapshot::current(const std::function<std::int64_t()> &readVersion,
         }
         std::shared_ptr<const CatalogueView> loaded;
         if (!unchanged)
-            loaded = std::make_shared<const CatalogueView>(load());
+            loaded = std::make_shared<const CatalogueView>(load(), m_rememberedPageRecords);
         const std::lock_guard lock(m_mutex);
         m_checking = false;
         m_checkedAt = now;

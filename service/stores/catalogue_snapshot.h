@@ -24,7 +24,8 @@ namespace service {
 class CatalogueView final
 {
 public:
-    explicit CatalogueView(CategoryIndex categories);
+    // `rememberedPageRecords`: see StoreLimits.
+    CatalogueView(CategoryIndex categories, std::size_t rememberedPageRecords);
 
     const CategoryIndex &categories() const { return m_categories; }
 
@@ -51,14 +52,14 @@ public:
     void rememberPage(const std::string &key, ResultPage page) const;
 
 private:
-    // Bound the memory a stream of distinct searches can take: 4096 totals, page starts of
-    // 32 MiB (4 Mi ranks; the whole of a 10-million-record catalogue takes 0.5 Mi at 20
-    // records a page), and pages of 8192 records in all (a few MiB; 400 pages of 20).
+    // Bound the memory a stream of distinct searches can take: 4096 totals, and page starts
+    // of 32 MiB (4 Mi ranks; the whole of a 10-million-record catalogue takes 0.5 Mi at 20
+    // records a page).
     static constexpr std::size_t maxRemembered = 4096;
     static constexpr std::size_t maxRememberedStarts = 4 * 1024 * 1024;
-    static constexpr std::size_t maxRememberedPageRecords = 8192;
 
     CategoryIndex m_categories;
+    const std::size_t m_maxRememberedPageRecords;
     mutable std::mutex m_mutex;
     mutable std::unordered_map<std::string, std::int64_t> m_titleTotals;
     mutable std::unordered_map<std::string, std::shared_ptr<const std::vector<std::int64_t>>>
@@ -82,6 +83,12 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration checkInterval = std::chrono::milliseconds(200);
 
+    // `rememberedPageRecords`: see StoreLimits; for each view.
+    explicit CatalogueSnapshot(std::size_t rememberedPageRecords)
+        : m_rememberedPageRecords(rememberedPageRecords)
+    {
+    }
+
     // `readVersion` and `load` run on the calling thread with the caller's connection and
     // may throw; a failed check is tried again by the next call.
     std::shared_ptr<const CatalogueView> current(const std::function<std::int64_t()> &readVersion,
@@ -94,6 +101,7 @@ public:
     std::shared_ptr<const CatalogueView> confirmed();
 
 private:
+    const std::size_t m_rememberedPageRecords;
     std::mutex m_mutex;
     std::shared_ptr<const CatalogueView> m_view;
     std::int64_t m_version = 0;

@@ -25,6 +25,11 @@ struct StoreLimits
     // the page after about pageSize * records / matches titles: a few hundred for a million
     // records.
     std::int64_t rememberedTitleRanks = 65536;
+    // Records of answered pages kept per catalogue version, to answer the same pages again
+    // without a query while the version is known to be current (a few hundred bytes each;
+    // 8192 are about 400 pages of 20; an empty page counts as one). 0: every page is read
+    // from the database.
+    std::size_t rememberedPageRecords = 8192;
 };
 
 // One page of a result, with the counts of the whole result.

@@ -59,9 +59,10 @@ public:
 class SearchingStore : public CatalogueStore
 {
 public:
-    // `rememberedTitleRanks`: see StoreLimits.
-    explicit SearchingStore(std::int64_t rememberedTitleRanks)
-        : m_rememberedTitleRanks(rememberedTitleRanks)
+    // Takes what is remembered of each version from `limits`.
+    explicit SearchingStore(const StoreLimits &limits)
+        : m_rememberedTitleRanks(limits.rememberedTitleRanks)
+        , m_snapshot(limits.rememberedPageRecords)
     {
     }
 

@@ -69,8 +69,8 @@ private:
 class ScriptedStore final : public service::SearchingStore
 {
 public:
-    explicit ScriptedStore(Database &database)
-        : SearchingStore(1024)
+    explicit ScriptedStore(Database &database, service::StoreLimits limits = {})
+        : SearchingStore(limits)
         , m_database(database)
     {
     }
@@ -114,6 +114,7 @@ class TestRememberedPages : public QObject
 private Q_SLOTS:
     void pageIsAnsweredAgainUntilTheVersionMoves();
     void outageShowsWithinOneCheckInterval();
+    void noRecordsRememberedReadsEveryPage();
 };
 
 void TestRememberedPages::pageIsAnsweredAgainUntilTheVersionMoves()
@@ -159,6 +160,17 @@ void TestRememberedPages::outageShowsWithinOneCheckInterval()
     }
     database.reachable = true;
     QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("first"));
+}
+
+void TestRememberedPages::noRecordsRememberedReadsEveryPage()
+{
+    Database database;
+    service::StoreLimits limits;
+    limits.rememberedPageRecords = 0;
+    const ScriptedStore store(database, limits);
+    store.search(startPage(), 20);
+    store.search(startPage(), 20);
+    QCOMPARE(database.pageReads, 2);
 }
 
 QTEST_GUILESS_MAIN(TestRememberedPages)

@@ -87,8 +87,9 @@ void TestServicePrograms::servesUntilSignalled()
     QFETCH(int, signalNumber);
     QProcess service;
     service.setReadChannel(QProcess::StandardError);
-    service.start(serviceProgram, {u"--database"_s, m_database, u"--port"_s, u"0"_s,
-                                   u"--page-size"_s, u"7"_s, u"--max-age"_s, u"0"_s});
+    service.start(serviceProgram,
+                  {u"--database"_s, m_database, u"--port"_s, u"0"_s, u"--page-size"_s, u"7"_s,
+                   u"--max-age"_s, u"0"_s, u"--remembered-records"_s, u"0"_s});
     QVERIFY(service.waitForStarted());
     QByteArray log;
     const int port = waitForPort(service, log);
@@ -179,6 +180,9 @@ void TestServicePrograms::badArguments_data()
         << QStringList{u"--database"_s, u"x"_s, u"--max-client-connections"_s, u"0"_s} << 2;
     QTest::newRow("negative max-age")
         << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--max-age=-1"_s} << 2;
+    QTest::newRow("negative remembered records")
+        << serviceProgram << QStringList{u"--database"_s, u"x"_s, u"--remembered-records=-1"_s}
+        << 2;
     QTest::newRow("missing database file")
         << serviceProgram << QStringList{u"--database"_s, u"/nonexistent/catalogue.sqlite"_s} << 1;
     QTest::newRow("file that is not a catalogue")
