@@ -115,6 +115,7 @@ private Q_SLOTS:
     void pageIsAnsweredAgainUntilTheVersionMoves();
     void outageShowsWithinOneCheckInterval();
     void noRecordsRememberedReadsEveryPage();
+    void pagesPastTheEndCountTowardsTheBound();
 };
 
 void TestRememberedPages::pageIsAnsweredAgainUntilTheVersionMoves()
@@ -171,6 +172,29 @@ void TestRememberedPages::noRecordsRememberedReadsEveryPage()
     store.search(startPage(), 20);
     store.search(startPage(), 20);
     QCOMPARE(database.pageReads, 2);
+}
+
+// Pages past the last one hold no records but are remembered all the same: each counts as
+// one, so that asking for page after page past the end cannot grow the memory unbounded.
+void TestRememberedPages::pagesPastTheEndCountTowardsTheBound()
+{
+    Database database;
+    service::StoreLimits limits;
+    limits.rememberedPageRecords = 2;
+    const ScriptedStore store(database, limits);
+    const auto pastTheEnd = [&store](std::int64_t page) {
+        service::SearchQuery query = startPage();
+        query.page = page;
+        return store.search(query, 20).records.size();
+    };
+    QCOMPARE(pastTheEnd(100), std::size_t(0));
+    QCOMPARE(pastTheEnd(101), std::size_t(0));
+    QCOMPARE(pastTheEnd(100), std::size_t(0));
+    QCOMPARE(database.leases, 2);
+    // A third does not fit beside them: they are forgotten to make room.
+    QCOMPARE(pastTheEnd(102), std::size_t(0));
+    QCOMPARE(pastTheEnd(100), std::size_t(0));
+    QCOMPARE(database.leases, 4);
 }
 
 QTEST_GUILESS_MAIN(TestRememberedPages)
