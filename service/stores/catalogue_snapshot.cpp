@@ -10,60 +10,76 @@ CatalogueView::CatalogueView(CategoryIndex categories, std::size_t rememberedPag
 {
 }
 
+template <typename Value>
+Value CatalogueView::readOnce(const std::string &key,
+                              const std::function<std::optional<Value>()> &find,
+                              const std::function<Value()> &read,
+                              const std::function<void(const Value &)> &keep) const
+{
+    {
+        std::unique_lock lock(m_mutex);
+        m_readDone.wait(lock, [&] { return !m_reading.contains(key); });
+        if (std::optional<Value> found = find())
+            return *std::move(found);
+        m_reading.insert(key);
+    }
+    std::optional<Value> value;
+    try {
+        value = read();
+    } catch (...) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_reading.erase(key);
+        }
+        m_readDone.notify_all();
+        throw;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_reading.erase(key);
+        keep(*value);
+    }
+    m_readDone.notify_all();
+    return *std::move(value);
+}
+
 std::int64_t CatalogueView::titleTotal(const std::string &foldedTitle,
                                        const std::function<std::int64_t()> &count) const
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        const auto found = m_titleTotals.find(foldedTitle);
-        if (found != m_titleTotals.end())
-            return found->second;
-    }
-    const std::int64_t total = count();
-    const std::lock_guard lock(m_mutex);
-    if (m_titleTotals.size() >= maxRemembered)
-        m_titleTotals.clear();
-    m_titleTotals.emplace(foldedTitle, total);
-    return total;
+    return readOnce<std::int64_t>(
+        "total " + foldedTitle,
+        [&]() -> std::optional<std::int64_t> {
+            const auto found = m_titleTotals.find(foldedTitle);
+            return found != m_titleTotals.end() ? std::optional(found->second) : std::nullopt;
+        },
+        count,
+        [&](const std::int64_t &total) {
+            if (m_titleTotals.size() >= maxRemembered)
+                m_titleTotals.clear();
+            m_titleTotals.emplace(foldedTitle, total);
+        });
 }
 
 std::shared_ptr<const std::vector<std::int64_t>>
 CatalogueView::pageStarts(const std::string &listing,
                           const std::function<std::vector<std::int64_t>()> &build) const
 {
-    {
-        std::unique_lock lock(m_mutex);
-        // One request reads a listing's starts; the others that want them meanwhile wait for
-        // its result rather than read them too.
-        m_startsBuilt.wait(lock, [&] { return !m_startsBuilding.contains(listing); });
-        const auto found = m_pageStarts.find(listing);
-        if (found != m_pageStarts.end())
-            return found->second;
-        m_startsBuilding.insert(listing);
-    }
-    std::shared_ptr<const std::vector<std::int64_t>> starts;
-    try {
-        starts = std::make_shared<const std::vector<std::int64_t>>(build());
-    } catch (...) {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_startsBuilding.erase(listing);
-        }
-        m_startsBuilt.notify_all();
-        throw;
-    }
-    {
-        const std::lock_guard lock(m_mutex);
-        m_startsBuilding.erase(listing);
-        if (m_startsRemembered + starts->size() > maxRememberedStarts) {
-            m_pageStarts.clear();
-            m_startsRemembered = 0;
-        }
-        if (m_pageStarts.emplace(listing, starts).second)
-            m_startsRemembered += starts->size();
-    }
-    m_startsBuilt.notify_all();
-    return starts;
+    using Starts = std::shared_ptr<const std::vector<std::int64_t>>;
+    return readOnce<Starts>(
+        listing,
+        [&]() -> std::optional<Starts> {
+            const auto found = m_pageStarts.find(listing);
+            return found != m_pageStarts.end() ? std::optional(found->second) : std::nullopt;
+        },
+        [&] { return std::make_shared<const std::vector<std::int64_t>>(build()); },
+        [&](const Starts &starts) {
+            if (m_startsRemembered + starts->size() > maxRememberedStarts) {
+                m_pageStarts.clear();
+                m_startsRemembered = 0;
+            }
+            if (m_pageStarts.emplace(listing, starts).second)
+                m_startsRemembered += starts->size();
+        });
 }
 
 std::shared_ptr<const ResultPage> CatalogueView::rememberedPage(const std::string &key) const

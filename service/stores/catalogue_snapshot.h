@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -30,8 +31,9 @@ public:
     const CategoryIndex &categories() const { return m_categories; }
 
     // The total of a title search for `foldedTitle`: counted by `count` the first time, then
-    // remembered. Counting a common text means visiting every title that holds it; the
-    // answer cannot change within one version.
+    // remembered; requests that want it while it is counted wait for that count. Counting a
+    // common text means visiting every title that holds it; the answer cannot change within
+    // one version. Throws what `count` throws; the next request then tries again.
     std::int64_t titleTotal(const std::string &foldedTitle,
                             const std::function<std::int64_t()> &count) const;
 
@@ -52,6 +54,15 @@ public:
     void rememberPage(const std::string &key, ResultPage page) const;
 
 private:
+    // Reads what is kept under `key` once: `find` looks for it and `keep` keeps it, both under
+    // the lock; `read` reads it without. Requests that want it while one reads it wait for
+    // that read rather than read it too. Keys name what they are of, so that a title's total
+    // and a listing's ranks never share one.
+    template <typename Value>
+    Value readOnce(const std::string &key, const std::function<std::optional<Value>()> &find,
+                   const std::function<Value()> &read,
+                   const std::function<void(const Value &)> &keep) const;
+
     // Bound the memory a stream of distinct searches can take: 4096 totals, and page starts
     // of 32 MiB (4 Mi ranks; the whole of a 10-million-record catalogue takes 0.5 Mi at 20
     // records a page).
@@ -65,8 +76,8 @@ private:
     mutable std::unordered_map<std::string, std::shared_ptr<const std::vector<std::int64_t>>>
         m_pageStarts;
     mutable std::size_t m_startsRemembered = 0;
-    mutable std::set<std::string> m_startsBuilding;
-    mutable std::condition_variable m_startsBuilt;
+    mutable std::set<std::string> m_reading;
+    mutable std::condition_variable m_readDone;
     mutable std::unordered_map<std::string, std::shared_ptr<const ResultPage>> m_pages;
     mutable std::size_t m_pageRecordsRemembered = 0;
 };

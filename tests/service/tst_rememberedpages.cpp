@@ -1,13 +1,17 @@
 // Pages answered once are answered again without a connection, but only while the catalogue's
 // version is known to be current: a new version is read afresh, and a database that stops
-// answering shows within one check interval even for the pages remembered. The store here
-// is scripted, so what the search path asks of it is counted exactly.
+// answering shows within one check interval even for the pages remembered; and a title's
+// total is counted once, the searches that want it meanwhile waiting for that count. The
+// store here is scripted, so what the search path asks of it is counted exactly.
 
 #include "catalogue_snapshot.h"
 #include "searching_store.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
+#include <atomic>
+#include <future>
 #include <thread>
 
 using service::CatalogueRecord;
@@ -22,8 +26,11 @@ struct Database
     std::int64_t version = 1;
     std::string title = "first";
     bool reachable = true;
-    int leases = 0;
-    int pageReads = 0;
+    std::atomic<int> leases = 0;
+    std::atomic<int> pageReads = 0;
+    std::atomic<int> titleCounts = 0;
+    // Each title count waits for it.
+    std::shared_future<void> countMayEnd;
 };
 
 class ScriptedReads final : public service::CatalogueReads
@@ -39,7 +46,13 @@ public:
     {
         return service::CategoryIndex({{1, "源码", 3}});
     }
-    std::int64_t countTitle(const service::SearchPlan &) override { return 0; }
+    std::int64_t countTitle(const service::SearchPlan &) override
+    {
+        ++m_database.titleCounts;
+        if (m_database.countMayEnd.valid())
+            m_database.countMayEnd.wait();
+        return 0;
+    }
     std::vector<std::int64_t> listingRanks(const service::SearchPlan &, std::int64_t) override
     {
         return {};
@@ -116,6 +129,7 @@ private Q_SLOTS:
     void outageShowsWithinOneCheckInterval();
     void noRecordsRememberedReadsEveryPage();
     void pagesPastTheEndCountTowardsTheBound();
+    void titleIsCountedOnceWhileOthersWait();
 };
 
 void TestRememberedPages::pageIsAnsweredAgainUntilTheVersionMoves()
@@ -195,6 +209,35 @@ void TestRememberedPages::pagesPastTheEndCountTowardsTheBound()
     QCOMPARE(pastTheEnd(102), std::size_t(0));
     QCOMPARE(pastTheEnd(100), std::size_t(0));
     QCOMPARE(database.leases, 4);
+}
+
+// A common title takes long to count: the searches that ask for it meanwhile wait for that
+// count, as after each import, rather than each count it again.
+void TestRememberedPages::titleIsCountedOnceWhileOthersWait()
+{
+    Database database;
+    std::promise<void> endCount;
+    database.countMayEnd = endCount.get_future().share();
+    const ScriptedStore store(database);
+    std::vector<std::future<std::int64_t>> searches;
+    for (int page = 1; page <= 3; ++page) {
+        searches.push_back(std::async(std::launch::async, [&store, page] {
+            service::SearchQuery query;
+            query.page = page;
+            query.text = "common";
+            query.field = service::SearchField::Title;
+            return store.search(query, 20).total;
+        }));
+    }
+    // Whatever fails below, the counts end before the searches are waited for.
+    auto release = qScopeGuard([&endCount] { endCount.set_value(); });
+    QTRY_COMPARE(database.titleCounts.load(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    release.dismiss();
+    endCount.set_value();
+    for (std::future<std::int64_t> &search : searches)
+        QCOMPARE(search.get(), std::int64_t(0));
+    QCOMPARE(database.titleCounts.load(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRememberedPages)
