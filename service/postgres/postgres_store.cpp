@@ -156,10 +156,13 @@ public:
             --store.m_open;
             store.m_attempting = false;
             store.m_returned.notify_one();
-            if (error.kind() == StoreError::Kind::Fault)
+            // Only a server that could not be reached at all is taken for gone. One that was
+            // reached and then failed a statement (too slow under a lock, say) keeps that
+            // failure's kind, and the next request simply opens another connection.
+            if (error.kind() != StoreError::Kind::Unreachable)
                 throw;
             store.markUnreachable(error.what());
-            throw postgres::Error(std::string(error.what()), StoreError::Kind::Unreachable);
+            throw;
         }
         lock.lock();
         store.m_attempting = false;

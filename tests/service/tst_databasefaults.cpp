@@ -140,6 +140,7 @@ private Q_SLOTS:
     void queryOverTheTimeLimit_data();
     void queryOverTheTimeLimit();
     void frozenPostgresAnswersWithinTheLimit();
+    void lockedWhileConnectingIsNoOutage();
     void gonePostgresIsTriedWithBackoff();
     void oneKindNeverHoldsEveryWorker();
     void stateGivesTheKind_data();
@@ -272,6 +273,37 @@ void TestDatabaseFaults::frozenPostgresAnswersWithinTheLimit()
     QVERIFY(log.waitFor("reachable again", 1, 1000));
     QCOMPARE(log.containing("unreachable since").size(), std::size_t(1));
     QCOMPARE(log.containing("reachable again").size(), std::size_t(1));
+}
+
+// A connection opened while the records are locked cannot prepare its statements within the
+// time limit. Its request is answered 503 as too slow, like the one that met the lock on a
+// connection it had; the server answered, so it is not taken for unreachable.
+void TestDatabaseFaults::lockedWhileConnectingIsNoOutage()
+{
+    const std::string database = postgresCatalogue("locked_connect");
+    QVERIFY(!database.empty());
+    LogLines log;
+    const RunningService service(database, loggingTo(log), timeLimit(300ms));
+    QVERIFY2(service.isReady(), service.error().c_str());
+    // The service holds one connection now.
+    QCOMPARE(get(service.port(), startPage).status, 200);
+    service::postgres::Connection locker = service::postgres::connect(database);
+    service::postgres::exec(locker.get(), "BEGIN; LOCK TABLE catalogue.records");
+    // At once, so that one takes the connection there is and the other opens one.
+    std::vector<std::future<Reply>> slow;
+    for (int page = 2; page <= 3; ++page) {
+        slow.push_back(std::async(std::launch::async, [&service, page] {
+            return get(service.port(), catalogueTarget("page=" + std::to_string(page)));
+        }));
+    }
+    for (std::future<Reply> &reply : slow) {
+        const Reply answered = reply.get();
+        QCOMPARE(answered.status, 503);
+        QCOMPARE(answered.body, std::string("catalogue query took too long\n"));
+    }
+    service::postgres::exec(locker.get(), "ROLLBACK");
+    QCOMPARE(get(service.port(), catalogueTarget("page=2")).status, 200);
+    QVERIFY(log.containing("unreachable since").empty());
 }
 
 // With the server gone, requests are answered 503 at once and the store connects again a few
