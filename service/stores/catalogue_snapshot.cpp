@@ -16,12 +16,23 @@ Value CatalogueView::readOnce(const std::string &key,
                               const std::function<Value()> &read,
                               const std::function<void(const Value &)> &keep) const
 {
+    const auto reading = std::make_shared<Reading>();
     {
         std::unique_lock lock(m_mutex);
-        m_readDone.wait(lock, [&] { return !m_reading.contains(key); });
-        if (std::optional<Value> found = find())
-            return *std::move(found);
-        m_reading.insert(key);
+        for (;;) {
+            if (std::optional<Value> found = find())
+                return *std::move(found);
+            const auto inFlight = m_reading.find(key);
+            if (inFlight == m_reading.end())
+                break;
+            // Its failure is this request's too: reading again after it would take another
+            // time limit, past this request's own.
+            const std::shared_ptr<const Reading> other = inFlight->second;
+            m_readDone.wait(lock, [&other] { return other->done; });
+            if (other->failure)
+                std::rethrow_exception(other->failure);
+        }
+        m_reading.emplace(key, reading);
     }
     std::optional<Value> value;
     try {
@@ -29,6 +40,8 @@ Value CatalogueView::readOnce(const std::string &key,
     } catch (...) {
         {
             const std::lock_guard lock(m_mutex);
+            reading->failure = std::current_exception();
+            reading->done = true;
             m_reading.erase(key);
         }
         m_readDone.notify_all();
@@ -36,6 +49,7 @@ Value CatalogueView::readOnce(const std::string &key,
     }
     {
         const std::lock_guard lock(m_mutex);
+        reading->done = true;
         m_reading.erase(key);
         keep(*value);
     }

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +33,8 @@ public:
     // The total of a title search for `foldedTitle`: counted by `count` the first time, then
     // remembered; requests that want it while it is counted wait for that count. Counting a
     // common text means visiting every title that holds it; the answer cannot change within
-    // one version. Throws what `count` throws; the next request then tries again.
+    // one version. Throws what `count` throws, to the requests that waited for it as well;
+    // the next request tries again.
     std::int64_t titleTotal(const std::string &foldedTitle,
                             const std::function<std::int64_t()> &count) const;
 
@@ -43,8 +44,8 @@ public:
     // `listing` (the listing and the page size, and the page when they are a page's ranks);
     // `build` reads the ranks the first time (one pass over the listing in the database),
     // after which they are remembered for as long as this version is current; requests that
-    // want them while they are read wait for them. Throws what `build` throws; the next
-    // request then tries again.
+    // want them while they are read wait for them. Throws what `build` throws, to the requests
+    // that waited for them as well; the next request tries again.
     std::shared_ptr<const std::vector<std::int64_t>>
     pageStarts(const std::string &listing,
                const std::function<std::vector<std::int64_t>()> &build) const;
@@ -54,10 +55,17 @@ public:
     void rememberPage(const std::string &key, ResultPage page) const;
 
 private:
+    // One read under way, for the requests that wait for it.
+    struct Reading
+    {
+        bool done = false;
+        std::exception_ptr failure;
+    };
+
     // Reads what is kept under `key` once: `find` looks for it and `keep` keeps it, both under
     // the lock; `read` reads it without. Requests that want it while one reads it wait for
-    // that read rather than read it too. Keys name what they are of, so that a title's total
-    // and a listing's ranks never share one.
+    // that read rather than read it too, and fail with it when it fails. Keys name what they
+    // are of, so that a title's total and a listing's ranks never share one.
     template <typename Value>
     Value readOnce(const std::string &key, const std::function<std::optional<Value>()> &find,
                    const std::function<Value()> &read,
@@ -76,7 +84,7 @@ private:
     mutable std::unordered_map<std::string, std::shared_ptr<const std::vector<std::int64_t>>>
         m_pageStarts;
     mutable std::size_t m_startsRemembered = 0;
-    mutable std::set<std::string> m_reading;
+    mutable std::unordered_map<std::string, std::shared_ptr<Reading>> m_reading;
     mutable std::condition_variable m_readDone;
     mutable std::unordered_map<std::string, std::shared_ptr<const ResultPage>> m_pages;
     mutable std::size_t m_pageRecordsRemembered = 0;

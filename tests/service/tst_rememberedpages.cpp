@@ -29,8 +29,9 @@ struct Database
     std::atomic<int> leases = 0;
     std::atomic<int> pageReads = 0;
     std::atomic<int> titleCounts = 0;
-    // Each title count waits for it.
+    // Each title count waits for it, then fails when told to.
     std::shared_future<void> countMayEnd;
+    bool countFails = false;
 };
 
 class ScriptedReads final : public service::CatalogueReads
@@ -51,6 +52,8 @@ public:
         ++m_database.titleCounts;
         if (m_database.countMayEnd.valid())
             m_database.countMayEnd.wait();
+        if (m_database.countFails)
+            throw StoreError("count stopped at the time limit", StoreError::Kind::TimeLimit);
         return 0;
     }
     std::vector<std::int64_t> listingRanks(const service::SearchPlan &, std::int64_t) override
@@ -129,6 +132,7 @@ private Q_SLOTS:
     void outageShowsWithinOneCheckInterval();
     void noRecordsRememberedReadsEveryPage();
     void pagesPastTheEndCountTowardsTheBound();
+    void titleIsCountedOnceWhileOthersWait_data();
     void titleIsCountedOnceWhileOthersWait();
 };
 
@@ -211,22 +215,37 @@ void TestRememberedPages::pagesPastTheEndCountTowardsTheBound()
     QCOMPARE(database.leases, 4);
 }
 
+void TestRememberedPages::titleIsCountedOnceWhileOthersWait_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("counted") << false;
+    // Counting again after it would take a time limit more, past the waiting searches' own.
+    QTest::newRow("stopped at the time limit") << true;
+}
+
 // A common title takes long to count: the searches that ask for it meanwhile wait for that
-// count, as after each import, rather than each count it again.
+// count, as after each import, rather than each count it again; and fail with it.
 void TestRememberedPages::titleIsCountedOnceWhileOthersWait()
 {
+    QFETCH(bool, fails);
     Database database;
+    database.countFails = fails;
     std::promise<void> endCount;
     database.countMayEnd = endCount.get_future().share();
     const ScriptedStore store(database);
-    std::vector<std::future<std::int64_t>> searches;
+    std::vector<std::future<std::string>> searches;
     for (int page = 1; page <= 3; ++page) {
         searches.push_back(std::async(std::launch::async, [&store, page] {
             service::SearchQuery query;
             query.page = page;
             query.text = "common";
             query.field = service::SearchField::Title;
-            return store.search(query, 20).total;
+            try {
+                return "total " + std::to_string(store.search(query, 20).total);
+            } catch (const StoreError &error) {
+                return std::string(error.kind() == StoreError::Kind::TimeLimit ? "time limit"
+                                                                               : "other failure");
+            }
         }));
     }
     // Whatever fails below, the counts end before the searches are waited for.
@@ -235,8 +254,8 @@ void TestRememberedPages::titleIsCountedOnceWhileOthersWait()
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     release.dismiss();
     endCount.set_value();
-    for (std::future<std::int64_t> &search : searches)
-        QCOMPARE(search.get(), std::int64_t(0));
+    for (std::future<std::string> &search : searches)
+        QCOMPARE(search.get(), std::string(fails ? "time limit" : "total 0"));
     QCOMPARE(database.titleCounts.load(), 1);
 }
 
