@@ -48,32 +48,28 @@ std::int64_t SearchingStore::recordCount() const
 
 ResultPage SearchingStore::search(const SearchQuery &query, std::int64_t pageSize) const
 {
-    if (const auto page = rememberedPage(query, pageSize))
-        return *page;
-    const std::unique_ptr<CatalogueReads> reads = lease();
-    return usingConnection(*reads, [&] {
-        const std::shared_ptr<const CatalogueView> current = view(*reads);
-        // Getting the view may have been the check that confirmed the version.
-        if (const auto page = rememberedPage(query, pageSize))
-            return *page;
-        const SearchPlan plan = planSearch(query, current->categories());
-        ResultPage page = readResult(*reads, *current, plan, query.page, pageSize);
-        current->rememberPage(pageKey(plan, query.page, pageSize), page);
-        return page;
-    });
-}
-
-std::shared_ptr<const ResultPage> SearchingStore::rememberedPage(const SearchQuery &query,
-                                                                 std::int64_t pageSize) const
-{
     // The start page and the first pages of the listings in the menus are most of what is
     // asked: answered once per version, they need no connection after that for as long as
     // the version is known to be current.
-    const std::shared_ptr<const CatalogueView> confirmed = m_snapshot.confirmed();
-    if (!confirmed)
-        return nullptr;
-    const SearchPlan plan = planSearch(query, confirmed->categories());
-    return confirmed->rememberedPage(pageKey(plan, query.page, pageSize));
+    if (const std::shared_ptr<const CatalogueView> confirmed = m_snapshot.confirmed()) {
+        const SearchPlan plan = planSearch(query, confirmed->categories());
+        if (const auto page = confirmed->rememberedPage(pageKey(plan, query.page, pageSize)))
+            return *page;
+    }
+    const std::unique_ptr<CatalogueReads> reads = lease();
+    return usingConnection(*reads, [&] {
+        const std::shared_ptr<const CatalogueView> current = view(*reads);
+        const SearchPlan plan = planSearch(query, current->categories());
+        const std::string key = pageKey(plan, query.page, pageSize);
+        // Getting the view may have been the check that confirmed the version.
+        if (m_snapshot.confirmed() == current) {
+            if (const auto page = current->rememberedPage(key))
+                return *page;
+        }
+        ResultPage page = readResult(*reads, *current, plan, query.page, pageSize);
+        current->rememberPage(key, page);
+        return page;
+    });
 }
 
 ResultPage SearchingStore::readResult(CatalogueReads &reads, const CatalogueView &current,

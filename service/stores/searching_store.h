@@ -78,9 +78,6 @@ protected:
     std::shared_ptr<const CatalogueView> view(CatalogueReads &reads) const;
 
 private:
-    // A page answered before in the version confirmed current, or null.
-    std::shared_ptr<const ResultPage> rememberedPage(const SearchQuery &query,
-                                                     std::int64_t pageSize) const;
     ResultPage readResult(CatalogueReads &reads, const CatalogueView &current,
                           const SearchPlan &plan, std::int64_t page, std::int64_t pageSize) const;
 
