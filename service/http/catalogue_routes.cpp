@@ -2,6 +2,7 @@
 
 #include "body.h"
 #include "catalogue_store.h"
+#include "categories_body.h"
 #include "demo_pages.h"
 #include "text.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::string_view plainText = "text/plain; charset=utf-8";
 constexpr std::string_view html = "text/html; charset=utf-8";
+constexpr std::string_view json = "application/json; charset=utf-8";
 
 // A strong tag from the body's bytes: 64-bit FNV-1a, in hexadecimal and quotes. A client
 // holding a page asks with its tag; only a different body, whatever made it differ (an
@@ -59,7 +61,8 @@ Route routeRequest(std::string_view method, std::string_view target)
     }
     const std::optional<std::string> path = percentDecode(rawPath, false);
 
-    const bool catalogue = path && *path == scriptPath;
+    const bool categories = path && *path == categoriesPath;
+    const bool catalogue = (path && *path == scriptPath) || categories;
     const DemoPage *page = nullptr;
     for (const DemoPage &candidate : demoPages()) {
         if (path && *path == candidate.path)
@@ -74,7 +77,8 @@ Route routeRequest(std::string_view method, std::string_view target)
     } else if (page) {
         route.answer = Answer{200, html, std::string(page->html), {}};
     } else {
-        QueryParse parse = parseQuery(rawQuery);
+        QueryParse parse = parseQuery(rawQuery, categories ? QueryKeys::Search : QueryKeys::Page);
+        route.categories = categories;
         if (parse.ok())
             route.search = std::move(parse.query);
         else
@@ -83,9 +87,13 @@ Route routeRequest(std::string_view method, std::string_view target)
     return route;
 }
 
-Answer searchAnswer(const ResultPage &page, std::int64_t maxAge, std::string_view ifNoneMatch)
+namespace {
+
+// A tagged answer of `contentType` with `body`, or 304 when `ifNoneMatch` names its tag.
+Answer taggedAnswer(std::string_view contentType, std::string body, std::int64_t maxAge,
+                    std::string_view ifNoneMatch)
 {
-    Answer answer{200, plainText, responseBody(page.records, page.total, page.pageCount), {}};
+    Answer answer{200, contentType, std::move(body), {}};
     answer.entityTag = entityTagOf(answer.body);
     answer.maxAge = maxAge;
     if (!ifNoneMatch.empty() && matchesEntityTag(ifNoneMatch, answer.entityTag)) {
@@ -93,6 +101,20 @@ Answer searchAnswer(const ResultPage &page, std::int64_t maxAge, std::string_vie
         answer.body.clear();
     }
     return answer;
+}
+
+} // namespace
+
+Answer searchAnswer(const ResultPage &page, std::int64_t maxAge, std::string_view ifNoneMatch)
+{
+    return taggedAnswer(plainText, responseBody(page.records, page.total, page.pageCount), maxAge,
+                        ifNoneMatch);
+}
+
+Answer categoriesAnswer(const CategoriesAnswer &answer, std::int64_t maxAge,
+                        std::string_view ifNoneMatch)
+{
+    return taggedAnswer(json, categoriesBody(answer), maxAge, ifNoneMatch);
 }
 
 bool matchesEntityTag(std::string_view ifNoneMatch, std::string_view entityTag)

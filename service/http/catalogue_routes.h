@@ -10,8 +10,12 @@ namespace service {
 
 struct ResultPage;
 
+struct CategoriesAnswer;
+
 // The path of the catalogue script.
 inline constexpr std::string_view scriptPath = "/qelvo/admin_upload.php";
+// The path of the categories answer, beside the script.
+inline constexpr std::string_view categoriesPath = "/qelvo/categories.json";
 
 // Where a request leads: an answer that is ready, or a search of the catalogue to answer from.
 struct Route
@@ -19,6 +23,9 @@ struct Route
     Answer answer;
     // Set for a valid catalogue request; `answer` is then unused.
     std::optional<SearchQuery> search;
+    // With `search`: the request asks for the categories with the search's counts, not for a
+    // page.
+    bool categories = false;
 };
 
 // The script path answers catalogue requests, the demo pages are served at their paths, every
@@ -32,6 +39,11 @@ Route routeRequest(std::string_view method, std::string_view target);
 // same tag from every store and every instance, and any change of the catalogue that changes
 // the answer changes its tag.
 Answer searchAnswer(const ResultPage &page, std::int64_t maxAge, std::string_view ifNoneMatch);
+
+// The categories answer: 200 with the JSON of `answer`, tagged and fresh for `maxAge` like a
+// page, or 304 when `ifNoneMatch` names its tag.
+Answer categoriesAnswer(const CategoriesAnswer &answer, std::int64_t maxAge,
+                        std::string_view ifNoneMatch);
 
 // Whether an If-None-Match value names `entityTag`: "*", or a list holding it, compared as
 // HTTP's weak comparison does (a "W/" prefix is ignored).

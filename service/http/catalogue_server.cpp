@@ -37,7 +37,13 @@ std::string utcClock()
 
 int searchKind(const SearchQuery &query)
 {
-    const int field = query.text.empty() ? 0 : query.field == SearchField::Category ? 1 : 2;
+    // Words in titles or remarks are looked for in the database; the categories in memory.
+    const bool plain =
+        query.text.empty() && query.scope.empty() && query.order == ResultOrder::Newest;
+    const int field = plain                                  ? 0
+                      : query.field == SearchField::Category ? 1
+                      : query.text.empty()                   ? 1
+                                                             : 2;
     return field * 2 + (query.page > 1 ? 1 : 0);
 }
 
@@ -249,8 +255,8 @@ void CatalogueServer::answer(const RequestHead &head, Reply reply)
     Workers::Task task;
     task.kind = searchKind(*route.search);
     task.queued = Clock::now();
-    task.run = [this, query = std::move(*route.search), ifNoneMatch = head.ifNoneMatch,
-                reply = std::move(reply)](bool late) {
+    task.run = [this, query = std::move(*route.search), categories = route.categories,
+                ifNoneMatch = head.ifNoneMatch, reply = std::move(reply)](bool late) {
         using Failure = FailureLog::Kind;
         if (late) {
             reply(Answer{503, plainText, "catalogue busy\n", {}});
@@ -262,8 +268,14 @@ void CatalogueServer::answer(const RequestHead &head, Reply reply)
         }
         Answer answer;
         try {
-            const ResultPage page = m_store.search(query, m_settings.pageSize);
-            answer = searchAnswer(page, m_settings.maxAge, ifNoneMatch);
+            if (categories) {
+                answer =
+                    categoriesAnswer(m_store.categories(query), m_settings.maxAge, ifNoneMatch);
+            } else {
+                const ResultPage page =
+                    m_store.search(query, query.pageSize.value_or(m_settings.pageSize));
+                answer = searchAnswer(page, m_settings.maxAge, ifNoneMatch);
+            }
             m_failures->succeeded();
         } catch (const StoreError &error) {
             answer = storeFailure(error);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace service::postgres {
@@ -166,6 +167,12 @@ struct Parameters
         for (const std::string &value : texts)
             pointers.push_back(value.c_str());
     }
+    explicit Parameters(std::span<const std::string> values)
+        : texts(values.begin(), values.end())
+    {
+        for (const std::string &value : texts)
+            pointers.push_back(value.c_str());
+    }
     int count() const { return static_cast<int>(pointers.size()); }
 
     std::vector<std::string> texts;
@@ -275,6 +282,16 @@ Result run(PGconn *connection, const char *name, std::initializer_list<std::stri
     const Parameters values(parameters);
     if (!PQsendQueryPrepared(connection, name, values.count(), values.pointers.data(), nullptr,
                              nullptr, 0))
+        throw connectionError(connection, "query failed");
+    return awaitResult(connection, deadline, "query failed");
+}
+
+Result query(PGconn *connection, const std::string &sql, std::span<const std::string> parameters,
+             Deadline deadline)
+{
+    const Parameters values(parameters);
+    if (!PQsendQueryParams(connection, sql.c_str(), values.count(), nullptr, values.pointers.data(),
+                           nullptr, nullptr, 0))
         throw connectionError(connection, "query failed");
     return awaitResult(connection, deadline, "query failed");
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,10 @@ Result exec(PGconn *connection, const std::string &sql, Deadline deadline);
 void prepare(PGconn *connection, const char *name, const std::string &sql, Deadline deadline);
 Result run(PGconn *connection, const char *name, std::initializer_list<std::string_view> parameters,
            Deadline deadline);
+// One statement with text parameters, parsed afresh: for statements whose text is made per
+// request.
+Result query(PGconn *connection, const std::string &sql, std::span<const std::string> parameters,
+             Deadline deadline);
 
 // Field of a result row as text, or as a 64-bit integer; a field that is not a whole number
 // in range (null, empty, a fraction, text) throws an Error of kind Fault.

@@ -33,15 +33,20 @@ CREATE TABLE catalogue_next.records(
     remark text NOT NULL,
     updated text NOT NULL,
     downloads text NOT NULL);
--- The titles with ASCII letters lowered, apart from the wide records, so that title search
--- reads little: checking the trigram index's candidates, and walking the ranks for a common
--- text.
-CREATE TABLE catalogue_next.titles(
+-- What searches read, apart from the wide records so that they read little: the folded
+-- title and remark (searchFold) that the word indexes hold and that words are checked
+-- against, walking the ranks for a common text; and the keys of the orders (title_key as
+-- titleKey makes it; the category's text), compared byte by byte like SQLite's.
+CREATE TABLE catalogue_next.record_keys(
     rank bigint NOT NULL,
-    title_folded text NOT NULL);
--- The distinct single characters and pairs of neighbouring characters of a title, as
--- titleGrams makes them: what the short-title index holds.
-CREATE FUNCTION catalogue_next.title_grams(title text) RETURNS text[]
+    category_id bigint NOT NULL,
+    category text COLLATE "C" NOT NULL,
+    title_key text COLLATE "C" NOT NULL,
+    title_folded text NOT NULL,
+    remark_folded text NOT NULL);
+-- The distinct single characters and pairs of neighbouring characters of a text, as
+-- titleGrams makes them: what the short-word indexes hold.
+CREATE FUNCTION catalogue_next.grams(title text) RETURNS text[]
     LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
     SELECT coalesce(array_agg(DISTINCT gram), '{}') FROM (
         SELECT substr(title, i, 1) AS gram FROM generate_series(1, length(title)) i
@@ -49,22 +54,30 @@ CREATE FUNCTION catalogue_next.title_grams(title text) RETURNS text[]
         SELECT substr(title, i, 2) FROM generate_series(1, length(title) - 1) i) grams $$;
 )sql";
 
-// Title search for three or more characters goes through the trigram index on the titles
-// with ASCII letters lowered; one or two characters through the index of their grams, which
+// Title and remark search for three or more characters goes through the trigram index on the
+// folded texts; one or two characters through the index of their grams, which
 // GIN keeps as compressed lists of rows (a 70th of a table of gram and rank pairs with its
-// key); category pages through the category index. The B-tree indexes are filled: rows come
+// key); category pages through the category index; orders other than the serving order
+// through the indexes of their keys. The B-tree indexes are filled: rows come
 // in bulk at their right-hand end, and the catalogue is mostly read.
 constexpr const char *indexes = R"sql(
 ALTER TABLE catalogue_next.categories ADD PRIMARY KEY (id), ADD UNIQUE (text);
 ALTER TABLE catalogue_next.records ADD PRIMARY KEY (rank) WITH (fillfactor = 100),
     ADD UNIQUE (id) WITH (fillfactor = 100),
     ADD FOREIGN KEY (category_id) REFERENCES catalogue_next.categories(id);
-ALTER TABLE catalogue_next.titles ADD PRIMARY KEY (rank) WITH (fillfactor = 100);
+ALTER TABLE catalogue_next.record_keys ADD PRIMARY KEY (rank) WITH (fillfactor = 100);
 CREATE INDEX records_by_category ON catalogue_next.records(category_id, rank)
     WITH (fillfactor = 100);
-CREATE INDEX titles_by_trigram ON catalogue_next.titles USING gin (title_folded gin_trgm_ops);
-CREATE INDEX titles_by_gram ON catalogue_next.titles
-    USING gin (catalogue_next.title_grams(title_folded));
+CREATE INDEX titles_by_trigram ON catalogue_next.record_keys
+    USING gin (title_folded gin_trgm_ops);
+CREATE INDEX titles_by_gram ON catalogue_next.record_keys
+    USING gin (catalogue_next.grams(title_folded));
+CREATE INDEX remarks_by_trigram ON catalogue_next.record_keys
+    USING gin (remark_folded gin_trgm_ops);
+CREATE INDEX remarks_by_gram ON catalogue_next.record_keys
+    USING gin (catalogue_next.grams(remark_folded));
+CREATE INDEX keys_by_title ON catalogue_next.record_keys(title_key, rank);
+CREATE INDEX keys_by_category ON catalogue_next.record_keys(category, rank);
 )sql";
 
 // A transaction that is rolled back unless commit() is reached.
@@ -96,7 +109,7 @@ private:
     bool m_committed = false;
 };
 
-// Copies `records` with their folded titles into the tables of `schema`, one pass over the
+// Copies `records` with their search keys into the tables of `schema`, one pass over the
 // records for each table; `categoryIds` holds the id of every record's category.
 void copyRecords(PGconn *db, const std::string &schema, const RecordPasses &records,
                  const std::map<std::string, std::int64_t, std::less<>> &categoryIds)
@@ -115,10 +128,14 @@ void copyRecords(PGconn *db, const std::string &schema, const RecordPasses &reco
         });
         copy.finish();
     }
-    postgres::CopyIn copy(db, schema + ".titles");
-    records.forEach([&copy](const CatalogueRecord &record) {
+    postgres::CopyIn copy(db, schema + ".record_keys");
+    records.forEach([&copy, &categoryIds](const CatalogueRecord &record) {
         copy.field(servingRank(record.updateTime, record.id));
-        copy.field(std::string_view(asciiLower(record.title)));
+        copy.field(categoryIds.find(record.category)->second);
+        copy.field(std::string_view(record.category));
+        copy.field(std::string_view(titleKey(record.title)));
+        copy.field(std::string_view(searchFold(record.title)));
+        copy.field(std::string_view(searchFold(record.remark)));
         copy.endRow();
     });
     copy.finish();
@@ -228,7 +245,7 @@ void writePostgresCatalogue(const std::string &uri, const RecordPasses &records)
     transaction.commit();
     // Index-only scans need the visibility map; the planner needs the statistics.
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.records");
-    postgres::exec(db, "VACUUM (ANALYZE) catalogue.titles");
+    postgres::exec(db, "VACUUM (ANALYZE) catalogue.record_keys");
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.categories");
 }
 
@@ -284,7 +301,7 @@ std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const
         ranks.push_back(postgres::integer(removed.get(), row, 0));
         counts[postgres::integer(removed.get(), row, 1)] += 1;
     }
-    postgres::query(db, "DELETE FROM catalogue.titles WHERE rank = ANY($1::bigint[])",
+    postgres::query(db, "DELETE FROM catalogue.record_keys WHERE rank = ANY($1::bigint[])",
                     {joinedIds(ranks, '{', '}')});
     for (const auto &[category, count] : counts) {
         postgres::query(db,

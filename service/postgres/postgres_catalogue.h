@@ -13,7 +13,7 @@ namespace service {
 
 // Format of the catalogue schema in PostgreSQL, kept in catalogue.state; the service refuses
 // other values.
-inline constexpr int postgresFormatVersion = 3;
+inline constexpr int postgresFormatVersion = 4;
 
 // Throws StoreError unless the database behind `connection` holds a catalogue of the current
 // format. With a deadline, the connection must be in nonblocking mode (postgres::connect with

@@ -1,11 +1,13 @@
 #include "postgres_store.h"
 
+#include "filter_sql.h"
 #include "postgres.h"
 #include "postgres_catalogue.h"
 #include "text.h"
 
 #include <algorithm>
 #include <ctime>
+#include <variant>
 
 namespace service {
 
@@ -37,11 +39,11 @@ constexpr Prepared statements[] = {
      "WHERE r.category_id = $1 AND r.rank >= $4 ORDER BY r.rank LIMIT $2 OFFSET $3"},
     // Through the trigram index: the server takes the pattern's trigrams and checks every
     // candidate against the pattern itself.
-    {"trigram_count", "SELECT count(*) FROM catalogue.titles WHERE title_folded LIKE $1", ""},
+    {"trigram_count", "SELECT count(*) FROM catalogue.record_keys WHERE title_folded LIKE $1", ""},
     // Through the index of the titles' grams, which lists a title for each of its single
     // characters and pairs of them.
     {"gram_count",
-     "SELECT count(*) FROM catalogue.titles WHERE catalogue.title_grams(title_folded) @> "
+     "SELECT count(*) FROM catalogue.record_keys WHERE catalogue.grams(title_folded) @> "
      "ARRAY[$1::text]",
      ""},
     // Several categories, or a title: either walk the ranks and
@@ -54,20 +56,28 @@ constexpr Prepared statements[] = {
      "WHERE r.category_id = ANY($1::bigint[]) AND r.rank >= $4 "
      "ORDER BY r.rank + 0 LIMIT $2 OFFSET $3"},
     {"trigram_walk", columns,
-     "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE title_folded || '' LIKE $1 "
+     "WHERE r.rank IN (SELECT rank FROM catalogue.record_keys WHERE title_folded || '' LIKE $1 "
      "AND rank >= $4 ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
     {"trigram_collect", columns,
-     "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE title_folded LIKE $1 "
+     "WHERE r.rank IN (SELECT rank FROM catalogue.record_keys WHERE title_folded LIKE $1 "
      "AND rank + 0 >= $4 ORDER BY rank + 0 LIMIT $2 OFFSET $3) ORDER BY r.rank"},
     {"gram_walk", columns,
-     "WHERE r.rank IN (SELECT rank FROM catalogue.titles WHERE strpos(title_folded, $1) > 0 "
+     "WHERE r.rank IN (SELECT rank FROM catalogue.record_keys WHERE strpos(title_folded, $1) > 0 "
      "AND rank >= $4 ORDER BY rank LIMIT $2 OFFSET $3) ORDER BY r.rank"},
     {"gram_collect", columns,
-     "WHERE r.rank IN (SELECT rank FROM catalogue.titles "
-     "WHERE catalogue.title_grams(title_folded) @> ARRAY[$1::text] "
+     "WHERE r.rank IN (SELECT rank FROM catalogue.record_keys "
+     "WHERE catalogue.grams(title_folded) @> ARRAY[$1::text] "
      "AND rank + 0 >= $4 ORDER BY rank + 0 LIMIT $2 OFFSET $3) ORDER BY r.rank"},
-    // Records by their ranks, a lookup each in the rank index.
-    {"ranks_page", columns, "WHERE r.rank = ANY($1::bigint[]) ORDER BY r.rank"},
+    // Records by their ranks, a lookup each in the rank index, in the order of the ranks.
+    {"ranks_page",
+     "SELECT r.id, c.text, r.title, r.remark, r.updated, r.downloads "
+     "FROM unnest($1::bigint[]) WITH ORDINALITY AS j(rank, n) "
+     "JOIN catalogue.records r ON r.rank = j.rank "
+     "JOIN catalogue.categories c ON c.id = r.category_id ORDER BY j.n",
+     ""},
+    // Where a walk in an order other than the serving order starts: the keys of the record
+    // that starts the page.
+    {"order_keys", "SELECT title_key, category FROM catalogue.record_keys WHERE rank = $1", ""},
     // The first rank of a listing and every $1-th after it (where its pages of $1 records
     // start, or all of its ranks for 1), counted in one pass on the server.
     {"all_ranks",
@@ -85,16 +95,54 @@ constexpr Prepared statements[] = {
      ""},
     {"trigram_ranks",
      "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
-     "FROM catalogue.titles WHERE title_folded LIKE $2) s WHERE (n - 1) % $1 = 0 ORDER BY rank",
+     "FROM catalogue.record_keys WHERE title_folded LIKE $2) s WHERE (n - 1) % $1 = 0 ORDER BY "
+     "rank",
      ""},
     {"gram_ranks",
      "SELECT rank FROM (SELECT rank, row_number() OVER (ORDER BY rank) AS n "
-     "FROM catalogue.titles WHERE catalogue.title_grams(title_folded) @> ARRAY[$2::text]) s "
+     "FROM catalogue.record_keys WHERE catalogue.grams(title_folded) @> ARRAY[$2::text]) s "
      "WHERE (n - 1) % $1 = 0 ORDER BY rank",
      ""},
 };
 
 } // namespace
+
+// How PostgreSQL spells what Filtered plans need. Its planner takes each word's index from
+// LIKE (trigrams) or @> (grams), and checks with strpos, which no index serves.
+const FilterDialect filterDialect{
+    "catalogue.record_keys",
+    "catalogue.records",
+    "title_folded",
+    "remark_folded",
+    [](std::size_t number) { return "$" + std::to_string(number); },
+    [](const std::string &text, const std::string &word) {
+        return "strpos(" + text + ", " + word + ") > 0";
+    },
+    [](const std::string &expression, const std::string &ids) {
+        return expression + " = ANY(" + ids + "::bigint[])";
+    },
+    [](std::span<const std::int64_t> ids) { return joinedIds(ids, '{', '}'); },
+    [](const std::string &word, bool trigrams) { return trigrams ? containsPattern(word) : word; },
+    [](bool remark, bool trigrams, const std::string &word) {
+        const std::string column = remark ? "remark_folded" : "title_folded";
+        return "SELECT rank FROM catalogue.record_keys WHERE " +
+               (trigrams ? column + " LIKE " + word
+                         : "catalogue.grams(" + column + ") @> ARRAY[" + word + "::text]");
+    },
+};
+
+// The values of a filter's parameters as the text libpq sends.
+std::vector<std::string> parameterTexts(const FilterSql &filter)
+{
+    std::vector<std::string> texts;
+    for (const FilterSql::Value &value : filter.values()) {
+        if (const auto *number = std::get_if<std::int64_t>(&value))
+            texts.push_back(std::to_string(*number));
+        else
+            texts.push_back(std::get<std::string>(value));
+    }
+    return texts;
+}
 
 struct PostgresStore::Connection
 {
@@ -220,8 +268,61 @@ public:
         return postgres::integer(count.get(), 0, 0);
     }
 
+    std::vector<std::pair<std::int64_t, std::int64_t>>
+    countByCategory(const SearchPlan &plan) override
+    {
+        const FilterSql filter(filterDialect, plan, false);
+        const postgres::Result rows =
+            query("SELECT k.category_id, count(*) FROM catalogue.record_keys k WHERE " +
+                      filter.where() + " GROUP BY k.category_id ORDER BY k.category_id",
+                  parameterTexts(filter));
+        std::vector<std::pair<std::int64_t, std::int64_t>> counts;
+        for (int row = 0; row < PQntuples(rows.get()); ++row)
+            counts.emplace_back(postgres::integer(rows.get(), row, 0),
+                                postgres::integer(rows.get(), row, 1));
+        return counts;
+    }
+
+    std::vector<std::int64_t> walkRanks(const SearchPlan &plan, const PageRead &read) override
+    {
+        FilterSql filter(filterDialect, plan, true);
+        const OrderSql order = orderSql(plan.order);
+        std::string sql = "SELECT k.rank FROM catalogue.record_keys k WHERE " + filter.where();
+        if (!read.seek.fromStart) {
+            // The page starts at its first record, found by its rank; every order is total,
+            // so (key, rank) from there on is the rest of the listing.
+            const char *comparison = order.descending ? " <= " : " >= ";
+            const std::string from = std::to_string(read.seek.fromRank);
+            if (order.key.empty()) {
+                sql += " AND k.rank" + std::string(comparison) + filter.value(read.seek.fromRank);
+            } else {
+                const postgres::Result keys = run("order_keys", {from});
+                if (PQntuples(keys.get()) != 1)
+                    throw postgres::Error("a page's first record is gone from the catalogue",
+                                          StoreError::Kind::Retryable);
+                const int column = order.key == "k.title_key" ? 0 : 1;
+                const std::string key = postgres::text(keys.get(), 0, column);
+                sql += " AND (" + std::string(order.key) + ", k.rank)" + comparison + "(" +
+                       filter.value(key) + "::text, " + filter.value(read.seek.fromRank) +
+                       "::bigint)";
+            }
+        }
+        sql += " ORDER BY " + std::string(order.terms) + " LIMIT " + filter.value(read.pageSize) +
+               " OFFSET " + filter.value(read.seek.skip);
+        return ranks(query(sql, parameterTexts(filter)));
+    }
+
     std::vector<std::int64_t> listingRanks(const SearchPlan &plan, std::int64_t every) override
     {
+        if (plan.kind == SearchPlan::Kind::Filtered) {
+            FilterSql filter(filterDialect, plan, false);
+            const std::string step = filter.value(every);
+            return ranks(query("SELECT rank FROM (SELECT k.rank, row_number() OVER (ORDER BY " +
+                                   std::string(orderSql(plan.order).terms) +
+                                   ") AS n FROM catalogue.record_keys k WHERE " + filter.where() +
+                                   ") s WHERE (n - 1) % " + step + " = 0 ORDER BY n",
+                               parameterTexts(filter)));
+        }
         const std::string step = std::to_string(every);
         const std::string filter = listing(plan);
         const bool oneCategory = plan.categoryIds.size() == 1;
@@ -258,6 +359,7 @@ public:
             return records(
                 run(read.walk ? "trigram_walk" : "trigram_collect", {filter, limit, skip, from}));
         case SearchPlan::Kind::TitleGram:
+        case SearchPlan::Kind::Filtered:
         case SearchPlan::Kind::Nothing:
             break;
         }
@@ -293,6 +395,20 @@ private:
         return postgres::run(m_connection->db.get(), statement, parameters, m_until);
     }
 
+    postgres::Result query(const std::string &sql, const std::vector<std::string> &parameters)
+    {
+        return postgres::query(m_connection->db.get(), sql, parameters, m_until);
+    }
+
+    static std::vector<std::int64_t> ranks(const postgres::Result &rows)
+    {
+        std::vector<std::int64_t> kept;
+        kept.reserve(static_cast<std::size_t>(PQntuples(rows.get())));
+        for (int row = 0; row < PQntuples(rows.get()); ++row)
+            kept.push_back(postgres::integer(rows.get(), row, 0));
+        return kept;
+    }
+
     // What names the plan's listing in the statements: a category id, an array of them, or
     // the title's text as its index takes it; nothing for the whole catalogue.
     static std::string listing(const SearchPlan &plan)
@@ -306,6 +422,7 @@ private:
         case SearchPlan::Kind::TitleTrigram:
             return containsPattern(plan.foldedTitle);
         case SearchPlan::Kind::TitleGram:
+        case SearchPlan::Kind::Filtered:
         case SearchPlan::Kind::Nothing:
             return plan.foldedTitle;
         }

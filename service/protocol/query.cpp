@@ -2,6 +2,8 @@
 
 #include "text.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -34,12 +36,33 @@ std::optional<std::int64_t> parsePage(std::string_view text)
 
 } // namespace
 
-QueryParse parseQuery(std::string_view rawQuery)
+std::string_view orderName(ResultOrder order)
 {
+    switch (order) {
+    case ResultOrder::Newest:
+        break;
+    case ResultOrder::Oldest:
+        return "oldest";
+    case ResultOrder::Title:
+        return "title";
+    case ResultOrder::TitleDescending:
+        return "title-desc";
+    case ResultOrder::Category:
+        return "category";
+    }
+    return "newest";
+}
+
+QueryParse parseQuery(std::string_view rawQuery, QueryKeys keys)
+{
+    static constexpr std::array<std::string_view, 6> known = {"page",  "q",     "t",
+                                                              "scope", "order", "size"};
+    // The keys the categories answer reads: q, t and scope.
+    const auto reads = [keys](std::size_t key) {
+        return keys == QueryKeys::Page || (key >= 1 && key <= 3);
+    };
     QueryParse result;
-    bool seenPage = false;
-    bool seenText = false;
-    bool seenField = false;
+    std::array<bool, known.size()> seen{};
 
     std::size_t start = 0;
     while (start <= rawQuery.size()) {
@@ -57,15 +80,18 @@ QueryParse parseQuery(std::string_view rawQuery)
             equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
         // A key that does not decode cannot be one of ours: it is ignored like any unknown key.
         const std::optional<std::string> key = percentDecode(rawKey, true);
-        if (!key || (*key != "page" && *key != "q" && *key != "t"))
+        if (!key)
+            continue;
+        const auto found = std::find(known.begin(), known.end(), *key);
+        const auto index = static_cast<std::size_t>(found - known.begin());
+        if (found == known.end() || !reads(index))
             continue;
 
-        bool &seen = *key == "page" ? seenPage : *key == "q" ? seenText : seenField;
-        if (seen) {
+        if (seen[index]) {
             result.error = "repeated key: " + *key;
             return result;
         }
-        seen = true;
+        seen[index] = true;
 
         const std::optional<std::string> value = percentDecode(rawValue, true);
         if (!value) {
@@ -73,14 +99,18 @@ QueryParse parseQuery(std::string_view rawQuery)
             return result;
         }
 
-        if (*key == "page") {
+        SearchQuery &query = result.query;
+        switch (index) {
+        case 0: {
             const std::optional<std::int64_t> page = parsePage(*value);
             if (!page) {
                 result.error = "page is not a decimal integer";
                 return result;
             }
-            result.query.page = *page;
-        } else if (*key == "q") {
+            query.page = *page;
+            break;
+        }
+        case 1:
             if (value->size() > maxQueryBytes) {
                 result.error = "q is longer than 1024 bytes";
                 return result;
@@ -89,16 +119,58 @@ QueryParse parseQuery(std::string_view rawQuery)
                 result.error = "q is not valid UTF-8";
                 return result;
             }
-            result.query.text = *value;
-        } else {
-            if (*value == "0") {
-                result.query.field = SearchField::Category;
-            } else if (*value == "1") {
-                result.query.field = SearchField::Title;
-            } else {
-                result.error = "t must be 0 (category) or 1 (title)";
+            if (searchWords(*value).size() > maxQueryWords) {
+                result.error = "q has more than " + std::to_string(maxQueryWords) + " words";
                 return result;
             }
+            query.text = *value;
+            break;
+        case 2:
+            if (*value == "0" || *value == "1" || *value == "2") {
+                query.field = static_cast<SearchField>((*value)[0] - '0');
+            } else {
+                result.error = "t must be 0 (category), 1 (title) or 2 (all fields)";
+                return result;
+            }
+            break;
+        case 3:
+            if (value->size() > maxScopeBytes) {
+                result.error = "scope is longer than " + std::to_string(maxScopeBytes) + " bytes";
+                return result;
+            }
+            if (!isValidUtf8(*value)) {
+                result.error = "scope is not valid UTF-8";
+                return result;
+            }
+            query.scope = *value;
+            break;
+        case 4: {
+            bool named = false;
+            for (const ResultOrder order :
+                 {ResultOrder::Newest, ResultOrder::Oldest, ResultOrder::Title,
+                  ResultOrder::TitleDescending, ResultOrder::Category}) {
+                if (*value == orderName(order)) {
+                    query.order = order;
+                    named = true;
+                }
+            }
+            if (!named) {
+                result.error = "order must be newest, oldest, title, title-desc or category";
+                return result;
+            }
+            break;
+        }
+        default: {
+            const std::optional<std::int64_t> size =
+                value->starts_with('-') ? std::nullopt : parsePage(*value);
+            if (!size || *size < minPageSize || *size > maxPageSize) {
+                result.error = "size must be a whole number from " + std::to_string(minPageSize) +
+                               " to " + std::to_string(maxPageSize);
+                return result;
+            }
+            query.pageSize = *size;
+            break;
+        }
         }
     }
     return result;

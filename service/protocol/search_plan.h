@@ -35,9 +35,17 @@ public:
         // Every category with records matched: the result is the whole catalogue.
         bool everything = false;
     };
-    // The categories whose text contains `text`, ASCII letters compared without regard to
-    // case.
-    Match match(std::string_view text) const;
+    // The categories with records whose folded text contains every one of `words` (folded;
+    // none: every category), among `among` (ascending ids) when given.
+    Match match(const std::vector<std::string> &words,
+                const std::vector<std::int64_t> *among = nullptr) const;
+
+    // The categories a scope holds (ascending ids): the one whose folded text is
+    // `foldedScope`, and those whose folded text starts with it and a "-".
+    std::vector<std::int64_t> inScope(std::string_view foldedScope) const;
+
+    // Every category, in the order of their ids.
+    std::vector<CategoryCount> all() const;
 
 private:
     struct Entry
@@ -53,19 +61,38 @@ private:
 // every request alike.
 struct SearchPlan
 {
-    enum class Kind { All, Category, TitleTrigram, TitleGram, Nothing };
+    // All, Category, TitleTrigram and TitleGram list in the serving order (newest first):
+    // the seed's requests, read through the paths tuned for them. Filtered is any other
+    // search: words checked on the records' folded texts, within categories, in any order.
+    enum class Kind { All, Category, TitleTrigram, TitleGram, Filtered, Nothing };
     Kind kind = Kind::All;
-    // Category: the matching category ids.
+    // Category: the matching category ids. Filtered: the categories the result is restricted
+    // to, when `inCategories`. Ascending.
     std::vector<std::int64_t> categoryIds;
-    // TitleTrigram, TitleGram: the search text with ASCII letters lowered, as the title
-    // indexes hold the titles.
+    // TitleTrigram, TitleGram: the one folded word, as the title indexes hold the titles.
     std::string foldedTitle;
-    // Known from the categories alone (All, Category, Nothing); the title kinds count in the
-    // database.
+    // Filtered: whether only the records of `categoryIds` can match.
+    bool inCategories = false;
+    // Filtered: the folded words a record must hold every one of, in `field` (Title or All).
+    std::vector<std::string> words;
+    SearchField field = SearchField::Title;
+    // Filtered, field All: for each word, the categories whose text holds it (ascending).
+    std::vector<std::vector<std::int64_t>> wordCategories;
+    ResultOrder order = ResultOrder::Newest;
+    // Known from the categories alone (All, Category, Nothing, and Filtered without words);
+    // the others count in the database.
     std::optional<std::int64_t> total;
 };
 
 SearchPlan planSearch(const SearchQuery &query, const CategoryIndex &categories);
+
+// The same search as a Filtered plan (for a different order, or for counting by category);
+// `plan` of kind Title*, All or Category.
+SearchPlan filteredPlan(SearchPlan plan);
+
+// The name of the records a plan matches, whatever their order: what its counts by category
+// are remembered under.
+std::string matchKey(const SearchPlan &plan);
 
 // Whether a page of `total` matches out of a catalogue of `recordCount` records is found
 // faster by walking the whole catalogue in serving order and keeping the matches (about
@@ -86,6 +113,8 @@ struct PageSeek
 {
     std::int64_t fromRank = 0;
     std::int64_t skip = 0;
+    // The page is read from the listing's start (skipping `skip`), not from `fromRank`.
+    bool fromStart = true;
 };
 
 // Where the page at `offset` is read from, given the listing's page starts (null when the

@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -111,6 +112,95 @@ std::string asciiLower(std::string_view text)
             c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
+}
+
+std::string searchFold(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 'A' && byte <= 'Z') {
+            out.push_back(static_cast<char>(byte - 'A' + 'a'));
+            continue;
+        }
+        if (byte == 0xEFU && i + 2 < utf8.size()) {
+            // U+FF01..U+FF5E: EF BC 81..EF BC BF and EF BD 80..EF BD 9E.
+            const auto second = static_cast<unsigned char>(utf8[i + 1]);
+            const auto third = static_cast<unsigned char>(utf8[i + 2]);
+            const std::uint32_t codePoint = 0xF000U | ((second & 0x3FU) << 6U) | (third & 0x3FU);
+            if ((second == 0xBCU || second == 0xBDU) && codePoint >= 0xFF01U &&
+                codePoint <= 0xFF5EU) {
+                char ascii = static_cast<char>(codePoint - 0xFF01U + 0x21U);
+                if (ascii >= 'A' && ascii <= 'Z')
+                    ascii = static_cast<char>(ascii - 'A' + 'a');
+                out.push_back(ascii);
+                i += 2;
+                continue;
+            }
+        }
+        if (byte == 0xE3U && i + 2 < utf8.size() && utf8[i + 1] == '\x80' &&
+            utf8[i + 2] == '\x80') {
+            out.push_back(' ');
+            i += 2;
+            continue;
+        }
+        out.push_back(static_cast<char>(byte));
+    }
+    return out;
+}
+
+std::vector<std::string> searchWords(std::string_view utf8)
+{
+    const std::string folded = searchFold(utf8);
+    std::vector<std::string> words;
+    const auto keep = [&words](std::string word) {
+        if (!word.empty() && std::find(words.begin(), words.end(), word) == words.end())
+            words.push_back(std::move(word));
+    };
+    if (folded.find(' ') == std::string::npos) {
+        keep(folded);
+        return words;
+    }
+    std::string word;
+    bool quoted = false;
+    for (const char c : folded) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ' ' && !quoted) {
+            keep(std::move(word));
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    keep(std::move(word));
+    return words;
+}
+
+std::string titleKey(std::string_view title)
+{
+    static constexpr std::string_view marks[] = {"《", "》", "【", "】", "「", "」", "“", "”"};
+    const std::string folded = searchFold(title);
+    std::string_view rest = folded;
+    for (bool skipped = true; skipped && !rest.empty();) {
+        skipped = false;
+        const char first = rest.front();
+        const bool alphanumeric = (first >= '0' && first <= '9') || (first >= 'a' && first <= 'z');
+        if (first >= ' ' && first < 0x7F && !alphanumeric) {
+            rest.remove_prefix(1);
+            skipped = true;
+            continue;
+        }
+        for (const std::string_view mark : marks) {
+            if (rest.starts_with(mark)) {
+                rest.remove_prefix(mark.size());
+                skipped = true;
+                break;
+            }
+        }
+    }
+    return std::string(rest);
 }
 
 std::set<std::string> titleGrams(std::string_view utf8)

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace service {
 
@@ -24,6 +25,22 @@ std::size_t codePointCount(std::string_view utf8);
 
 // ASCII letters lowered; every other byte unchanged, so UTF-8 stays valid.
 std::string asciiLower(std::string_view text);
+
+// What every search compares, stored texts and search words alike: ASCII letters lowered,
+// the full-width forms U+FF01..U+FF5E as their ASCII counterparts and the ideographic space
+// U+3000 as U+0020; every other character unchanged. Valid UTF-8 stays valid.
+std::string searchFold(std::string_view utf8);
+
+// The words of a search text (valid UTF-8), folded: a folded text without a space is one word
+// as it stands; otherwise the text is split at spaces, a double quote starting or ending a
+// part whose spaces belong to its word (the quote itself dropped, an open one running to the
+// end). Empty words are dropped and repeated ones kept once, in their first place.
+std::vector<std::string> searchWords(std::string_view utf8);
+
+// The key titles are ordered by: the folded title with its leading brackets and marks
+// (《》【】「」“”, ASCII punctuation and spaces) skipped; keys compare byte by byte, which for
+// UTF-8 is code point order.
+std::string titleKey(std::string_view title);
 
 // The distinct single characters and pairs of neighbouring characters of valid UTF-8 text:
 // what the short-title index holds for each title.

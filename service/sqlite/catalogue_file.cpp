@@ -36,17 +36,34 @@ CREATE TABLE records(
     remark TEXT NOT NULL,
     updated TEXT NOT NULL,
     downloads TEXT NOT NULL);
--- Title search for three or more characters: trigrams of the titles with ASCII letters
--- lowered (rowid = rank). A phrase of three or more characters matches exactly the titles
+-- Title search for three or more characters: trigrams of the folded titles (searchFold)
+-- (rowid = rank). A phrase of three or more characters matches exactly the titles
 -- that contain it.
 CREATE VIRTUAL TABLE title_trigrams USING fts5(
     title, content='', tokenize='trigram case_sensitive 1');
 -- Title search for one or two characters: every single character and every pair of
--- neighbouring characters of each title, ASCII letters lowered.
+-- neighbouring characters of each folded title.
 CREATE TABLE title_grams(
     gram TEXT NOT NULL,
     rank INTEGER NOT NULL,
     PRIMARY KEY(gram, rank)) WITHOUT ROWID;
+-- The same two indexes for the remarks.
+CREATE VIRTUAL TABLE remark_trigrams USING fts5(
+    remark, content='', tokenize='trigram case_sensitive 1');
+CREATE TABLE remark_grams(
+    gram TEXT NOT NULL,
+    rank INTEGER NOT NULL,
+    PRIMARY KEY(gram, rank)) WITHOUT ROWID;
+-- What searches of several words, scopes and orders read, narrow beside the wide records:
+-- the folded title and remark that words are checked against, and the keys of the orders
+-- (title_key as titleKey makes it; the category's text).
+CREATE TABLE record_keys(
+    rank INTEGER PRIMARY KEY,
+    category_id INTEGER NOT NULL,
+    category TEXT NOT NULL,
+    title_key TEXT NOT NULL,
+    title TEXT NOT NULL,
+    remark TEXT NOT NULL);
 )sql";
 
 // How long a writer waits for another writer to finish: imports take turns.
@@ -55,6 +72,8 @@ constexpr int writerBusyTimeoutMs = 10000;
 // Built after the rows are in, which is much faster than keeping it up to date.
 constexpr const char *indexes = R"sql(
 CREATE INDEX records_by_category ON records(category_id, rank);
+CREATE INDEX keys_by_title ON record_keys(title_key, rank);
+CREATE INDEX keys_by_category ON record_keys(category, rank);
 ANALYZE;
 )sql";
 
@@ -73,7 +92,8 @@ public:
               db, "INSERT INTO records(rank, id, category_id, title, remark, updated, downloads) "
                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)"))
         , m_findRecord(
-              sqlite::prepare(db, "SELECT rank, category_id, title FROM records WHERE id = ?1"))
+              sqlite::prepare(db, "SELECT r.rank, r.category_id, k.title, k.remark FROM records r "
+                                  "JOIN record_keys k ON k.rank = r.rank WHERE r.id = ?1"))
         , m_removeRecord(sqlite::prepare(db, "DELETE FROM records WHERE rank = ?1"))
         , m_addTrigrams(
               sqlite::prepare(db, "INSERT INTO title_trigrams(rowid, title) VALUES(?1, ?2)"))
@@ -82,6 +102,19 @@ public:
                                   "VALUES('delete', ?1, ?2)"))
         , m_addGram(sqlite::prepare(db, "INSERT INTO title_grams(gram, rank) VALUES(?1, ?2)"))
         , m_removeGram(sqlite::prepare(db, "DELETE FROM title_grams WHERE gram = ?1 AND rank = ?2"))
+        , m_addRemarkTrigrams(
+              sqlite::prepare(db, "INSERT INTO remark_trigrams(rowid, remark) VALUES(?1, ?2)"))
+        , m_removeRemarkTrigrams(
+              sqlite::prepare(db, "INSERT INTO remark_trigrams(remark_trigrams, rowid, remark) "
+                                  "VALUES('delete', ?1, ?2)"))
+        , m_addRemarkGram(
+              sqlite::prepare(db, "INSERT INTO remark_grams(gram, rank) VALUES(?1, ?2)"))
+        , m_removeRemarkGram(
+              sqlite::prepare(db, "DELETE FROM remark_grams WHERE gram = ?1 AND rank = ?2"))
+        , m_addKeys(sqlite::prepare(
+              db, "INSERT INTO record_keys(rank, category_id, category, title_key, title, remark) "
+                  "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"))
+        , m_removeKeys(sqlite::prepare(db, "DELETE FROM record_keys WHERE rank = ?1"))
     {
     }
 
@@ -92,10 +125,16 @@ public:
         const std::int64_t category = categoryId(record.category);
         run(m_addRecord.get(), rank, record.id, category, record.title, record.remark,
             record.updateTime, record.downloadField);
-        const std::string folded = asciiLower(record.title);
-        run(m_addTrigrams.get(), rank, folded);
-        for (const std::string &gram : titleGrams(folded))
+        const std::string title = searchFold(record.title);
+        const std::string remark = searchFold(record.remark);
+        run(m_addKeys.get(), rank, category, record.category, titleKey(record.title), title,
+            remark);
+        run(m_addTrigrams.get(), rank, title);
+        for (const std::string &gram : titleGrams(title))
             run(m_addGram.get(), gram, rank);
+        run(m_addRemarkTrigrams.get(), rank, remark);
+        for (const std::string &gram : titleGrams(remark))
+            run(m_addRemarkGram.get(), gram, rank);
         m_counts[category] += 1;
     }
 
@@ -107,14 +146,19 @@ public:
         const bool found = sqlite::step(find);
         const std::int64_t rank = found ? sqlite3_column_int64(find, 0) : 0;
         const std::int64_t category = found ? sqlite3_column_int64(find, 1) : 0;
-        const std::string folded = found ? asciiLower(sqlite::columnText(find, 2)) : std::string();
+        const std::string title = found ? sqlite::columnText(find, 2) : std::string();
+        const std::string remark = found ? sqlite::columnText(find, 3) : std::string();
         sqlite::reset(find);
         if (!found)
             return false;
         // A contentless index forgets an entry only when given the text it was made from.
-        run(m_removeTrigrams.get(), rank, folded);
-        for (const std::string &gram : titleGrams(folded))
+        run(m_removeTrigrams.get(), rank, title);
+        for (const std::string &gram : titleGrams(title))
             run(m_removeGram.get(), gram, rank);
+        run(m_removeRemarkTrigrams.get(), rank, remark);
+        for (const std::string &gram : titleGrams(remark))
+            run(m_removeRemarkGram.get(), gram, rank);
+        run(m_removeKeys.get(), rank);
         run(m_removeRecord.get(), rank);
         m_counts[category] -= 1;
         return true;
@@ -173,6 +217,12 @@ private:
     sqlite::Statement m_removeTrigrams;
     sqlite::Statement m_addGram;
     sqlite::Statement m_removeGram;
+    sqlite::Statement m_addRemarkTrigrams;
+    sqlite::Statement m_removeRemarkTrigrams;
+    sqlite::Statement m_addRemarkGram;
+    sqlite::Statement m_removeRemarkGram;
+    sqlite::Statement m_addKeys;
+    sqlite::Statement m_removeKeys;
     std::map<std::int64_t, std::int64_t> m_counts;
 };
 

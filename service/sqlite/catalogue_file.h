@@ -9,7 +9,7 @@
 namespace service {
 
 // Format version kept in the database's user_version; the service refuses other values.
-inline constexpr int catalogueFormatVersion = 3;
+inline constexpr int catalogueFormatVersion = 4;
 
 // Writes `records` as a complete catalogue database at `path`, replacing any catalogue there.
 // The database is built beside it, then copied into the file at `path` in one transaction,

@@ -1,6 +1,7 @@
 #include "sqlite_store.h"
 
 #include "catalogue_file.h"
+#include "filter_sql.h"
 #include "sqlite.h"
 #include "text.h"
 
@@ -9,6 +10,8 @@
 #include <algorithm>
 #include <chrono>
 #include <string_view>
+#include <unordered_map>
+#include <variant>
 
 namespace service {
 
@@ -53,8 +56,11 @@ constexpr std::string_view gramCountSql = "SELECT count(*) FROM title_grams WHER
 constexpr std::string_view gramPageSql =
     "WHERE r.rank IN (SELECT rank FROM title_grams WHERE gram = :listing AND rank >= :from "
     "ORDER BY rank LIMIT :limit OFFSET :skip) ORDER BY r.rank";
+// In the order the ranks are given.
 constexpr std::string_view ranksPageSql =
-    "WHERE r.rank IN (SELECT value FROM json_each(:listing)) ORDER BY r.rank";
+    "SELECT r.id, c.text, r.title, r.remark, r.updated, r.downloads "
+    "FROM json_each(:listing) j CROSS JOIN records r ON r.rank = j.value "
+    "JOIN categories c ON c.id = r.category_id ORDER BY j.key";
 // The ranks of a whole listing in order, of which every :every-th is kept: one pass over the
 // narrowest index that lists it. For the whole catalogue that is the category index, sorted
 // (a twentieth of the table's size, which a scan would read whole).
@@ -123,9 +129,45 @@ void bindListing(sqlite3_stmt *statement, const SearchPlan &plan)
         bindNamed(statement, ":listing", std::string_view(ftsPhrase(plan.foldedTitle)));
         break;
     case SearchPlan::Kind::TitleGram:
+    case SearchPlan::Kind::Filtered:
     case SearchPlan::Kind::Nothing:
         bindNamed(statement, ":listing", std::string_view(plan.foldedTitle));
         break;
+    }
+}
+
+// How SQLite spells what Filtered plans need.
+const FilterDialect filterDialect{
+    "record_keys",
+    "records",
+    "title",
+    "remark",
+    [](std::size_t number) { return "?" + std::to_string(number); },
+    [](const std::string &text, const std::string &word) {
+        return "instr(" + text + ", " + word + ") > 0";
+    },
+    [](const std::string &expression, const std::string &ids) {
+        return expression + " IN (SELECT value FROM json_each(" + ids + "))";
+    },
+    [](std::span<const std::int64_t> ids) { return joinedIds(ids, '[', ']'); },
+    [](const std::string &word, bool trigrams) { return trigrams ? ftsPhrase(word) : word; },
+    [](bool remark, bool trigrams, const std::string &word) {
+        const std::string field = remark ? "remark" : "title";
+        return trigrams ? "SELECT rowid FROM " + field + "_trigrams WHERE " + field +
+                              "_trigrams MATCH " + word
+                        : "SELECT rank FROM " + field + "_grams WHERE gram = " + word;
+    },
+};
+
+void bindFilter(sqlite3_stmt *statement, const FilterSql &filter)
+{
+    const std::vector<FilterSql::Value> &values = filter.values();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const int index = static_cast<int>(i + 1);
+        if (const auto *number = std::get_if<std::int64_t>(&values[i]))
+            sqlite::bind(statement, index, *number);
+        else
+            sqlite::bind(statement, index, std::string_view(std::get<std::string>(values[i])));
     }
 }
 
@@ -193,6 +235,9 @@ struct SqliteStore::Connection
     sqlite::Statement categoriesRanks;
     sqlite::Statement trigramRanks;
     sqlite::Statement gramRanks;
+    // Statements of Filtered plans, made as they are needed (their text depends on the
+    // number of words, the field, the scope and the order); at most maxFilterStatements.
+    std::unordered_map<std::string, sqlite::Statement> filterStatements;
 };
 
 // Borrows an idle connection, or opens one when all are in use, and starts the request's time
@@ -280,8 +325,55 @@ public:
         return sqlite::step(statement) ? sqlite3_column_int64(statement, 0) : 0;
     }
 
+    std::vector<std::pair<std::int64_t, std::int64_t>>
+    countByCategory(const SearchPlan &plan) override
+    {
+        const FilterSql filter(filterDialect, plan, false);
+        sqlite3_stmt *statement =
+            filterStatement("SELECT k.category_id, count(*) FROM record_keys k WHERE " +
+                            filter.where() + " GROUP BY k.category_id ORDER BY k.category_id");
+        const StatementUse use(statement);
+        bindFilter(statement, filter);
+        std::vector<std::pair<std::int64_t, std::int64_t>> counts;
+        while (sqlite::step(statement))
+            counts.emplace_back(sqlite3_column_int64(statement, 0),
+                                sqlite3_column_int64(statement, 1));
+        return counts;
+    }
+
+    std::vector<std::int64_t> walkRanks(const SearchPlan &plan, const PageRead &read) override
+    {
+        FilterSql filter(filterDialect, plan, true);
+        const OrderSql order = orderSql(plan.order);
+        std::string sql = "SELECT k.rank FROM record_keys k WHERE " + filter.where();
+        if (!read.seek.fromStart) {
+            // The page starts at its first record, found by its rank; every order is total,
+            // so (key, rank) from there on is the rest of the listing.
+            const std::string from = filter.value(read.seek.fromRank);
+            const std::string comparison = order.descending ? " <= " : " >= ";
+            if (order.key.empty()) {
+                sql += " AND k.rank" + comparison + from;
+            } else {
+                const std::string key = std::string(order.key) + ", k.rank";
+                sql += " AND (" + key + ")" + comparison + "(SELECT " + key +
+                       " FROM record_keys k WHERE k.rank = " + from + ")";
+            }
+        }
+        sql += " ORDER BY " + std::string(order.terms) + " LIMIT " + filter.value(read.pageSize) +
+               " OFFSET " + filter.value(read.seek.skip);
+        sqlite3_stmt *statement = filterStatement(sql);
+        const StatementUse use(statement);
+        bindFilter(statement, filter);
+        std::vector<std::int64_t> ranks;
+        while (sqlite::step(statement))
+            ranks.push_back(sqlite3_column_int64(statement, 0));
+        return ranks;
+    }
+
     std::vector<std::int64_t> listingRanks(const SearchPlan &plan, std::int64_t every) override
     {
+        if (plan.kind == SearchPlan::Kind::Filtered)
+            return filteredRanks(plan, every);
         const Connection &c = *m_connection;
         const bool oneCategory = plan.categoryIds.size() == 1;
         sqlite3_stmt *statement =
@@ -292,12 +384,7 @@ public:
                                                           : c.gramRanks.get();
         const StatementUse use(statement);
         bindListing(statement, plan);
-        std::vector<std::int64_t> kept;
-        for (std::int64_t at = 0; sqlite::step(statement); ++at) {
-            if (at % every == 0)
-                kept.push_back(sqlite3_column_int64(statement, 0));
-        }
-        return kept;
+        return everyNthRank(statement, every);
     }
 
     std::vector<CatalogueRecord> readPage(const SearchPlan &plan, const PageRead &read) override
@@ -317,6 +404,7 @@ public:
             statement = c.trigramPage.get();
             break;
         case SearchPlan::Kind::TitleGram:
+        case SearchPlan::Kind::Filtered:
         case SearchPlan::Kind::Nothing:
             statement = c.gramPage.get();
             break;
@@ -350,6 +438,41 @@ public:
     }
 
 private:
+    static constexpr std::size_t maxFilterStatements = 64;
+
+    sqlite3_stmt *filterStatement(const std::string &sql)
+    {
+        auto &statements = m_connection->filterStatements;
+        if (const auto found = statements.find(sql); found != statements.end())
+            return found->second.get();
+        if (statements.size() >= maxFilterStatements)
+            statements.clear();
+        return statements.emplace(sql, sqlite::prepare(m_connection->db.get(), sql))
+            .first->second.get();
+    }
+
+    std::vector<std::int64_t> filteredRanks(const SearchPlan &plan, std::int64_t every)
+    {
+        const FilterSql filter(filterDialect, plan, false);
+        sqlite3_stmt *statement =
+            filterStatement("SELECT k.rank FROM record_keys k WHERE " + filter.where() +
+                            " ORDER BY " + std::string(orderSql(plan.order).terms));
+        const StatementUse use(statement);
+        bindFilter(statement, filter);
+        return everyNthRank(statement, every);
+    }
+
+    // The first rank `statement` yields and every `every`-th after it.
+    static std::vector<std::int64_t> everyNthRank(sqlite3_stmt *statement, std::int64_t every)
+    {
+        std::vector<std::int64_t> kept;
+        for (std::int64_t at = 0; sqlite::step(statement); ++at) {
+            if (at % every == 0)
+                kept.push_back(sqlite3_column_int64(statement, 0));
+        }
+        return kept;
+    }
+
     const SqliteStore &m_store;
     bool m_sound = true;
     std::unique_ptr<Connection> m_connection;
@@ -453,7 +576,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     connection->trigramPage = sqlite::prepare(db, concat({columns, trigramPageSql}));
     connection->gramCount = sqlite::prepare(db, gramCountSql);
     connection->gramPage = sqlite::prepare(db, concat({columns, gramPageSql}));
-    connection->ranksPage = sqlite::prepare(db, concat({columns, ranksPageSql}));
+    connection->ranksPage = sqlite::prepare(db, ranksPageSql);
     connection->allRanks = sqlite::prepare(db, allRanksSql);
     connection->oneCategoryRanks = sqlite::prepare(db, oneCategoryRanksSql);
     connection->categoriesRanks = sqlite::prepare(db, categoriesRanksSql);

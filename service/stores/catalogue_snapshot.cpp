@@ -96,6 +96,25 @@ CatalogueView::pageStarts(const std::string &listing,
         });
 }
 
+std::shared_ptr<const CatalogueView::CategoryCounts>
+CatalogueView::matchesByCategory(const std::string &matchKey,
+                                 const std::function<CategoryCounts()> &count) const
+{
+    using Counts = std::shared_ptr<const CategoryCounts>;
+    return readOnce<Counts>(
+        "by category " + matchKey,
+        [&]() -> std::optional<Counts> {
+            const auto found = m_matchesByCategory.find(matchKey);
+            return found != m_matchesByCategory.end() ? std::optional(found->second) : std::nullopt;
+        },
+        [&] { return std::make_shared<const CategoryCounts>(count()); },
+        [&](const Counts &counts) {
+            if (m_matchesByCategory.size() >= maxRemembered)
+                m_matchesByCategory.clear();
+            m_matchesByCategory.emplace(matchKey, counts);
+        });
+}
+
 std::shared_ptr<const ResultPage> CatalogueView::rememberedPage(const std::string &key) const
 {
     const std::lock_guard lock(m_mutex);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace service {
@@ -50,6 +51,13 @@ public:
     pageStarts(const std::string &listing,
                const std::function<std::vector<std::int64_t>()> &build) const;
 
+    // How many records of each category (id, count) a Filtered plan matches, named by
+    // `matchKey`: counted by `count` the first time, then remembered like a title's total.
+    using CategoryCounts = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    std::shared_ptr<const CategoryCounts>
+    matchesByCategory(const std::string &matchKey,
+                      const std::function<CategoryCounts()> &count) const;
+
     // A page answered before under `key` (the listing, the page size and the page), or null.
     std::shared_ptr<const ResultPage> rememberedPage(const std::string &key) const;
     void rememberPage(const std::string &key, ResultPage page) const;
@@ -84,6 +92,8 @@ private:
     mutable std::unordered_map<std::string, std::shared_ptr<const std::vector<std::int64_t>>>
         m_pageStarts;
     mutable std::size_t m_startsRemembered = 0;
+    mutable std::unordered_map<std::string, std::shared_ptr<const CategoryCounts>>
+        m_matchesByCategory;
     mutable std::unordered_map<std::string, std::shared_ptr<Reading>> m_reading;
     mutable std::condition_variable m_readDone;
     mutable std::unordered_map<std::string, std::shared_ptr<const ResultPage>> m_pages;

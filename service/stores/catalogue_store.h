@@ -1,5 +1,6 @@
 #pragma once
 
+#include "categories_body.h"
 #include "query.h"
 #include "record.h"
 #include "store_error.h"
@@ -45,10 +46,10 @@ struct ResultPage
 // once. Changes written to the catalogue while it is open (imports, deletions) show in the
 // answers within a second.
 //
-// Matching: an empty text matches every record. Otherwise a record matches when the chosen
-// field contains the text, ASCII letters compared without regard to case and every other
-// character exactly. Results are ordered newest first (update time, then id, descending).
-// Every kind of store answers the same query over the same records with the same page.
+// Matching, scope and order are those of docs/protocol.md: a record matches when it holds
+// every word of the text in the chosen field, compared folded, within the scope; results are
+// in the query's order (newest first by default: update time, then id, descending). Every
+// kind of store answers the same query over the same records with the same page.
 class CatalogueStore
 {
 public:
@@ -56,6 +57,11 @@ public:
 
     // `pageSize` >= 1. Throws StoreError when the database fails while reading.
     virtual ResultPage search(const SearchQuery &query, std::int64_t pageSize) const = 0;
+
+    // Every category with records and, for a query with a text or a scope, how many records
+    // it matches in each; the query's page, order and page size play no part. Throws
+    // StoreError.
+    virtual CategoriesAnswer categories(const SearchQuery &query) const = 0;
 
     // Records in the catalogue as last seen. Throws StoreError.
     virtual std::int64_t recordCount() const = 0;

@@ -3,6 +3,7 @@
 #include "record_rules.h"
 
 #include <algorithm>
+#include <map>
 
 namespace service {
 
@@ -72,6 +73,94 @@ ResultPage SearchingStore::search(const SearchQuery &query, std::int64_t pageSiz
     });
 }
 
+CategoriesAnswer SearchingStore::categories(const SearchQuery &query) const
+{
+    const std::unique_ptr<CatalogueReads> reads = lease();
+    return usingConnection(*reads, [&] {
+        const std::shared_ptr<const CatalogueView> current = view(*reads);
+        const CategoryIndex &index = current->categories();
+        SearchQuery unordered = query;
+        unordered.order = ResultOrder::Newest;
+        const SearchPlan plan = planSearch(unordered, index);
+        const bool searching = !query.text.empty() || !query.scope.empty();
+
+        std::map<std::int64_t, std::int64_t> matched;
+        switch (plan.kind) {
+        case SearchPlan::Kind::Nothing:
+            break;
+        case SearchPlan::Kind::All:
+        case SearchPlan::Kind::Category:
+            for (const CategoryCount &category : index.all()) {
+                if (plan.kind == SearchPlan::Kind::All ||
+                    std::binary_search(plan.categoryIds.begin(), plan.categoryIds.end(),
+                                       category.id))
+                    matched[category.id] = category.recordCount;
+            }
+            break;
+        case SearchPlan::Kind::TitleTrigram:
+        case SearchPlan::Kind::TitleGram:
+        case SearchPlan::Kind::Filtered: {
+            const SearchPlan filtered = filteredPlan(plan);
+            const auto counts = current->matchesByCategory(
+                matchKey(filtered), [&] { return reads->countByCategory(filtered); });
+            matched.insert(counts->begin(), counts->end());
+            break;
+        }
+        }
+
+        CategoriesAnswer answer;
+        answer.records = index.recordCount();
+        if (searching)
+            answer.matches = 0;
+        for (const CategoryCount &category : index.all()) {
+            if (category.recordCount <= 0)
+                continue;
+            const auto found = matched.find(category.id);
+            const std::int64_t matches = searching && found != matched.end() ? found->second : 0;
+            answer.categories.push_back({category.text, category.recordCount, matches});
+            if (searching)
+                *answer.matches += matches;
+        }
+        std::sort(answer.categories.begin(), answer.categories.end(),
+                  [](const CategoryTally &a, const CategoryTally &b) { return a.name < b.name; });
+        return answer;
+    });
+}
+
+std::vector<CatalogueRecord> SearchingStore::readFiltered(CatalogueReads &reads,
+                                                          const CatalogueView &current,
+                                                          const SearchPlan &plan,
+                                                          std::int64_t total, std::int64_t offset,
+                                                          std::int64_t pageSize) const
+{
+    // Few matches: every rank of the listing in its order, read once per version through the
+    // index of a word or of the categories; each page is then its slice of them.
+    if (total <= m_rememberedTitleRanks) {
+        const auto ranks =
+            current.pageStarts(listingKey(plan, 1), [&] { return reads.listingRanks(plan, 1); });
+        const auto size = static_cast<std::int64_t>(ranks->size());
+        const std::int64_t first = std::min(offset, size);
+        const std::int64_t end = std::min(offset + pageSize, size);
+        return reads.readRanks(std::span(ranks->data() + first, ranks->data() + end));
+    }
+    // Many: walking the index of the order from the page's start finds the page after about
+    // pageSize * records / matches records. The ranks a page held are kept, so that it is
+    // walked once per version.
+    std::shared_ptr<const std::vector<std::int64_t>> starts;
+    if (offset >= (seekFromPage - 1) * pageSize) {
+        starts = current.pageStarts(listingKey(plan, pageSize),
+                                    [&] { return reads.listingRanks(plan, pageSize); });
+    }
+    PageRead read;
+    read.pageSize = pageSize;
+    read.seek = pageSeek(offset, pageSize, starts.get());
+    read.walk = true;
+    const auto ranks =
+        current.pageStarts(listingKey(plan, pageSize) + " page " + std::to_string(offset),
+                           [&] { return reads.walkRanks(plan, read); });
+    return reads.readRanks(*ranks);
+}
+
 ResultPage SearchingStore::readResult(CatalogueReads &reads, const CatalogueView &current,
                                       const SearchPlan &plan, std::int64_t page,
                                       std::int64_t pageSize) const
@@ -79,6 +168,11 @@ ResultPage SearchingStore::readResult(CatalogueReads &reads, const CatalogueView
     ResultPage result;
     if (isTitle(plan)) {
         result.total = current.titleTotal(plan.foldedTitle, [&] { return reads.countTitle(plan); });
+    } else if (plan.kind == SearchPlan::Kind::Filtered && !plan.total) {
+        const auto counts =
+            current.matchesByCategory(matchKey(plan), [&] { return reads.countByCategory(plan); });
+        for (const auto &[category, count] : *counts)
+            result.total += count;
     } else {
         result.total = plan.total.value_or(0);
     }
@@ -86,6 +180,11 @@ ResultPage SearchingStore::readResult(CatalogueReads &reads, const CatalogueView
     const std::optional<std::int64_t> offset = pageOffset(page, result.pageCount, pageSize);
     if (plan.kind == SearchPlan::Kind::Nothing || !offset)
         return result;
+
+    if (plan.kind == SearchPlan::Kind::Filtered) {
+        result.records = readFiltered(reads, current, plan, result.total, *offset, pageSize);
+        return result;
+    }
 
     if (isTitle(plan) && result.total <= m_rememberedTitleRanks) {
         const auto ranks =

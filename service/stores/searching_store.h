@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace service {
@@ -33,13 +34,24 @@ public:
     virtual CategoryIndex categories() = 0;
     // How many records a title search (TitleTrigram, TitleGram) matches.
     virtual std::int64_t countTitle(const SearchPlan &plan) = 0;
+    // How many records a Filtered plan matches in each category that it matches any of:
+    // (category id, count) pairs, ascending by id. Found through the index of one of its
+    // words, or of its categories, never by reading the whole catalogue unless it has
+    // neither.
+    virtual std::vector<std::pair<std::int64_t, std::int64_t>>
+    countByCategory(const SearchPlan &plan) = 0;
     // The rank of the first record of the plan's listing and of every `every`-th record after
-    // it, in order: the listing's page starts for `every` = the page size, its every rank for
-    // 1. Not for a plan of kind Nothing.
+    // it, in the plan's order: the listing's page starts for `every` = the page size, its
+    // every rank for 1. Not for a plan of kind Nothing.
     virtual std::vector<std::int64_t> listingRanks(const SearchPlan &plan, std::int64_t every) = 0;
-    // A page of the plan's listing, in serving order. Not for a plan of kind Nothing.
+    // A page of the plan's listing, in serving order. Not for a plan of kind Filtered or
+    // Nothing.
     virtual std::vector<CatalogueRecord> readPage(const SearchPlan &plan, const PageRead &read) = 0;
-    // The records at `ranks` (ascending, all of them present), in serving order.
+    // The ranks of a page of a Filtered plan's listing, in its order: `read.pageSize` of them
+    // from `read.seek`, found by walking the index of the plan's order and checking each
+    // record against the plan.
+    virtual std::vector<std::int64_t> walkRanks(const SearchPlan &plan, const PageRead &read) = 0;
+    // The records at `ranks` (all of them present), in the order of `ranks`.
     virtual std::vector<CatalogueRecord> readRanks(std::span<const std::int64_t> ranks) = 0;
     // Whether a page of the whole catalogue or of one category costs no more read straight
     // from the index in serving order (readPage) than by its ranks once they are known
@@ -67,6 +79,7 @@ public:
     }
 
     ResultPage search(const SearchQuery &query, std::int64_t pageSize) const final;
+    CategoriesAnswer categories(const SearchQuery &query) const final;
     std::int64_t recordCount() const final;
 
 protected:
@@ -80,6 +93,10 @@ protected:
 private:
     ResultPage readResult(CatalogueReads &reads, const CatalogueView &current,
                           const SearchPlan &plan, std::int64_t page, std::int64_t pageSize) const;
+    // The records of one page of a Filtered plan's listing, at `offset` of a result of `total`.
+    std::vector<CatalogueRecord> readFiltered(CatalogueReads &reads, const CatalogueView &current,
+                                              const SearchPlan &plan, std::int64_t total,
+                                              std::int64_t offset, std::int64_t pageSize) const;
 
     const std::int64_t m_rememberedTitleRanks;
     mutable CatalogueSnapshot m_snapshot;

@@ -55,8 +55,8 @@ std::vector<CatalogueRecord> testCatalogue()
         record(8, u8"单机-角色扮演", u8"仙剑奇侠传 中文硬盘版", "2023-05-07 10:00:00"),
     };
     records[1].remark = u8(u8"问号?TtbBa不是标记，?也不是");
-    records[1].downloadField =
-        u8(u8"磁力链接/*/magnet:?xt=urn:btih:ABCDEF&dn=x/**/电驴下载/*/ed2k://|file|a.mkv|1|AB|//**/");
+    records[1].downloadField = u8(
+        u8"磁力链接/*/magnet:?xt=urn:btih:ABCDEF&dn=x/**/电驴下载/*/ed2k://|file|a.mkv|1|AB|//**/");
     const std::array<const char8_t *, 3> fillerCategories = {u8"电影-喜剧", u8"电视剧-言情",
                                                              u8"手机游戏-休闲益智"};
     for (int k = 0; k < 37; ++k) {
@@ -168,12 +168,12 @@ void TestCatalogueProtocol::pageArithmetic_data()
     QTest::newRow("last, partly filled") << qint64(20) << QByteArray("3") << 40 << 5 << u"3"_s;
     QTest::newRow("just past the end") << qint64(20) << QByteArray("4") << 0 << 0 << u"3"_s;
     QTest::newRow("far past the end") << qint64(20) << QByteArray("2147483647") << 0 << 0 << u"3"_s;
-    QTest::newRow("beyond 64 bits") << qint64(20) << QByteArray("99999999999999999999999")
-                                    << 0 << 0 << u"3"_s;
+    QTest::newRow("beyond 64 bits")
+        << qint64(20) << QByteArray("99999999999999999999999") << 0 << 0 << u"3"_s;
     QTest::newRow("zero") << qint64(20) << QByteArray("0") << 0 << 0 << u"3"_s;
     QTest::newRow("negative") << qint64(20) << QByteArray("-2") << 0 << 0 << u"3"_s;
-    QTest::newRow("below 64 bits") << qint64(20) << QByteArray("-99999999999999999999999")
-                                   << 0 << 0 << u"3"_s;
+    QTest::newRow("below 64 bits")
+        << qint64(20) << QByteArray("-99999999999999999999999") << 0 << 0 << u"3"_s;
     QTest::newRow("leading zeros") << qint64(20) << QByteArray("002") << 20 << 20 << u"3"_s;
     QTest::newRow("size 7, first") << qint64(7) << QByteArray("1") << 0 << 7 << u"7"_s;
     QTest::newRow("size 7, last") << qint64(7) << QByteArray("7") << 42 << 3 << u"7"_s;
@@ -218,9 +218,9 @@ void TestCatalogueProtocol::pagesPartitionTheResult()
     QList<qint64> seen;
     QString pageCount;
     for (int page = 1; page <= 2; ++page) {
-        const Reply reply = get(m_service->port(),
-                                catalogueTarget("page=" + std::to_string(page) + "&q="
-                                                + percentEncode(u8(u8"记录")) + "&t=1"));
+        const Reply reply =
+            get(m_service->port(), catalogueTarget("page=" + std::to_string(page) +
+                                                   "&q=" + percentEncode(u8(u8"记录")) + "&t=1"));
         const Body body = readBody(reply.body);
         QCOMPARE(qs(body.total), u"37"_s);
         pageCount = qs(body.pageCount);
@@ -299,8 +299,8 @@ void TestCatalogueProtocol::search()
 // A result without records is the trailer alone.
 void TestCatalogueProtocol::emptyResultIsTheTrailerAlone()
 {
-    const Reply reply = get(m_service->port(),
-                            catalogueTarget("page=1&q=" + percentEncode(u8(u8"没有这个")) + "&t=0"));
+    const Reply reply = get(
+        m_service->port(), catalogueTarget("page=1&q=" + percentEncode(u8(u8"没有这个")) + "&t=0"));
     QCOMPARE(reply.status, 200);
     QCOMPARE(qs(reply.body), u"?TtbBa?0?0"_s);
 }
@@ -348,8 +348,8 @@ void TestCatalogueProtocol::badInput_data()
         QTest::newRow(name) << QByteArray::fromStdString(query) << 400 << QString() << 0;
     };
     auto fine = [](const char *name, const std::string &query, const char *total, int records) {
-        QTest::newRow(name) << QByteArray::fromStdString(query) << 200
-                            << QString::fromLatin1(total) << records;
+        QTest::newRow(name) << QByteArray::fromStdString(query) << 200 << QString::fromLatin1(total)
+                            << records;
     };
 
     bad("escape cut short", "page=1&q=%E7%94%B&t=0");
@@ -367,7 +367,7 @@ void TestCatalogueProtocol::badInput_data()
     bad("page with a sign", "page=%2B1");
     bad("page with a space", "page=+1");
     bad("page in hexadecimal", "page=0x10");
-    bad("field 2", "page=1&q=a&t=2");
+    bad("field 3", "page=1&q=a&t=3");
     bad("empty field", "page=1&q=a&t=");
     bad("field as a word", "page=1&q=a&t=title");
     bad("repeated page", "page=1&page=2");
@@ -376,11 +376,12 @@ void TestCatalogueProtocol::badInput_data()
     bad("repeated key, escaped", "page=1&%70age=2");
     bad("q over 1 KiB", "page=1&q=" + std::string(1025, 'a') + "&t=1");
     bad("CJK q over 1 KiB", "page=1&q=" + percentEncode([] {
-            std::string text;
-            for (int i = 0; i < 342; ++i)
-                text += u8(u8"剑");
-            return text;
-        }()) + "&t=1");
+                                std::string text;
+                                for (int i = 0; i < 342; ++i)
+                                    text += u8(u8"剑");
+                                return text;
+                            }()) +
+                                "&t=1");
 
     fine("q of exactly 1 KiB", "page=1&q=" + std::string(1024, 'a') + "&t=1", "0", 0);
     fine("unknown keys are ignored", "page=2&foo=bar&x&=y&%GG=1", "45", 20);
@@ -401,8 +402,8 @@ void TestCatalogueProtocol::badInput()
     QFETCH(QString, total);
     QFETCH(int, records);
 
-    const std::string target = query.isEmpty() ? std::string(service::scriptPath)
-                                               : catalogueTarget(query.toStdString());
+    const std::string target =
+        query.isEmpty() ? std::string(service::scriptPath) : catalogueTarget(query.toStdString());
     const Reply reply = get(m_service->port(), target);
     QCOMPARE(reply.status, status);
     QCOMPARE(qs(reply.contentType), u"text/plain; charset=utf-8"_s);

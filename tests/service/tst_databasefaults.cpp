@@ -123,6 +123,11 @@ public:
         m_fail();
         return {};
     }
+    service::CategoriesAnswer categories(const service::SearchQuery &) const override
+    {
+        m_fail();
+        return {};
+    }
     std::int64_t recordCount() const override { return 0; }
 
 private:

@@ -29,6 +29,7 @@ struct Database
     std::atomic<int> leases = 0;
     std::atomic<int> pageReads = 0;
     std::atomic<int> titleCounts = 0;
+    std::atomic<int> categoryCounts = 0;
     // Each title count waits for it, then fails when told to.
     std::shared_future<void> countMayEnd;
     bool countFails = false;
@@ -56,9 +57,20 @@ public:
             throw StoreError("count stopped at the time limit", StoreError::Kind::TimeLimit);
         return 0;
     }
+    std::vector<std::pair<std::int64_t, std::int64_t>>
+    countByCategory(const service::SearchPlan &) override
+    {
+        ++m_database.categoryCounts;
+        return {{1, 2}};
+    }
     std::vector<std::int64_t> listingRanks(const service::SearchPlan &, std::int64_t) override
     {
         return {};
+    }
+    std::vector<std::int64_t> walkRanks(const service::SearchPlan &,
+                                        const service::PageRead &) override
+    {
+        throw StoreError("no listing here is common enough to be walked");
     }
     std::vector<CatalogueRecord> readPage(const service::SearchPlan &,
                                           const service::PageRead &) override
@@ -134,6 +146,7 @@ private Q_SLOTS:
     void pagesPastTheEndCountTowardsTheBound();
     void titleIsCountedOnceWhileOthersWait_data();
     void titleIsCountedOnceWhileOthersWait();
+    void matchesByCategoryAreCountedOncePerVersion();
 };
 
 void TestRememberedPages::pageIsAnsweredAgainUntilTheVersionMoves()
@@ -257,6 +270,34 @@ void TestRememberedPages::titleIsCountedOnceWhileOthersWait()
     for (std::future<std::string> &search : searches)
         QCOMPARE(search.get(), std::string(fails ? "time limit" : "total 0"));
     QCOMPARE(database.titleCounts.load(), 1);
+}
+
+// The categories answer of a search and the search's own total come from one count by
+// category, made once per catalogue version.
+void TestRememberedPages::matchesByCategoryAreCountedOncePerVersion()
+{
+    Database database;
+    const ScriptedStore store(database);
+    service::SearchQuery query;
+    query.text = "common";
+    query.field = service::SearchField::All;
+    const service::CategoriesAnswer expected{3, 2, {{"源码", 3, 2}}};
+    QCOMPARE(store.categories(query), expected);
+    QCOMPARE(store.categories(query), expected);
+    // Past its last page, so that only the total is read.
+    query.page = 5;
+    QCOMPARE(store.search(query, 20).total, std::int64_t{2});
+    QCOMPARE(database.categoryCounts.load(), 1);
+
+    database.version = 2;
+    outwaitTheCheck();
+    QCOMPARE(store.categories(query), expected);
+    QCOMPARE(database.categoryCounts.load(), 2);
+
+    // Without a search there is nothing to count: the catalogue's own numbers answer.
+    const service::CategoriesAnswer catalogue{3, std::nullopt, {{"源码", 3, 0}}};
+    QCOMPARE(store.categories(service::SearchQuery()), catalogue);
+    QCOMPARE(database.categoryCounts.load(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestRememberedPages)

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void sameBytes();
     void everyPageIsASliceOfTheListing_data();
     void everyPageIsASliceOfTheListing();
+    void sameCategoriesAnswer_data();
+    void sameCategoriesAnswer();
 
 private:
     QTemporaryDir m_directory;
@@ -195,11 +197,47 @@ void TestStoreEquivalence::sameBytes_data()
     QTest::newRow("title paging without t") << "page=2&q=" + encoded(u8"夜") << false;
     QTest::newRow("title plus as space") << std::string("page=1&q=c++%E4%BB%8E&t=1") << false;
 
+    // Words, all fields, scopes, orders and page sizes.
+    const std::string films = "&scope=" + encoded(u8"电影");
+    const std::string actionFilms = "&scope=" + encoded(u8"电影-动作");
+    QTest::newRow("two title words") << search(u8"客户端 v", 1) << true;
+    QTest::newRow("two title words, page 2") << search(u8"版 1", 1, 2) << true;
+    QTest::newRow("title words, quoted") << search(u8"\"从入门到 精通\" python", 1) << false;
+    QTest::newRow("title words, full-width") << search(u8"ＰＹＴＨＯＮ 入门", 1) << true;
+    QTest::newRow("category words") << search(u8"电影 动作", 0) << true;
+    QTest::newRow("all fields, one word") << search(u8"客户端", 2) << true;
+    QTest::newRow("all fields, title and category") << search(u8"网游 客户端", 2) << true;
+    QTest::newRow("all fields, remark") << search(u8"remark 90000", 2) << true;
+    QTest::newRow("all fields, common") << search(u8"版", 2, 3) << true;
+    QTest::newRow("all fields, nothing") << search(u8"没有 这个", 2) << false;
+    QTest::newRow("branch scope") << "page=1" + films << true;
+    QTest::newRow("branch scope, page 3") << "page=3" + films << true;
+    QTest::newRow("category scope") << "page=1" + actionFilms << true;
+    QTest::newRow("scope and words") << search(u8"片", 1) + films << true;
+    QTest::newRow("scope and all fields") << search(u8"1080p", 2, 2) + films << true;
+    QTest::newRow("scope naming nothing") << "page=1&scope=" + encoded(u8"没有") << false;
+    for (const char *order : {"oldest", "title", "title-desc", "category"}) {
+        const std::string name(order);
+        QTest::newRow(("order " + name).c_str()) << "page=1&order=" + name << true;
+        QTest::newRow(("order " + name + ", page 3").c_str()) << "page=3&order=" + name << true;
+        QTest::newRow(("order " + name + ", last page").c_str())
+            << "page=" + std::to_string(lastPage) + "&order=" + name << true;
+        QTest::newRow(("order " + name + ", scoped").c_str())
+            << "page=2&order=" + name + films << true;
+        QTest::newRow(("order " + name + ", title words").c_str())
+            << search(u8"版", 1, 2) + "&order=" + name << true;
+    }
+    QTest::newRow("size 10") << std::string("page=1&size=10") << true;
+    QTest::newRow("size 100, deep") << std::string("page=7&size=100") << true;
+    QTest::newRow("size 10, words, deep") << search(u8"版", 2, 4) + "&size=10" << true;
+    QTest::newRow("size out of range") << std::string("page=1&size=5") << false;
+    QTest::newRow("order out of range") << std::string("page=1&order=x") << false;
+
     QTest::newRow("NUL in q") << std::string("page=1&q=a%00b&t=1") << false;
     QTest::newRow("bad page") << std::string("page=abc") << false;
     QTest::newRow("bad escape") << std::string("page=1&q=%ZZ&t=1") << false;
     QTest::newRow("overlong UTF-8") << std::string("page=1&q=%C0%AF&t=1") << false;
-    QTest::newRow("bad t") << std::string("page=1&q=a&t=2") << false;
+    QTest::newRow("bad t") << std::string("page=1&q=a&t=3") << false;
     QTest::newRow("key twice") << std::string("page=1&page=2") << false;
 }
 
@@ -240,6 +278,15 @@ void TestStoreEquivalence::everyPageIsASliceOfTheListing_data()
     QTest::newRow("title, short") << search(u8"夜", 1).substr(7);
     QTest::newRow("title, common") << search(u8"版", 1).substr(7);
     QTest::newRow("title, less common") << search(u8"安卓版", 1).substr(7);
+    QTest::newRow("title words") << search(u8"版 1", 1).substr(7);
+    QTest::newRow("all fields, common") << search(u8"版", 2).substr(7);
+    QTest::newRow("branch scope") << "q=&scope=" + encoded(u8"电影");
+    QTest::newRow("oldest") << std::string("q=&order=oldest");
+    QTest::newRow("title") << std::string("q=&order=title");
+    QTest::newRow("title descending") << std::string("q=&order=title-desc");
+    QTest::newRow("category") << std::string("q=&order=category");
+    QTest::newRow("scope by title") << "q=&order=title&scope=" + encoded(u8"电影");
+    QTest::newRow("common title words by title") << search(u8"版", 1).substr(7) + "&order=title";
 }
 
 // Pages from the third on are found by seeking to where they start; each page of each store
@@ -248,8 +295,12 @@ void TestStoreEquivalence::everyPageIsASliceOfTheListing_data()
 void TestStoreEquivalence::everyPageIsASliceOfTheListing()
 {
     QFETCH(std::string, listing);
-    for (const bool postgres : {false, true}) {
-        const RunningService &paged = postgres ? *m_postgres : *m_sqlite;
+    for (const int store : {0, 1, 2, 3}) {
+        const bool postgres = store % 2 == 1;
+        const RunningService &paged = store == 0   ? *m_sqlite
+                                      : store == 1 ? *m_postgres
+                                      : store == 2 ? *m_sqliteUnremembered
+                                                   : *m_postgresUnremembered;
         const RunningService &whole = postgres ? *m_postgresWhole : *m_sqliteWhole;
         const Body all = readBody(get(whole.port(), catalogueTarget("page=1&" + listing)).body);
         QVERIFY(!all.records.empty());
@@ -271,6 +322,36 @@ void TestStoreEquivalence::everyPageIsASliceOfTheListing()
                 QCOMPARE(body.total, all.total);
             }
         }
+    }
+}
+
+void TestStoreEquivalence::sameCategoriesAnswer_data()
+{
+    QTest::addColumn<std::string>("query");
+    QTest::newRow("the catalogue") << std::string();
+    QTest::newRow("category words") << "?t=0&q=" + encoded(u8"角色");
+    QTest::newRow("a title word") << "?t=1&q=" + encoded(u8"版");
+    QTest::newRow("title words") << "?t=1&q=" + encoded(u8"版 1");
+    QTest::newRow("all fields") << "?t=2&q=" + encoded(u8"客户端");
+    QTest::newRow("a scope") << "?scope=" + encoded(u8"电影");
+    QTest::newRow("a scope and words")
+        << "?t=2&q=" + encoded(u8"1080p") + "&scope=" + encoded(u8"电影");
+    QTest::newRow("nothing") << "?t=2&q=" + encoded(u8"没有");
+    QTest::newRow("bad field") << std::string("?t=9");
+}
+
+// The categories answer with its counts is the same from both stores, byte for byte.
+void TestStoreEquivalence::sameCategoriesAnswer()
+{
+    QFETCH(std::string, query);
+    const std::string target = "/qelvo/categories.json" + query;
+    const Reply fromSqlite = get(m_sqlite->port(), target);
+    QVERIFY(fromSqlite.status == 200 || fromSqlite.status == 400);
+    for (const RunningService *other : {m_postgres.get(), m_postgresUnremembered.get()}) {
+        const Reply answer = get(other->port(), target);
+        QCOMPARE(answer.status, fromSqlite.status);
+        QCOMPARE(answer.body, fromSqlite.body);
+        QCOMPARE(answer.entityTag, fromSqlite.entityTag);
     }
 }
 
