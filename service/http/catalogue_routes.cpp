@@ -14,23 +14,6 @@ constexpr std::string_view plainText = "text/plain; charset=utf-8";
 constexpr std::string_view html = "text/html; charset=utf-8";
 constexpr std::string_view json = "application/json; charset=utf-8";
 
-// A strong tag from the body's bytes: 64-bit FNV-1a, in hexadecimal and quotes. A client
-// holding a page asks with its tag; only a different body, whatever made it differ (an
-// import, a deletion, another page size, a new catalogue), gets a different tag.
-std::string entityTagOf(std::string_view body)
-{
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char byte : body) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= 1099511628211ULL;
-    }
-    constexpr std::string_view digits = "0123456789abcdef";
-    std::string tag(18, '"');
-    for (int i = 16; i >= 1; --i, hash >>= 4U)
-        tag[static_cast<std::size_t>(i)] = digits[hash & 0xFU];
-    return tag;
-}
-
 // "http://host:port/path?query" -> "/path?query"; an origin-form target is returned as it is.
 std::string_view originForm(std::string_view target)
 {
@@ -107,8 +90,16 @@ Answer taggedAnswer(std::string_view contentType, std::string body, std::int64_t
 
 Answer searchAnswer(const ResultPage &page, std::int64_t maxAge, std::string_view ifNoneMatch)
 {
-    return taggedAnswer(plainText, responseBody(page.records, page.total, page.pageCount), maxAge,
-                        ifNoneMatch);
+    // The page's bytes and tag were made once, when it was read: a 304 costs neither a body
+    // nor a digest, and a remembered page only a copy of its bytes.
+    Answer answer{200, plainText, {}, {}};
+    answer.entityTag = page.entityTag;
+    answer.maxAge = maxAge;
+    if (!ifNoneMatch.empty() && matchesEntityTag(ifNoneMatch, answer.entityTag))
+        answer.status = 304;
+    else
+        answer.body = page.body;
+    return answer;
 }
 
 Answer categoriesAnswer(const CategoriesAnswer &answer, std::int64_t maxAge,

@@ -272,9 +272,9 @@ void CatalogueServer::answer(const RequestHead &head, Reply reply)
                 answer =
                     categoriesAnswer(m_store.categories(query), m_settings.maxAge, ifNoneMatch);
             } else {
-                const ResultPage page =
+                const std::shared_ptr<const ResultPage> page =
                     m_store.search(query, query.pageSize.value_or(m_settings.pageSize));
-                answer = searchAnswer(page, m_settings.maxAge, ifNoneMatch);
+                answer = searchAnswer(*page, m_settings.maxAge, ifNoneMatch);
             }
             m_failures->succeeded();
         } catch (const StoreError &error) {

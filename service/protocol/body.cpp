@@ -31,8 +31,8 @@ std::string responseBody(std::span<const CatalogueRecord> records, std::int64_t 
     std::string out;
     std::size_t estimate = 32;
     for (const CatalogueRecord &record : records) {
-        estimate += record.category.size() + record.title.size() + record.remark.size()
-                    + record.updateTime.size() + record.downloadField.size() + 32;
+        estimate += record.category.size() + record.title.size() + record.remark.size() +
+                    record.updateTime.size() + record.downloadField.size() + 32;
     }
     out.reserve(estimate);
 
@@ -55,6 +55,20 @@ std::string responseBody(std::span<const CatalogueRecord> records, std::int64_t 
     out.push_back('?');
     out += std::to_string(pageCount);
     return out;
+}
+
+std::string entityTagOf(std::string_view body)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char byte : body) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ULL;
+    }
+    constexpr std::string_view digits = "0123456789abcdef";
+    std::string tag(18, '"');
+    for (int i = 16; i >= 1; --i, hash >>= 4U)
+        tag[static_cast<std::size_t>(i)] = digits[hash & 0xFU];
+    return tag;
 }
 
 } // namespace service

@@ -20,4 +20,9 @@ inline constexpr std::string_view trailerMarker = "?TtbBa?";
 std::string responseBody(std::span<const CatalogueRecord> records, std::int64_t total,
                          std::int64_t pageCount);
 
+// A strong tag made from an answer's bytes (64-bit FNV-1a, 16 hexadecimal digits in quotes):
+// the same answer has the same tag from every store and every instance, and only a different
+// body, whatever made it differ, gets a different tag.
+std::string entityTagOf(std::string_view body);
+
 } // namespace service

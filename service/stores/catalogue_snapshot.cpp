@@ -122,14 +122,14 @@ std::shared_ptr<const ResultPage> CatalogueView::rememberedPage(const std::strin
     return found != m_pages.end() ? found->second : nullptr;
 }
 
-void CatalogueView::rememberPage(const std::string &key, ResultPage page) const
+void CatalogueView::rememberPage(const std::string &key,
+                                 std::shared_ptr<const ResultPage> page) const
 {
     // An empty page (past the last one, or of a search that matches nothing) counts as one
     // record, so that pages asked for past the end cannot grow the memory without bound.
-    const std::size_t weight = std::max<std::size_t>(1, page.records.size());
+    const std::size_t weight = std::max<std::size_t>(1, page->records.size());
     if (weight > m_maxRememberedPageRecords)
         return;
-    auto kept = std::make_shared<const ResultPage>(std::move(page));
     const std::lock_guard lock(m_mutex);
     // Forgetting them all is crude, but the pages asked for most are back after one read
     // each, and a crawl through distinct pages costs nothing more than it did.
@@ -137,7 +137,7 @@ void CatalogueView::rememberPage(const std::string &key, ResultPage page) const
         m_pages.clear();
         m_pageRecordsRemembered = 0;
     }
-    if (m_pages.emplace(key, std::move(kept)).second)
+    if (m_pages.emplace(key, std::move(page)).second)
         m_pageRecordsRemembered += weight;
 }
 

@@ -60,7 +60,7 @@ public:
 
     // A page answered before under `key` (the listing, the page size and the page), or null.
     std::shared_ptr<const ResultPage> rememberedPage(const std::string &key) const;
-    void rememberPage(const std::string &key, ResultPage page) const;
+    void rememberPage(const std::string &key, std::shared_ptr<const ResultPage> page) const;
 
 private:
     // One read under way, for the requests that wait for it.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,16 @@ struct StoreLimits
     std::size_t rememberedPageRecords = 8192;
 };
 
-// One page of a result, with the counts of the whole result.
+// One page of a result, with the counts of the whole result, and the answer that sends it.
 struct ResultPage
 {
     std::vector<CatalogueRecord> records;
     std::int64_t total = 0;
     // ceil(total / page size); 0 for an empty result.
     std::int64_t pageCount = 0;
+    // The response body of the page (responseBody) and its tag (entityTagOf).
+    std::string body;
+    std::string entityTag;
 };
 
 // Read access to a catalogue, whichever database holds it. Safe to use from many threads at
@@ -55,8 +59,10 @@ class CatalogueStore
 public:
     virtual ~CatalogueStore() = default;
 
-    // `pageSize` >= 1. Throws StoreError when the database fails while reading.
-    virtual ResultPage search(const SearchQuery &query, std::int64_t pageSize) const = 0;
+    // `pageSize` >= 1. Throws StoreError when the database fails while reading. A page may be
+    // shared with other requests for as long as the catalogue's version stands.
+    virtual std::shared_ptr<const ResultPage> search(const SearchQuery &query,
+                                                     std::int64_t pageSize) const = 0;
 
     // Every category with records and, for a query with a text or a scope, how many records
     // it matches in each; the query's page, order and page size play no part. Throws

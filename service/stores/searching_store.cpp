@@ -1,5 +1,6 @@
 #include "searching_store.h"
 
+#include "body.h"
 #include "record_rules.h"
 
 #include <algorithm>
@@ -47,15 +48,16 @@ std::int64_t SearchingStore::recordCount() const
     return usingConnection(*reads, [&] { return view(*reads)->categories().recordCount(); });
 }
 
-ResultPage SearchingStore::search(const SearchQuery &query, std::int64_t pageSize) const
+std::shared_ptr<const ResultPage> SearchingStore::search(const SearchQuery &query,
+                                                         std::int64_t pageSize) const
 {
     // The start page and the first pages of the listings in the menus are most of what is
     // asked: answered once per version, they need no connection after that for as long as
     // the version is known to be current.
     if (const std::shared_ptr<const CatalogueView> confirmed = m_snapshot.confirmed()) {
         const SearchPlan plan = planSearch(query, confirmed->categories());
-        if (const auto page = confirmed->rememberedPage(pageKey(plan, query.page, pageSize)))
-            return *page;
+        if (auto page = confirmed->rememberedPage(pageKey(plan, query.page, pageSize)))
+            return page;
     }
     const std::unique_ptr<CatalogueReads> reads = lease();
     return usingConnection(*reads, [&] {
@@ -64,10 +66,13 @@ ResultPage SearchingStore::search(const SearchQuery &query, std::int64_t pageSiz
         const std::string key = pageKey(plan, query.page, pageSize);
         // Getting the view may have been the check that confirmed the version.
         if (m_snapshot.confirmed() == current) {
-            if (const auto page = current->rememberedPage(key))
-                return *page;
+            if (auto page = current->rememberedPage(key))
+                return page;
         }
-        ResultPage page = readResult(*reads, *current, plan, query.page, pageSize);
+        ResultPage read = readResult(*reads, *current, plan, query.page, pageSize);
+        read.body = responseBody(read.records, read.total, read.pageCount);
+        read.entityTag = entityTagOf(read.body);
+        auto page = std::make_shared<const ResultPage>(std::move(read));
         current->rememberPage(key, page);
         return page;
     });

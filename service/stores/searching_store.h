@@ -78,7 +78,8 @@ public:
     {
     }
 
-    ResultPage search(const SearchQuery &query, std::int64_t pageSize) const final;
+    std::shared_ptr<const ResultPage> search(const SearchQuery &query,
+                                             std::int64_t pageSize) const final;
     CategoriesAnswer categories(const SearchQuery &query) const final;
     std::int64_t recordCount() const final;
 

@@ -118,7 +118,8 @@ public:
         : m_fail(std::move(fail))
     {
     }
-    service::ResultPage search(const service::SearchQuery &, std::int64_t) const override
+    std::shared_ptr<const service::ResultPage> search(const service::SearchQuery &,
+                                                      std::int64_t) const override
     {
         m_fail();
         return {};

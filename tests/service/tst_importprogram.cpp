@@ -149,7 +149,7 @@ void TestImportProgram::importsAFile()
     service::SearchQuery query;
     query.text = "最少的字段";
     query.field = service::SearchField::Title;
-    const service::ResultPage page = store->search(query, 20);
+    const service::ResultPage page = *store->search(query, 20);
     QCOMPARE(page.records.size(), std::size_t{1});
     QCOMPARE(page.records.front().id, std::int64_t{100052});
     QCOMPARE(page.records.front().remark, std::string());
@@ -172,7 +172,7 @@ void TestImportProgram::textsAtTheirLimitsAreStored()
     service::SearchQuery query;
     query.text = maxed("title", 0);
     query.field = service::SearchField::Title;
-    const service::ResultPage page = service::openCatalogueStore(database)->search(query, 20);
+    const service::ResultPage page = *service::openCatalogueStore(database)->search(query, 20);
     QCOMPARE(page.records.size(), std::size_t{1});
     QCOMPARE(page.records.front().category, maxed("category", 0));
     QCOMPARE(page.records.front().remark, maxed("remark", 0));
@@ -292,7 +292,7 @@ void TestImportProgram::deletesById()
     std::int64_t found = 0;
     for (const CatalogueRecord &record : service::sampleCatalogue(2, 9)) {
         query.text = record.title;
-        for (const CatalogueRecord &hit : store->search(query, 1000).records)
+        for (const CatalogueRecord &hit : store->search(query, 1000)->records)
             found += hit.id == record.id ? 1 : 0;
     }
     QCOMPARE(found, std::int64_t{0});

@@ -84,6 +84,8 @@ class TestLiveUpdates final : public QObject
 private Q_SLOTS:
     void changesShowWithoutRestart_data();
     void changesShowWithoutRestart();
+    void newIndexesFollowImports_data();
+    void newIndexesFollowImports();
     void twoInstancesAnswerAlike();
     void newCatalogueReplacesTheOldOne_data();
     void newCatalogueReplacesTheOldOne();
@@ -179,6 +181,57 @@ void TestLiveUpdates::changesShowWithoutRestart()
     const std::vector<CatalogueRecord> more = {
         newRecord(u8"源码", u8"又一个", "2024-05-05 05:05:05")};
     QCOMPARE(service::addRecords(database, more).firstId, firstId + 3);
+}
+
+void TestLiveUpdates::newIndexesFollowImports_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("PostgreSQL") << true;
+}
+
+// Words in remarks, the title order, scopes and the categories answer follow imports and
+// removals as the seed's searches do: the indexes behind them are kept by every write.
+void TestLiveUpdates::newIndexesFollowImports()
+{
+    QFETCH(bool, postgres);
+    QVERIFY(m_directory.isValid());
+    const std::string database = catalogue(postgres, "index_updates");
+    QVERIFY(!database.empty());
+    RunningService running(database, pageSize);
+    QVERIFY2(running.isReady(), running.error().c_str());
+    const int port = running.port();
+    const std::string shortRemark = "page=1&q=" + encoded(u8"独家") + "&t=2";
+    const std::string longRemark = "page=1&q=" + encoded(u8"独家首发 ＶＩＰ") + "&t=2";
+    const std::string byTitle = "page=1&order=title&scope=" + encoded(u8"有声小说-新品");
+    const std::string facets = "/qelvo/categories.json?t=2&q=" + encoded(u8"独家");
+    QCOMPARE(trailerOf(port, shortRemark), std::string("0?0"));
+    QCOMPARE(trailerOf(port, longRemark), std::string("0?0"));
+    const std::string facetsBefore = get(port, facets).body;
+    QVERIFY(facetsBefore.find("\"matches\":0,") != std::string::npos);
+
+    std::vector<CatalogueRecord> added = {
+        newRecord(u8"有声小说-新品", u8"《乙》新书", "2025-01-02 03:04:05"),
+        newRecord(u8"有声小说-新品", u8"【甲】旧书", "2025-01-01 00:00:00"),
+    };
+    added[0].remark = reinterpret_cast<const char *>(u8"独家首发 vip");
+    added[1].remark = reinterpret_cast<const char *>(u8"独家");
+    const std::int64_t firstId = service::addRecords(database, added).firstId;
+    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, shortRemark), std::string("2?1"), showWithinMs);
+    QCOMPARE(trailerOf(port, longRemark), std::string("1?1"));
+    QCOMPARE(firstTitle(port, longRemark), added[0].title);
+    // By title key, brackets skipped: 乙 (U+4E59) before 甲 (U+7532).
+    QCOMPARE(firstTitle(port, byTitle), added[0].title);
+    const std::string facetsAfter = get(port, facets).body;
+    QVERIFY2(facetsAfter.find(reinterpret_cast<const char *>(
+                 u8"{\"name\":\"有声小说-新品\",\"records\":2,\"matches\":2}")) !=
+                 std::string::npos,
+             facetsAfter.c_str());
+
+    QCOMPARE(service::removeRecords(database, std::vector<std::int64_t>{firstId}), std::int64_t{1});
+    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, shortRemark), std::string("1?1"), showWithinMs);
+    QCOMPARE(trailerOf(port, longRemark), std::string("0?0"));
+    QCOMPARE(firstTitle(port, byTitle), added[1].title);
 }
 
 void TestLiveUpdates::twoInstancesAnswerAlike()

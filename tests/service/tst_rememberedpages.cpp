@@ -153,25 +153,25 @@ void TestRememberedPages::pageIsAnsweredAgainUntilTheVersionMoves()
 {
     Database database;
     const ScriptedStore store(database);
-    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("first"));
-    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("first"));
+    QCOMPARE(firstTitle(*store.search(startPage(), 20)), std::string("first"));
+    QCOMPARE(firstTitle(*store.search(startPage(), 20)), std::string("first"));
     QCOMPARE(database.leases, 1);
     QCOMPARE(database.pageReads, 1);
 
     // Same version, checked again: the page is still the one remembered.
     outwaitTheCheck();
-    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("first"));
+    QCOMPARE(firstTitle(*store.search(startPage(), 20)), std::string("first"));
     QCOMPARE(database.pageReads, 1);
 
     database.version = 2;
     database.title = "second";
     outwaitTheCheck();
-    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("second"));
+    QCOMPARE(firstTitle(*store.search(startPage(), 20)), std::string("second"));
     QCOMPARE(database.pageReads, 2);
     // Another page of the same listing is a page of its own.
     service::SearchQuery later = startPage();
     later.page = 2;
-    QCOMPARE(store.search(later, 1).records.size(), std::size_t(1));
+    QCOMPARE(store.search(later, 1)->records.size(), std::size_t(1));
     QCOMPARE(database.pageReads, 3);
 }
 
@@ -179,7 +179,7 @@ void TestRememberedPages::outageShowsWithinOneCheckInterval()
 {
     Database database;
     const ScriptedStore store(database);
-    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("first"));
+    QCOMPARE(firstTitle(*store.search(startPage(), 20)), std::string("first"));
     database.reachable = false;
     outwaitTheCheck();
     for (int i = 0; i < 2; ++i) {
@@ -191,7 +191,7 @@ void TestRememberedPages::outageShowsWithinOneCheckInterval()
         }
     }
     database.reachable = true;
-    QCOMPARE(firstTitle(store.search(startPage(), 20)), std::string("first"));
+    QCOMPARE(firstTitle(*store.search(startPage(), 20)), std::string("first"));
 }
 
 void TestRememberedPages::noRecordsRememberedReadsEveryPage()
@@ -216,7 +216,7 @@ void TestRememberedPages::pagesPastTheEndCountTowardsTheBound()
     const auto pastTheEnd = [&store](std::int64_t page) {
         service::SearchQuery query = startPage();
         query.page = page;
-        return store.search(query, 20).records.size();
+        return store.search(query, 20)->records.size();
     };
     QCOMPARE(pastTheEnd(100), std::size_t(0));
     QCOMPARE(pastTheEnd(101), std::size_t(0));
@@ -254,7 +254,7 @@ void TestRememberedPages::titleIsCountedOnceWhileOthersWait()
             query.text = "common";
             query.field = service::SearchField::Title;
             try {
-                return "total " + std::to_string(store.search(query, 20).total);
+                return "total " + std::to_string(store.search(query, 20)->total);
             } catch (const StoreError &error) {
                 return std::string(error.kind() == StoreError::Kind::TimeLimit ? "time limit"
                                                                                : "other failure");
@@ -286,7 +286,7 @@ void TestRememberedPages::matchesByCategoryAreCountedOncePerVersion()
     QCOMPARE(store.categories(query), expected);
     // Past its last page, so that only the total is read.
     query.page = 5;
-    QCOMPARE(store.search(query, 20).total, std::int64_t{2});
+    QCOMPARE(store.search(query, 20)->total, std::int64_t{2});
     QCOMPARE(database.categoryCounts.load(), 1);
 
     database.version = 2;
