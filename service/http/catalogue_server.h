@@ -36,8 +36,9 @@ struct ServerSettings
     std::function<void(std::string_view)> log;
 };
 
-// The kinds of search the workers are shared out by: the whole catalogue, a category search
-// and a title search, each for its first page and for the pages after it. 0 to
+// The kinds of search the workers are shared out by: the whole catalogue newest first, a search
+// of categories (category words, a scope or another order without words), and a search of
+// words in titles or remarks, each for its first page and for the pages after it. 0 to
 // searchKindCount - 1; even kinds are first pages, odd ones later pages.
 inline constexpr int searchKindCount = 6;
 int searchKind(const SearchQuery &query);
