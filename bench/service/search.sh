@@ -64,6 +64,12 @@ first_and_last() {
     paths "$1, last page ($last)" "$script?page=$last&$2"
 }
 
+# warm: a second of start pages, not reported, so that the first figure of a run does not
+# carry the service's start (its connections, the caches of the database).
+warm() {
+    wrk -t "$wrk_threads" -c "$connections" -d 1s "http://127.0.0.1:$port$script?page=1" >/dev/null
+}
+
 two_words="q=$(encode '长夜 1080P')&t=1"
 all_fields="q=$(encode '客户端 角色扮演')&t=2"
 scoped="q=$(encode '长夜')&t=1&scope=$(encode '电影')"
@@ -75,6 +81,7 @@ for store in $stores; do
         echo "== $store, $records records"
 
         start_service "$database" --remembered-records 0
+        warm
         echo "-- read from the database"
         paths "start page" "$script?page=1"
         first_and_last "two title words" "$two_words"
@@ -86,6 +93,7 @@ for store in $stores; do
         echo "service log: 5xx answers: $(count_5xx)"
 
         start_service "$database"
+        warm
         echo "-- as served"
         printf '{"category":"电影-动作","title":"基准导入 %s","updateTime":"2024-06-30 00:00:00"}\n' \
             "$(date +%s%N)" >"$work/one.jsonl"

@@ -72,17 +72,19 @@ Route routeRequest(std::string_view method, std::string_view target)
 
 namespace {
 
-// A tagged answer of `contentType` with `body`, or 304 when `ifNoneMatch` names its tag.
-Answer taggedAnswer(std::string_view contentType, std::string body, std::int64_t maxAge,
-                    std::string_view ifNoneMatch)
+// The answer of `contentType` sending `body` under `entityTag`, made once when the body was:
+// a 304 when `ifNoneMatch` names the tag costs neither a body nor a digest, and a remembered
+// answer only a copy of its bytes.
+Answer taggedAnswer(std::string_view contentType, const std::string &body,
+                    const std::string &entityTag, std::int64_t maxAge, std::string_view ifNoneMatch)
 {
-    Answer answer{200, contentType, std::move(body), {}};
-    answer.entityTag = entityTagOf(answer.body);
+    Answer answer{200, contentType, {}, {}};
+    answer.entityTag = entityTag;
     answer.maxAge = maxAge;
-    if (!ifNoneMatch.empty() && matchesEntityTag(ifNoneMatch, answer.entityTag)) {
+    if (!ifNoneMatch.empty() && matchesEntityTag(ifNoneMatch, answer.entityTag))
         answer.status = 304;
-        answer.body.clear();
-    }
+    else
+        answer.body = body;
     return answer;
 }
 
@@ -90,22 +92,13 @@ Answer taggedAnswer(std::string_view contentType, std::string body, std::int64_t
 
 Answer searchAnswer(const ResultPage &page, std::int64_t maxAge, std::string_view ifNoneMatch)
 {
-    // The page's bytes and tag were made once, when it was read: a 304 costs neither a body
-    // nor a digest, and a remembered page only a copy of its bytes.
-    Answer answer{200, plainText, {}, {}};
-    answer.entityTag = page.entityTag;
-    answer.maxAge = maxAge;
-    if (!ifNoneMatch.empty() && matchesEntityTag(ifNoneMatch, answer.entityTag))
-        answer.status = 304;
-    else
-        answer.body = page.body;
-    return answer;
+    return taggedAnswer(plainText, page.body, page.entityTag, maxAge, ifNoneMatch);
 }
 
-Answer categoriesAnswer(const CategoriesAnswer &answer, std::int64_t maxAge,
+Answer categoriesAnswer(const CategoriesPage &answer, std::int64_t maxAge,
                         std::string_view ifNoneMatch)
 {
-    return taggedAnswer(json, categoriesBody(answer), maxAge, ifNoneMatch);
+    return taggedAnswer(json, answer.body, answer.entityTag, maxAge, ifNoneMatch);
 }
 
 bool matchesEntityTag(std::string_view ifNoneMatch, std::string_view entityTag)

@@ -10,7 +10,7 @@ namespace service {
 
 struct ResultPage;
 
-struct CategoriesAnswer;
+struct CategoriesPage;
 
 // The path of the catalogue script.
 inline constexpr std::string_view scriptPath = "/qelvo/admin_upload.php";
@@ -42,7 +42,7 @@ Answer searchAnswer(const ResultPage &page, std::int64_t maxAge, std::string_vie
 
 // The categories answer: 200 with the JSON of `answer`, tagged and fresh for `maxAge` like a
 // page, or 304 when `ifNoneMatch` names its tag.
-Answer categoriesAnswer(const CategoriesAnswer &answer, std::int64_t maxAge,
+Answer categoriesAnswer(const CategoriesPage &answer, std::int64_t maxAge,
                         std::string_view ifNoneMatch);
 
 // Whether an If-None-Match value names `entityTag`: "*", or a list holding it, compared as

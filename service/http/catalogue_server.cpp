@@ -251,11 +251,24 @@ void CatalogueServer::answer(const RequestHead &head, Reply reply)
         reply(std::move(route.answer));
         return;
     }
+    // An answer remembered for the current version is sent at once, from the front's thread:
+    // the start page and the menus' first pages, and the 304s that confirm them, cost no more
+    // than an answer that needs no catalogue.
+    const std::int64_t pageSize = route.search->pageSize.value_or(m_settings.pageSize);
+    if (route.categories) {
+        if (const auto remembered = m_store.rememberedCategories(*route.search)) {
+            reply(categoriesAnswer(*remembered, m_settings.maxAge, head.ifNoneMatch));
+            return;
+        }
+    } else if (const auto remembered = m_store.rememberedSearch(*route.search, pageSize)) {
+        reply(searchAnswer(*remembered, m_settings.maxAge, head.ifNoneMatch));
+        return;
+    }
     // The search may take a while; the front's thread goes on serving other connections.
     Workers::Task task;
     task.kind = searchKind(*route.search);
     task.queued = Clock::now();
-    task.run = [this, query = std::move(*route.search), categories = route.categories,
+    task.run = [this, query = std::move(*route.search), categories = route.categories, pageSize,
                 ifNoneMatch = head.ifNoneMatch, reply = std::move(reply)](bool late) {
         using Failure = FailureLog::Kind;
         if (late) {
@@ -270,10 +283,9 @@ void CatalogueServer::answer(const RequestHead &head, Reply reply)
         try {
             if (categories) {
                 answer =
-                    categoriesAnswer(m_store.categories(query), m_settings.maxAge, ifNoneMatch);
+                    categoriesAnswer(*m_store.categories(query), m_settings.maxAge, ifNoneMatch);
             } else {
-                const std::shared_ptr<const ResultPage> page =
-                    m_store.search(query, query.pageSize.value_or(m_settings.pageSize));
+                const std::shared_ptr<const ResultPage> page = m_store.search(query, pageSize);
                 answer = searchAnswer(*page, m_settings.maxAge, ifNoneMatch);
             }
             m_failures->succeeded();

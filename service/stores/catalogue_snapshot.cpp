@@ -115,6 +115,25 @@ CatalogueView::matchesByCategory(const std::string &matchKey,
         });
 }
 
+std::shared_ptr<const CategoriesPage>
+CatalogueView::rememberedCategories(const std::string &key) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_categoriesAnswers.find(key);
+    return found != m_categoriesAnswers.end() ? found->second : nullptr;
+}
+
+void CatalogueView::rememberCategories(const std::string &key,
+                                       std::shared_ptr<const CategoriesPage> answer) const
+{
+    if (m_maxRememberedPageRecords == 0)
+        return;
+    const std::lock_guard lock(m_mutex);
+    if (m_categoriesAnswers.size() >= maxRemembered)
+        m_categoriesAnswers.clear();
+    m_categoriesAnswers.emplace(key, std::move(answer));
+}
+
 std::shared_ptr<const ResultPage> CatalogueView::rememberedPage(const std::string &key) const
 {
     const std::lock_guard lock(m_mutex);

@@ -58,6 +58,12 @@ public:
     matchesByCategory(const std::string &matchKey,
                       const std::function<CategoryCounts()> &count) const;
 
+    // A categories answer made before for the search named `key`, or null; kept like pages
+    // (none when no page records are), at most maxRemembered of them.
+    std::shared_ptr<const CategoriesPage> rememberedCategories(const std::string &key) const;
+    void rememberCategories(const std::string &key,
+                            std::shared_ptr<const CategoriesPage> answer) const;
+
     // A page answered before under `key` (the listing, the page size and the page), or null.
     std::shared_ptr<const ResultPage> rememberedPage(const std::string &key) const;
     void rememberPage(const std::string &key, std::shared_ptr<const ResultPage> page) const;
@@ -98,6 +104,8 @@ private:
     mutable std::condition_variable m_readDone;
     mutable std::unordered_map<std::string, std::shared_ptr<const ResultPage>> m_pages;
     mutable std::size_t m_pageRecordsRemembered = 0;
+    mutable std::unordered_map<std::string, std::shared_ptr<const CategoriesPage>>
+        m_categoriesAnswers;
 };
 
 // The view of the catalogue as it is now, for a store whose catalogue may change under it

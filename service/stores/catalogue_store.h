@@ -46,6 +46,14 @@ struct ResultPage
     std::string entityTag;
 };
 
+// The categories answer with the bytes it is sent as (categoriesBody) and their tag.
+struct CategoriesPage
+{
+    CategoriesAnswer answer;
+    std::string body;
+    std::string entityTag;
+};
+
 // Read access to a catalogue, whichever database holds it. Safe to use from many threads at
 // once. Changes written to the catalogue while it is open (imports, deletions) show in the
 // answers within a second.
@@ -67,7 +75,15 @@ public:
     // Every category with records and, for a query with a text or a scope, how many records
     // it matches in each; the query's page, order and page size play no part. Throws
     // StoreError.
-    virtual CategoriesAnswer categories(const SearchQuery &query) const = 0;
+    virtual std::shared_ptr<const CategoriesPage> categories(const SearchQuery &query) const = 0;
+
+    // The answers of search and categories when they are remembered for the catalogue's
+    // version as it is known to stand now, else null: they never wait and never read the
+    // database, so a caller may ask on a thread that must not block.
+    virtual std::shared_ptr<const ResultPage> rememberedSearch(const SearchQuery &query,
+                                                               std::int64_t pageSize) const = 0;
+    virtual std::shared_ptr<const CategoriesPage>
+    rememberedCategories(const SearchQuery &query) const = 0;
 
     // Records in the catalogue as last seen. Throws StoreError.
     virtual std::int64_t recordCount() const = 0;

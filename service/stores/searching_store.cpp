@@ -48,17 +48,24 @@ std::int64_t SearchingStore::recordCount() const
     return usingConnection(*reads, [&] { return view(*reads)->categories().recordCount(); });
 }
 
-std::shared_ptr<const ResultPage> SearchingStore::search(const SearchQuery &query,
-                                                         std::int64_t pageSize) const
+std::shared_ptr<const ResultPage> SearchingStore::rememberedSearch(const SearchQuery &query,
+                                                                   std::int64_t pageSize) const
 {
     // The start page and the first pages of the listings in the menus are most of what is
     // asked: answered once per version, they need no connection after that for as long as
     // the version is known to be current.
-    if (const std::shared_ptr<const CatalogueView> confirmed = m_snapshot.confirmed()) {
-        const SearchPlan plan = planSearch(query, confirmed->categories());
-        if (auto page = confirmed->rememberedPage(pageKey(plan, query.page, pageSize)))
-            return page;
-    }
+    const std::shared_ptr<const CatalogueView> confirmed = m_snapshot.confirmed();
+    if (!confirmed)
+        return nullptr;
+    const SearchPlan plan = planSearch(query, confirmed->categories());
+    return confirmed->rememberedPage(pageKey(plan, query.page, pageSize));
+}
+
+std::shared_ptr<const ResultPage> SearchingStore::search(const SearchQuery &query,
+                                                         std::int64_t pageSize) const
+{
+    if (auto page = rememberedSearch(query, pageSize))
+        return page;
     const std::unique_ptr<CatalogueReads> reads = lease();
     return usingConnection(*reads, [&] {
         const std::shared_ptr<const CatalogueView> current = view(*reads);
@@ -78,58 +85,95 @@ std::shared_ptr<const ResultPage> SearchingStore::search(const SearchQuery &quer
     });
 }
 
-CategoriesAnswer SearchingStore::categories(const SearchQuery &query) const
+namespace {
+
+// What names the search of a categories answer: its text, field and scope (the rest plays no
+// part).
+std::string categoriesKey(const SearchQuery &query)
 {
+    return query.text + '\0' + std::to_string(static_cast<int>(query.field)) + '\0' + query.scope;
+}
+
+} // namespace
+
+std::shared_ptr<const CategoriesPage>
+SearchingStore::rememberedCategories(const SearchQuery &query) const
+{
+    const std::shared_ptr<const CatalogueView> confirmed = m_snapshot.confirmed();
+    return confirmed ? confirmed->rememberedCategories(categoriesKey(query)) : nullptr;
+}
+
+std::shared_ptr<const CategoriesPage> SearchingStore::categories(const SearchQuery &query) const
+{
+    if (auto answer = rememberedCategories(query))
+        return answer;
+    const std::string key = categoriesKey(query);
     const std::unique_ptr<CatalogueReads> reads = lease();
     return usingConnection(*reads, [&] {
         const std::shared_ptr<const CatalogueView> current = view(*reads);
-        const CategoryIndex &index = current->categories();
-        SearchQuery unordered = query;
-        unordered.order = ResultOrder::Newest;
-        const SearchPlan plan = planSearch(unordered, index);
-        const bool searching = !query.text.empty() || !query.scope.empty();
-
-        std::map<std::int64_t, std::int64_t> matched;
-        switch (plan.kind) {
-        case SearchPlan::Kind::Nothing:
-            break;
-        case SearchPlan::Kind::All:
-        case SearchPlan::Kind::Category:
-            for (const CategoryCount &category : index.all()) {
-                if (plan.kind == SearchPlan::Kind::All ||
-                    std::binary_search(plan.categoryIds.begin(), plan.categoryIds.end(),
-                                       category.id))
-                    matched[category.id] = category.recordCount;
-            }
-            break;
-        case SearchPlan::Kind::TitleTrigram:
-        case SearchPlan::Kind::TitleGram:
-        case SearchPlan::Kind::Filtered: {
-            const SearchPlan filtered = filteredPlan(plan);
-            const auto counts = current->matchesByCategory(
-                matchKey(filtered), [&] { return reads->countByCategory(filtered); });
-            matched.insert(counts->begin(), counts->end());
-            break;
+        if (m_snapshot.confirmed() == current) {
+            if (auto answer = current->rememberedCategories(key))
+                return answer;
         }
-        }
-
-        CategoriesAnswer answer;
-        answer.records = index.recordCount();
-        if (searching)
-            answer.matches = 0;
-        for (const CategoryCount &category : index.all()) {
-            if (category.recordCount <= 0)
-                continue;
-            const auto found = matched.find(category.id);
-            const std::int64_t matches = searching && found != matched.end() ? found->second : 0;
-            answer.categories.push_back({category.text, category.recordCount, matches});
-            if (searching)
-                *answer.matches += matches;
-        }
-        std::sort(answer.categories.begin(), answer.categories.end(),
-                  [](const CategoryTally &a, const CategoryTally &b) { return a.name < b.name; });
+        CategoriesPage made;
+        made.answer = countCategories(*reads, *current, query);
+        made.body = categoriesBody(made.answer);
+        made.entityTag = entityTagOf(made.body);
+        auto answer = std::make_shared<const CategoriesPage>(std::move(made));
+        current->rememberCategories(key, answer);
         return answer;
     });
+}
+
+CategoriesAnswer SearchingStore::countCategories(CatalogueReads &reads,
+                                                 const CatalogueView &current,
+                                                 const SearchQuery &query) const
+{
+    const CategoryIndex &index = current.categories();
+    SearchQuery unordered = query;
+    unordered.order = ResultOrder::Newest;
+    const SearchPlan plan = planSearch(unordered, index);
+    const bool searching = !query.text.empty() || !query.scope.empty();
+
+    std::map<std::int64_t, std::int64_t> matched;
+    switch (plan.kind) {
+    case SearchPlan::Kind::Nothing:
+        break;
+    case SearchPlan::Kind::All:
+    case SearchPlan::Kind::Category:
+        for (const CategoryCount &category : index.all()) {
+            if (plan.kind == SearchPlan::Kind::All ||
+                std::binary_search(plan.categoryIds.begin(), plan.categoryIds.end(), category.id))
+                matched[category.id] = category.recordCount;
+        }
+        break;
+    case SearchPlan::Kind::TitleTrigram:
+    case SearchPlan::Kind::TitleGram:
+    case SearchPlan::Kind::Filtered: {
+        const SearchPlan filtered = filteredPlan(plan);
+        const auto counts = current.matchesByCategory(
+            matchKey(filtered), [&] { return reads.countByCategory(filtered); });
+        matched.insert(counts->begin(), counts->end());
+        break;
+    }
+    }
+
+    CategoriesAnswer answer;
+    answer.records = index.recordCount();
+    if (searching)
+        answer.matches = 0;
+    for (const CategoryCount &category : index.all()) {
+        if (category.recordCount <= 0)
+            continue;
+        const auto found = matched.find(category.id);
+        const std::int64_t matches = searching && found != matched.end() ? found->second : 0;
+        answer.categories.push_back({category.text, category.recordCount, matches});
+        if (searching)
+            *answer.matches += matches;
+    }
+    std::sort(answer.categories.begin(), answer.categories.end(),
+              [](const CategoryTally &a, const CategoryTally &b) { return a.name < b.name; });
+    return answer;
 }
 
 std::vector<CatalogueRecord> SearchingStore::readFiltered(CatalogueReads &reads,

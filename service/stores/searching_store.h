@@ -80,7 +80,11 @@ public:
 
     std::shared_ptr<const ResultPage> search(const SearchQuery &query,
                                              std::int64_t pageSize) const final;
-    CategoriesAnswer categories(const SearchQuery &query) const final;
+    std::shared_ptr<const CategoriesPage> categories(const SearchQuery &query) const final;
+    std::shared_ptr<const ResultPage> rememberedSearch(const SearchQuery &query,
+                                                       std::int64_t pageSize) const final;
+    std::shared_ptr<const CategoriesPage>
+    rememberedCategories(const SearchQuery &query) const final;
     std::int64_t recordCount() const final;
 
 protected:
@@ -94,6 +98,8 @@ protected:
 private:
     ResultPage readResult(CatalogueReads &reads, const CatalogueView &current,
                           const SearchPlan &plan, std::int64_t page, std::int64_t pageSize) const;
+    CategoriesAnswer countCategories(CatalogueReads &reads, const CatalogueView &current,
+                                     const SearchQuery &query) const;
     // The records of one page of a Filtered plan's listing, at `offset` of a result of `total`.
     std::vector<CatalogueRecord> readFiltered(CatalogueReads &reads, const CatalogueView &current,
                                               const SearchPlan &plan, std::int64_t total,

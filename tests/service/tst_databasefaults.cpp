@@ -124,10 +124,21 @@ public:
         m_fail();
         return {};
     }
-    service::CategoriesAnswer categories(const service::SearchQuery &) const override
+    std::shared_ptr<const service::CategoriesPage>
+    categories(const service::SearchQuery &) const override
     {
         m_fail();
         return {};
+    }
+    std::shared_ptr<const service::ResultPage> rememberedSearch(const service::SearchQuery &,
+                                                                std::int64_t) const override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<const service::CategoriesPage>
+    rememberedCategories(const service::SearchQuery &) const override
+    {
+        return nullptr;
     }
     std::int64_t recordCount() const override { return 0; }
 

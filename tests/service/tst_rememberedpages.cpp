@@ -282,8 +282,8 @@ void TestRememberedPages::matchesByCategoryAreCountedOncePerVersion()
     query.text = "common";
     query.field = service::SearchField::All;
     const service::CategoriesAnswer expected{3, 2, {{"源码", 3, 2}}};
-    QCOMPARE(store.categories(query), expected);
-    QCOMPARE(store.categories(query), expected);
+    QCOMPARE(store.categories(query)->answer, expected);
+    QCOMPARE(store.categories(query)->answer, expected);
     // Past its last page, so that only the total is read.
     query.page = 5;
     QCOMPARE(store.search(query, 20)->total, std::int64_t{2});
@@ -291,12 +291,12 @@ void TestRememberedPages::matchesByCategoryAreCountedOncePerVersion()
 
     database.version = 2;
     outwaitTheCheck();
-    QCOMPARE(store.categories(query), expected);
+    QCOMPARE(store.categories(query)->answer, expected);
     QCOMPARE(database.categoryCounts.load(), 2);
 
     // Without a search there is nothing to count: the catalogue's own numbers answer.
     const service::CategoriesAnswer catalogue{3, std::nullopt, {{"源码", 3, 0}}};
-    QCOMPARE(store.categories(service::SearchQuery()), catalogue);
+    QCOMPARE(store.categories(service::SearchQuery())->answer, catalogue);
     QCOMPARE(database.categoryCounts.load(), 2);
 }
 
