@@ -8,8 +8,9 @@
 # STANDBY_DIR (postgres_server.sh replica), and two instances of SERVICE reading from the
 # standby. Then checks that
 #   - records imported on the primary reach both instances within a second of the import's
-#     end, on the start page, in a title search and in a search of their new category, and
-#     both instances give the same bytes;
+#     end, on the start page, in a title search, in a search of their new category, in an
+#     all-fields search of two words (one in the remarks) and in their category by title,
+#     and both instances give the same bytes;
 #   - with the standby stopped, both answer 503, and once it runs again, both answer 200 with
 #     the same records.
 # Every server is stopped on the way out, whatever happened. Exit status 77 (skipped) when
@@ -107,7 +108,10 @@ requests=(
     "start|page=1"
     "title|page=1|t=1|q=zqxreplica"
     "category|page=1|t=0|q=复制-验证"
+    "words|page=1|t=2|q=zqxreplica 主库"
+    "ordered|page=1|order=title|scope=复制-验证"
 )
+names=(start title category words ordered)
 # ask_all N: every request of `requests` to instance N; true when all were answered 200.
 ask_all() {
     local request ok=0 name
@@ -129,7 +133,9 @@ shows_import() {
     [ "$(trailer "$work/start-$1")" = '?TtbBa?203?11' ] || return 1
     [ "$(trailer "$work/title-$1")" = '?TtbBa?3?1' ] || return 1
     [ "$(trailer "$work/category-$1")" = '?TtbBa?3?1' ] || return 1
-    for name in start title category; do
+    [ "$(trailer "$work/words-$1")" = '?TtbBa?3?1' ] || return 1
+    [ "$(trailer "$work/ordered-$1")" = '?TtbBa?3?1' ] || return 1
+    for name in "${names[@]}"; do
         for title in "${titles[@]}"; do
             grep -qaF "$title" "$work/$name-$1" || return 1
         done
@@ -138,7 +144,7 @@ shows_import() {
 
 same_answers() {
     local name
-    for name in start title category; do
+    for name in "${names[@]}"; do
         cmp -s "$work/$name-0" "$work/$name-1" || fail "the instances differ on the $name request"
     done
 }
@@ -150,6 +156,8 @@ for instance in 0 1; do
     ask_all "$instance" || fail "instance $instance did not answer 200 before the import"
     [ "$(trailer "$work/title-$instance")" = '?TtbBa?0?0' ] ||
         fail "instance $instance finds the new title before the import"
+    [ "$(trailer "$work/words-$instance")" = '?TtbBa?0?0' ] ||
+        fail "instance $instance finds the new words before the import"
 done
 same_answers
 
