@@ -107,11 +107,11 @@ constexpr Prepared statements[] = {
 
 } // namespace
 
-// How PostgreSQL spells what Filtered plans need. Its planner takes each word's index from
-// LIKE (trigrams) or @> (grams), and checks with strpos, which no index serves.
+// How PostgreSQL spells what Filtered plans need. Candidates are conditions its planner
+// answers from the GIN indexes of the words (LIKE for trigrams, @> for grams) and the rank
+// index, OR-ed together as one bitmap, so that each candidate is read once; strpos checks the
+// other words, which no index serves.
 const FilterDialect filterDialect{
-    "catalogue.record_keys",
-    "catalogue.records",
     "title_folded",
     "remark_folded",
     [](std::size_t number) { return "$" + std::to_string(number); },
@@ -124,10 +124,13 @@ const FilterDialect filterDialect{
     [](std::span<const std::int64_t> ids) { return joinedIds(ids, '{', '}'); },
     [](const std::string &word, bool trigrams) { return trigrams ? containsPattern(word) : word; },
     [](bool remark, bool trigrams, const std::string &word) {
-        const std::string column = remark ? "remark_folded" : "title_folded";
-        return "SELECT rank FROM catalogue.record_keys WHERE " +
-               (trigrams ? column + " LIKE " + word
-                         : "catalogue.grams(" + column + ") @> ARRAY[" + word + "::text]");
+        const std::string column = remark ? "k.remark_folded" : "k.title_folded";
+        return trigrams ? column + " LIKE " + word
+                        : "catalogue.grams(" + column + ") @> ARRAY[" + word + "::text]";
+    },
+    [](const std::string &ids) {
+        return "k.rank = ANY(ARRAY(SELECT rank FROM catalogue.records WHERE category_id = ANY(" +
+               ids + "::bigint[])))";
     },
 };
 

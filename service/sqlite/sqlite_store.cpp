@@ -136,10 +136,9 @@ void bindListing(sqlite3_stmt *statement, const SearchPlan &plan)
     }
 }
 
-// How SQLite spells what Filtered plans need.
+// How SQLite spells what Filtered plans need. Candidates are ranks from the word tables or
+// the category index, which SQLite looks up one by one (several of them OR-ed together too).
 const FilterDialect filterDialect{
-    "record_keys",
-    "records",
     "title",
     "remark",
     [](std::size_t number) { return "?" + std::to_string(number); },
@@ -153,9 +152,15 @@ const FilterDialect filterDialect{
     [](const std::string &word, bool trigrams) { return trigrams ? ftsPhrase(word) : word; },
     [](bool remark, bool trigrams, const std::string &word) {
         const std::string field = remark ? "remark" : "title";
-        return trigrams ? "SELECT rowid FROM " + field + "_trigrams WHERE " + field +
-                              "_trigrams MATCH " + word
-                        : "SELECT rank FROM " + field + "_grams WHERE gram = " + word;
+        return trigrams
+                   ? "k.rank IN (SELECT rowid FROM " + field + "_trigrams WHERE " + field +
+                         "_trigrams MATCH " + word + ")"
+                   : "k.rank IN (SELECT rank FROM " + field + "_grams WHERE gram = " + word + ")";
+    },
+    [](const std::string &ids) {
+        return "k.rank IN (SELECT rank FROM records WHERE category_id IN "
+               "(SELECT value FROM json_each(" +
+               ids + ")))";
     },
 };
 
@@ -454,9 +459,14 @@ private:
     std::vector<std::int64_t> filteredRanks(const SearchPlan &plan, std::int64_t every)
     {
         const FilterSql filter(filterDialect, plan, false);
+        const OrderSql order = orderSql(plan.order);
+        // Walking the index of a key order would look up every record of the catalogue to
+        // check it; reading the candidates and sorting those ("+" keeps the index out) costs
+        // a fraction of that. Without conditions the index holds the whole answer.
+        const bool sort = !order.key.empty() && (plan.inCategories || !plan.words.empty());
         sqlite3_stmt *statement =
             filterStatement("SELECT k.rank FROM record_keys k WHERE " + filter.where() +
-                            " ORDER BY " + std::string(orderSql(plan.order).terms));
+                            " ORDER BY " + (sort ? "+" : "") + std::string(order.terms));
         const StatementUse use(statement);
         bindFilter(statement, filter);
         return everyNthRank(statement, every);

@@ -27,8 +27,8 @@ FilterSql::FilterSql(const FilterDialect &dialect, const SearchPlan &plan, bool 
         conditions.push_back(std::move(condition));
     }
     if (!walking) {
-        if (const std::string ranks = candidates(plan); !ranks.empty())
-            conditions.push_back("k.rank IN (" + ranks + ")");
+        if (std::string found = candidates(plan); !found.empty())
+            conditions.push_back(std::move(found));
     }
     m_where = conditions.empty() ? "1 = 1" : conditions.front();
     for (std::size_t i = 1; i < conditions.size(); ++i)
@@ -41,35 +41,55 @@ std::string FilterSql::value(Value value)
     return m_dialect.parameter(m_values.size());
 }
 
+namespace {
+
+// How much a word narrows a search, judged by its text alone: a CJK character narrows far
+// more than a Latin letter or a digit, and in all fields a word that names categories brings
+// every record of them.
+std::size_t narrowing(const SearchPlan &plan, std::size_t word)
+{
+    if (plan.field == SearchField::All && !plan.wordCategories[word].empty())
+        return 1;
+    std::size_t weight = 0;
+    for (const char c : plan.words[word]) {
+        const auto byte = static_cast<unsigned char>(c);
+        // ASCII counts one, the lead byte of a character of three or four bytes (CJK and
+        // beyond) three, of two bytes one; continuation bytes nothing.
+        weight += byte < 0x80U ? 1 : byte >= 0xE0U ? 3 : byte >= 0xC0U ? 1 : 0;
+    }
+    return weight;
+}
+
+// A word that narrows no more than one CJK character makes a poor index: collecting its
+// candidates costs more than checking every record in turn.
+constexpr std::size_t leastNarrowing = 4;
+
+} // namespace
+
 std::string FilterSql::candidates(const SearchPlan &plan)
 {
-    const std::string records =
-        "SELECT rank FROM " + std::string(m_dialect.recordsTable) + " WHERE ";
-    if (plan.words.empty()) {
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < plan.words.size(); ++i) {
+        if (narrowing(plan, i) > narrowing(plan, best))
+            best = i;
+    }
+    if (plan.words.empty() || narrowing(plan, best) < leastNarrowing) {
         if (!plan.inCategories)
             return {};
-        return records +
-               m_dialect.isOneOf("category_id", value(m_dialect.idList(plan.categoryIds)));
+        return m_dialect.categoryCandidates(value(m_dialect.idList(plan.categoryIds)));
     }
-    // The longest word is likely the rarest, and from three characters on its trigram index
-    // holds exactly the texts that contain it.
-    std::size_t longest = 0;
-    for (std::size_t i = 1; i < plan.words.size(); ++i) {
-        if (codePointCount(plan.words[i]) > codePointCount(plan.words[longest]))
-            longest = i;
-    }
-    const bool trigrams = codePointCount(plan.words[longest]) >= 3;
-    const std::string key = value(m_dialect.indexedWord(plan.words[longest], trigrams));
-    std::string ranks = m_dialect.wordRanks(false, trigrams, key);
+    const bool trigrams = codePointCount(plan.words[best]) >= 3;
+    const std::string key = value(m_dialect.indexedWord(plan.words[best], trigrams));
+    std::string found = m_dialect.wordCandidates(false, trigrams, key);
     if (plan.field == SearchField::All) {
-        ranks += " UNION ALL " + m_dialect.wordRanks(true, trigrams, key);
-        if (!plan.wordCategories[longest].empty()) {
-            ranks += " UNION ALL " + records +
-                     m_dialect.isOneOf("category_id",
-                                       value(m_dialect.idList(plan.wordCategories[longest])));
+        found = "(" + found + " OR " + m_dialect.wordCandidates(true, trigrams, key);
+        if (!plan.wordCategories[best].empty()) {
+            found += " OR " + m_dialect.categoryCandidates(
+                                  value(m_dialect.idList(plan.wordCategories[best])));
         }
+        found += ")";
     }
-    return ranks;
+    return found;
 }
 
 OrderSql orderSql(ResultOrder order)

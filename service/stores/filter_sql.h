@@ -15,11 +15,8 @@ namespace service {
 // How one database spells what a Filtered plan needs; the plan's logic is FilterSql's.
 struct FilterDialect
 {
-    // The table of the records' search keys (rank, category_id, category, title_key and the
-    // folded title and remark) and of the records (rank, category_id).
-    std::string_view keysTable;
-    std::string_view recordsTable;
-    // The folded title's and remark's columns in the keys table.
+    // The folded title's and remark's columns in the keys table (rank, category_id, category,
+    // title_key and the folded title and remark).
     std::string_view titleColumn;
     std::string_view remarkColumn;
     // The name of parameter `number` (1-based).
@@ -32,9 +29,13 @@ struct FilterDialect
     // Ids as the text of a list for isOneOf.
     std::string (*idList)(std::span<const std::int64_t> ids);
     // A word as the word indexes take it (`trigrams`: of three characters or more), and the
-    // ranks of the records whose title (or remark) holds it, through those indexes.
+    // condition on `k` that its title (or remark) holds it, which the database answers
+    // through those indexes.
     std::string (*indexedWord)(const std::string &word, bool trigrams);
-    std::string (*wordRanks)(bool remark, bool trigrams, const std::string &indexedWord);
+    std::string (*wordCandidates)(bool remark, bool trigrams, const std::string &indexedWord);
+    // The condition on `k` that its category is one of the list `ids`, answered through an
+    // index of the categories.
+    std::string (*categoryCandidates)(const std::string &ids);
 };
 
 // A Filtered plan's conditions over the keys table as alias `k`, with the values of their
@@ -48,8 +49,9 @@ public:
     // `walking`: for a walk along the index of the plan's order, which no other index may
     // take over (conditions on indexed columns are written as expressions), and which checks
     // each record rather than collecting candidates from a word's index. Otherwise the
-    // conditions include the candidates of the plan's longest word (or of its categories),
-    // which are all the records that can match.
+    // conditions include the candidates of the word that narrows most (or of the plan's
+    // categories), which are all the records that can match; when no word narrows much and
+    // there are no categories, every record is checked in turn.
     FilterSql(const FilterDialect &dialect, const SearchPlan &plan, bool walking);
 
     // The conditions joined by AND; a condition that always holds when there are none.
