@@ -203,7 +203,6 @@ std::vector<CatalogueRecord> SearchingStore::readFiltered(CatalogueReads &reads,
     PageRead read;
     read.pageSize = pageSize;
     read.seek = pageSeek(offset, pageSize, starts.get());
-    read.walk = true;
     const auto ranks =
         current.pageStarts(listingKey(plan, pageSize) + " page " + std::to_string(offset),
                            [&] { return reads.walkRanks(plan, read); });
