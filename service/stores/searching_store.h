@@ -98,6 +98,9 @@ protected:
 private:
     ResultPage readResult(CatalogueReads &reads, const CatalogueView &current,
                           const SearchPlan &plan, std::int64_t page, std::int64_t pageSize) const;
+    // Every category of `current` with its records and, for a search, its matches: from the
+    // categories for a search of categories, else from the counts by category the view keeps
+    // (counted over `reads` the first time).
     CategoriesAnswer countCategories(CatalogueReads &reads, const CatalogueView &current,
                                      const SearchQuery &query) const;
     // The records of one page of a Filtered plan's listing, at `offset` of a result of `total`.
