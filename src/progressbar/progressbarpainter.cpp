@@ -187,8 +187,13 @@ void ProgressBarPrivate::paint(QPainter &painter)
 
     painter.save();
     painter.setFont(font);
-    painter.setClipRect(QRectF(innerLeft / ratio, innerTop / ratio,
-                               (innerRight - innerLeft) / ratio, (innerBottom - innerTop) / ratio));
+    // Only a text larger than the inside needs cutting at the border; clipping costs time.
+    const bool fits =
+        rotated || (textWidth <= innerRight - innerLeft && textHeight <= innerBottom - innerTop);
+    if (!fits)
+        painter.setClipRect(QRectF(innerLeft / ratio, innerTop / ratio,
+                                   (innerRight - innerLeft) / ratio,
+                                   (innerBottom - innerTop) / ratio));
     QPointF origin;
     if (rotated) {
         // A vertical bar too narrow for its text reads it bottom to top, centred.
