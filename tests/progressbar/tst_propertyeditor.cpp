@@ -54,6 +54,11 @@ private Q_SLOTS:
         QCOMPARE(editor.findChild<QPushButton *>(u"effectColor"_s)->text(), u"#ffffff"_s);
         QCOMPARE(editor.findChild<QSpinBox *>(u"minimum"_s)->minimum(), 0);
         QCOMPARE(editor.findChild<QSpinBox *>(u"maximum"_s)->minimum(), 1);
+        // The saved state's help texts as tool tips; orientation has none.
+        QCOMPARE(editor.findChild<QWidget *>(u"value"_s)->toolTip(), u"Progressbar Value."_s);
+        QCOMPARE(editor.findChild<QWidget *>(u"customBackgroundColor"_s)->toolTip(),
+                 u"Progressbar Style Custome Color 2."_s);
+        QCOMPARE(editor.findChild<QWidget *>(u"orientation"_s)->toolTip(), QString());
     }
 
     // Choosing a name sets the bar; a value set from code shows at once.

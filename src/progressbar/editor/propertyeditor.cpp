@@ -1,5 +1,6 @@
 #include "qelvo/progressbar/editor/propertyeditor.h"
 
+#include "progressbar/progressbar.h"
 #include "qelvo/progressbar/progressbar.h"
 
 #include <QCheckBox>
@@ -53,6 +54,31 @@ constexpr AlignmentChoice alignments[] = {
     {Qt::AlignRight | Qt::AlignBottom, u"bottom right"},
 };
 
+// The help text property browsers have always shown, under the saved state's name of each
+// typed property.
+QString helpText(const QString &name)
+{
+    static const QHash<QString, const char *> savedNames = {
+        {u"maximum"_s, "Max"},
+        {u"minimum"_s, "Min"},
+        {u"value"_s, "Value"},
+        {u"cornerSize"_s, "RoundedValue"},
+        {u"enabled"_s, "Enabled"},
+        {u"theme"_s, "Theme"},
+        {u"textStyle"_s, "TextStyle"},
+        {u"alignment"_s, "TextAlignment"},
+        {u"text"_s, "Text"},
+        {u"effectColor"_s, "TextEffectColor"},
+        {u"textEffect"_s, "TextEffect"},
+        {u"textColor"_s, "TextForeColor"},
+        {u"font"_s, "TextFont"},
+        {u"customFillColor"_s, "PBSCustomeColor1"},
+        {u"customBackgroundColor"_s, "PBSCustomeColor2"},
+    };
+    const char *saved = savedNames.value(name);
+    return saved ? ::progressbar::ProgressBar::propertyDescription(saved) : QString();
+}
+
 void showColour(QPushButton *button, const QColor &colour)
 {
     button->setText(colour.name(QColor::HexRgb));
@@ -85,6 +111,7 @@ PropertyEditor::PropertyEditor(ProgressBar &bar, Apply apply, QWidget *parent)
         const QString name = QString::fromLatin1(property.name());
         QWidget *editor = makeEditor(property);
         editor->setObjectName(name);
+        editor->setToolTip(helpText(name));
         form->addRow(name, editor);
         m_editors.insert(name, editor);
         if (property.hasNotifySignal())
