@@ -1,6 +1,7 @@
 // The bar as Qt Designer and QUiLoader see it, through the designer plugin, and a form
 // compiled by uic beside the same form loaded by QUiLoader.
 #include "ui_downloadform.h"
+#include "ui_typedform.h"
 
 #include "qelvo/progressbar/progressbar.h"
 
@@ -162,6 +163,33 @@ private Q_SLOTS:
         QCOMPARE(fromUic, loaded->grab().toImage());
         // And not by accident: the bar is in the picture.
         QCOMPARE(fromUic.pixel(10, 10), qRgb(0x3E, 0xCC, 0x4A));
+    }
+
+    // A form of the typed properties (enumerations, an alignment set, a colour, a format)
+    // compiles with uic and loads through QUiLoader to the same bar and the same pixels.
+    void typedFormCompilesAndLoads()
+    {
+        QWidget compiled;
+        Ui::TypedForm ui;
+        ui.setupUi(&compiled);
+        QUiLoader loader;
+        loader.clearPluginPaths();
+        loader.addPluginPath(QFileInfo(QStringLiteral(QELVO_DESIGNER_PLUGIN)).absolutePath());
+        QFile file(QStringLiteral(QELVO_TYPED_FORM));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        std::unique_ptr<QWidget> loaded(loader.load(&file));
+        QVERIFY2(loaded, qPrintable(loader.errorString()));
+        auto *bar = loaded->findChild<qelvo::ProgressBar *>(u"copyProgress"_s);
+        QVERIFY(bar);
+        for (qelvo::ProgressBar *b : {bar, ui.copyProgress}) {
+            QCOMPARE(b->maximum(), 60);
+            QCOMPARE(b->value(), 45);
+            QCOMPARE(b->theme(), qelvo::ProgressBar::Theme::Azure);
+            QCOMPARE(b->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+            QCOMPARE(b->textColor(), QColor(20, 40, 120));
+            QCOMPARE(b->displayedText(), u"45 of 60"_s);
+        }
+        QCOMPARE(compiled.grab().toImage(), loaded->grab().toImage());
     }
 
     // The bar's edit command opens the property form and returns at once, leaving Designer's
