@@ -28,6 +28,23 @@ QRgb pixelAt(QWidget &widget, int x, int y)
     return widget.grab().toImage().pixel(x, y);
 }
 
+// The form at `path` as QUiLoader builds it with this build's plugin only; null when it
+// cannot (the reason in `error`).
+std::unique_ptr<QWidget> loadForm(const QString &path, QString *error)
+{
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(QFileInfo(QStringLiteral(QELVO_DESIGNER_PLUGIN)).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return nullptr;
+    }
+    std::unique_ptr<QWidget> form(loader.load(&file));
+    *error = loader.errorString();
+    return form;
+}
+
 // The plugin's offer of `name`, from the collection the plugin library holds.
 QDesignerCustomWidgetInterface *offered(QPluginLoader &loader, const QString &name)
 {
@@ -125,10 +142,9 @@ private Q_SLOTS:
         loader.addPluginPath(QFileInfo(QStringLiteral(QELVO_DESIGNER_PLUGIN)).absolutePath());
         QVERIFY(loader.availableWidgets().contains(u"progressbar::ProgressBar"_s));
         QVERIFY(loader.availableWidgets().contains(u"qelvo::ProgressBar"_s));
-        QFile file(QStringLiteral(QELVO_TEST_FORM));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        std::unique_ptr<QWidget> form(loader.load(&file));
-        QVERIFY2(form, qPrintable(loader.errorString()));
+        QString error;
+        const std::unique_ptr<QWidget> form = loadForm(QStringLiteral(QELVO_TEST_FORM), &error);
+        QVERIFY2(form, qPrintable(error));
         auto *bar =
             qobject_cast<qelvo::ProgressBar *>(form->findChild<QWidget *>(u"downloadProgress"_s));
         QVERIFY(bar);
@@ -150,13 +166,9 @@ private Q_SLOTS:
         QWidget compiled;
         Ui::DownloadForm ui;
         ui.setupUi(&compiled);
-        QUiLoader loader;
-        loader.clearPluginPaths();
-        loader.addPluginPath(QFileInfo(QStringLiteral(QELVO_DESIGNER_PLUGIN)).absolutePath());
-        QFile file(QStringLiteral(QELVO_TEST_FORM));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        std::unique_ptr<QWidget> loaded(loader.load(&file));
-        QVERIFY(loaded);
+        QString error;
+        const std::unique_ptr<QWidget> loaded = loadForm(QStringLiteral(QELVO_TEST_FORM), &error);
+        QVERIFY2(loaded, qPrintable(error));
         QCOMPARE(ui.downloadProgress->Max(), 60);
         QCOMPARE(ui.downloadProgress->TextEffect(), 4);
         const QImage fromUic = compiled.grab().toImage();
@@ -172,13 +184,9 @@ private Q_SLOTS:
         QWidget compiled;
         Ui::TypedForm ui;
         ui.setupUi(&compiled);
-        QUiLoader loader;
-        loader.clearPluginPaths();
-        loader.addPluginPath(QFileInfo(QStringLiteral(QELVO_DESIGNER_PLUGIN)).absolutePath());
-        QFile file(QStringLiteral(QELVO_TYPED_FORM));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        std::unique_ptr<QWidget> loaded(loader.load(&file));
-        QVERIFY2(loaded, qPrintable(loader.errorString()));
+        QString error;
+        const std::unique_ptr<QWidget> loaded = loadForm(QStringLiteral(QELVO_TYPED_FORM), &error);
+        QVERIFY2(loaded, qPrintable(error));
         auto *bar = loaded->findChild<qelvo::ProgressBar *>(u"copyProgress"_s);
         QVERIFY(bar);
         for (qelvo::ProgressBar *b : {bar, ui.copyProgress}) {
