@@ -24,20 +24,28 @@ namespace {
 constexpr int barWidth = 295;
 constexpr int barHeight = 20;
 
-// A new bar as each kind comes: ours with its set-up look (theme 1, shadowed text, rounded
-// corners), Qt's with its percentage text.
-QWidget *makeBar(bool ours, QWidget *parent)
+enum class Kind {
+    Ours,        // as `new` makes it: theme 1, "Zavo ProgressBar" with a shadow, rounded corners
+    OursPercent, // the same showing what QProgressBar shows, its percentage, with the shadow
+    Qt,          // QProgressBar with its percentage
+};
+
+QWidget *makeBar(Kind kind, QWidget *parent)
 {
-    if (ours)
-        return new qelvo::ProgressBar(parent);
+    if (kind != Kind::Qt) {
+        auto *bar = new qelvo::ProgressBar(parent);
+        if (kind == Kind::OursPercent)
+            bar->setTextStyle(qelvo::ProgressBar::TextStyle::Format);
+        return bar;
+    }
     auto *bar = new QProgressBar(parent);
     bar->setRange(0, 100);
     return bar;
 }
 
-void setValue(QWidget *bar, bool ours, int value)
+void setValue(QWidget *bar, Kind kind, int value)
 {
-    if (ours)
+    if (kind != Kind::Qt)
         static_cast<qelvo::ProgressBar *>(bar)->setValue(value);
     else
         static_cast<QProgressBar *>(bar)->setValue(value);
@@ -48,7 +56,7 @@ void label(benchmark::State &state)
     state.counters["ratio"] = qApp->devicePixelRatio();
 }
 
-void visibleUpdate(benchmark::State &state, bool ours)
+void visibleUpdate(benchmark::State &state, Kind ours)
 {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -66,7 +74,7 @@ void visibleUpdate(benchmark::State &state, bool ours)
     label(state);
 }
 
-void frame20(benchmark::State &state, bool ours)
+void frame20(benchmark::State &state, Kind ours)
 {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -88,7 +96,7 @@ void frame20(benchmark::State &state, bool ours)
     label(state);
 }
 
-void heapPerBar(benchmark::State &state, bool ours)
+void heapPerBar(benchmark::State &state, Kind ours)
 {
     constexpr int count = 200;
     for (auto _ : state) {
@@ -111,12 +119,14 @@ void heapPerBar(benchmark::State &state, bool ours)
     label(state);
 }
 
-BENCHMARK_CAPTURE(visibleUpdate, ProgressBar, true);
-BENCHMARK_CAPTURE(visibleUpdate, QProgressBarFusion, false);
-BENCHMARK_CAPTURE(frame20, ProgressBar, true);
-BENCHMARK_CAPTURE(frame20, QProgressBarFusion, false);
-BENCHMARK_CAPTURE(heapPerBar, ProgressBar, true)->Iterations(1);
-BENCHMARK_CAPTURE(heapPerBar, QProgressBarFusion, false)->Iterations(1);
+BENCHMARK_CAPTURE(visibleUpdate, ProgressBar, Kind::Ours);
+BENCHMARK_CAPTURE(visibleUpdate, ProgressBarPercent, Kind::OursPercent);
+BENCHMARK_CAPTURE(visibleUpdate, QProgressBarFusion, Kind::Qt);
+BENCHMARK_CAPTURE(frame20, ProgressBar, Kind::Ours);
+BENCHMARK_CAPTURE(frame20, ProgressBarPercent, Kind::OursPercent);
+BENCHMARK_CAPTURE(frame20, QProgressBarFusion, Kind::Qt);
+BENCHMARK_CAPTURE(heapPerBar, ProgressBar, Kind::Ours)->Iterations(1);
+BENCHMARK_CAPTURE(heapPerBar, QProgressBarFusion, Kind::Qt)->Iterations(1);
 
 } // namespace
 
