@@ -29,29 +29,22 @@ constexpr ColourValue colourValueFromRgb(QRgb rgb) noexcept
                                     (static_cast<std::uint32_t>(qBlue(rgb)) << 16));
 }
 
-// The "hDC" handed to the GDI-like calls of platform::gdi: a non-owning handle to a drawing
-// surface plus the drawing state those calls read (the pen colour and width of outline
-// drawing).
+// The "hDC" handed to the GDI-like calls the gradient painters use: a non-owning handle to a
+// drawing surface.
 //
 // Contract:
-// - The surface is owned by the caller (the user control) and must outlive every use of the
-//   handle. It should be QImage::Format_RGB32; Format_ARGB32 and Format_ARGB32_Premultiplied
-//   are accepted as well. The calls write opaque pixels (0xffRRGGBB), which is the same 32-bit
-//   value in all three formats.
+// - The surface is owned by the caller and must outlive every use of the handle. It should be
+//   QImage::Format_RGB32; Format_ARGB32 and Format_ARGB32_Premultiplied are accepted as well.
+//   The calls write opaque pixels (0xffRRGGBB), which is the same 32-bit value in all three
+//   formats.
 // - A context without a surface, with a null image or with any other format is invalid: every
 //   call draws nothing and reports failure, silently, like GDI with a bad handle.
-// - The state is a snapshot: the user control hands out a fresh context carrying its current
-//   ForeColor and DrawWidth, so take the context after changing them (or call setForeColour
-//   and setPenWidth on it).
 class QELVO_CONTROL_EXPORT DeviceContext final
 {
 public:
     constexpr DeviceContext() noexcept = default;
-    constexpr explicit DeviceContext(QImage *surface, ColourValue foreColour = 0,
-                                     int penWidth = 1) noexcept
+    constexpr explicit DeviceContext(QImage *surface) noexcept
         : m_surface(surface)
-        , m_foreColour(foreColour)
-        , m_penWidth(penWidth)
     {
     }
 
@@ -60,20 +53,9 @@ public:
 
     [[nodiscard]] constexpr QImage *surface() const noexcept { return m_surface; }
 
-    // The pen colour of outline drawing (RoundRect); a colour value.
-    [[nodiscard]] constexpr ColourValue foreColour() const noexcept { return m_foreColour; }
-    void setForeColour(ColourValue colour) noexcept { m_foreColour = colour; }
-    // The pen width of outline drawing in pixels; values below 1 draw one pixel wide.
-    [[nodiscard]] constexpr int penWidth() const noexcept
-    {
-        return m_penWidth < 1 ? 1 : m_penWidth;
-    }
-    void setPenWidth(int width) noexcept { m_penWidth = width; }
-
     friend constexpr bool operator==(const DeviceContext &a, const DeviceContext &b) noexcept
     {
-        return a.m_surface == b.m_surface && a.m_foreColour == b.m_foreColour &&
-               a.m_penWidth == b.m_penWidth;
+        return a.m_surface == b.m_surface;
     }
     friend constexpr bool operator!=(const DeviceContext &a, const DeviceContext &b) noexcept
     {
@@ -82,8 +64,6 @@ public:
 
 private:
     QImage *m_surface = nullptr;
-    ColourValue m_foreColour = 0;
-    int m_penWidth = 1;
 };
 
 } // namespace qelvo::progressbar::control

@@ -9,10 +9,10 @@
 
 namespace qelvo::progressbar::control {
 
-// The standard font object of a user control: one mutable object shared by reference
-// (std::shared_ptr). A control and its drawing surface hold the very same instance, so a change
-// made through either is seen by both at once; nothing is copied behind the caller's back.
-// Sizes are in points (1/72 inch).
+// The font as the saved state keeps it (the "TextFont" key and a container's ambient font):
+// name, size in points (1/72 inch) and four styles, handed around by reference
+// (std::shared_ptr) as property bags read and write it. The widget itself takes it as a QFont
+// by value (toQFont); a bar never shares its font with another.
 class QELVO_CONTROL_EXPORT StdFont final
 {
 public:
