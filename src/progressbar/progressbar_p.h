@@ -90,6 +90,7 @@ private:
     // The text laid out once for its font, with its size in widget pixels.
     QStaticText m_laidOut;
     QFont m_laidOutFont;
+    double m_laidOutRatio = 0;
     QSizeF m_laidOutSize;
 };
 

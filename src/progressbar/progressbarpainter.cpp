@@ -166,12 +166,15 @@ void ProgressBarPrivate::paint(QPainter &painter)
     if (shown.isEmpty())
         return;
     const QFont font = q->font();
-    if (m_laidOut.text() != shown || m_laidOutFont != font) {
+    // Laid out for the scale it is drawn at: a text prepared for another one is laid out
+    // again at every drawing.
+    if (m_laidOut.text() != shown || m_laidOutFont != font || m_laidOutRatio != ratio) {
         m_laidOut.setText(shown);
         m_laidOut.setTextFormat(Qt::PlainText);
         m_laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-        m_laidOut.prepare(QTransform(), font);
+        m_laidOut.prepare(QTransform::fromScale(ratio, ratio), font);
         m_laidOutFont = font;
+        m_laidOutRatio = ratio;
         const QFontMetricsF metrics(font, q);
         m_laidOutSize = QSizeF(metrics.horizontalAdvance(shown), metrics.height());
     }
