@@ -6,7 +6,7 @@
 #include "progressbar_p.h"
 #include "qelvo/progressbar/control/propertybag.h"
 
-#include <exception>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using qelvo::progressbar::control::FontRef;
@@ -21,18 +21,17 @@ namespace {
 constexpr std::int32_t defaultEffectColour = 0x00C8C8C8;
 
 // One key of ReadProperties: read with its default, convert, apply through the setter. A
-// failure of any of the three skips this key only; the property keeps its earlier state.
+// value that cannot be read or converted skips this key only; the property keeps its state.
 template <typename Convert, typename Apply>
 void readStep(const PropertyBag &bag, const QString &key, const PropertyValue &defaultValue,
               Convert convert, Apply apply)
 {
-    try {
-        const auto converted = convert(bag.read(key, defaultValue));
-        if (converted)
-            apply(*converted);
-    } catch (const std::exception &) {
-        // skipped, as documented: a restore never fails as a whole
-    }
+    const std::optional<PropertyValue> stored = bag.read(key, defaultValue);
+    if (!stored)
+        return;
+    const auto converted = convert(*stored);
+    if (converted)
+        apply(*converted);
 }
 
 PropertyValue i32(std::int32_t value)
@@ -99,27 +98,35 @@ void ProgressBar::ReadProperties(PropertyBag &bag)
              setter(&ProgressBarPrivate::setCustomColour1));
 }
 
-void ProgressBar::WriteProperties(PropertyBag &bag) const
+bool ProgressBar::WriteProperties(PropertyBag &bag) const
 {
     // The enabled state the bar was given, not the one a disabled parent lends it.
     const bool enabled = !testAttribute(Qt::WA_ForceDisabled);
-    bag.write(u"Orientations"_s, i32(d->orientation), i32(1));
-    bag.write(u"Max"_s, i32(d->maximum), i32(100));
-    bag.write(u"Min"_s, i32(d->minimum), i32(0));
-    bag.write(u"Value"_s, i32(d->value), i32(50));
-    bag.write(u"RoundedValue"_s, i32(d->roundedValue), i32(5));
-    bag.write(u"Enabled"_s, PropertyValue(enabled), PropertyValue(true));
-    bag.write(u"Theme"_s, i32(d->theme), i32(1));
-    bag.write(u"TextStyle"_s, i32(d->textStyle), i32(1));
-    bag.write(u"TextFont"_s, PropertyValue(StdFont::fromQFont(font())),
-              PropertyValue(ambientFont()));
-    bag.write(u"TextForeColor"_s, i32(d->textForeColor), i32(0));
-    bag.write(u"TextAlignment"_s, i32(d->textAlignment), i32(5));
-    bag.write(u"Text"_s, PropertyValue(d->text), PropertyValue(QString()));
-    bag.write(u"TextEffectColor"_s, i32(d->textEffectColor), i32(defaultEffectColour));
-    bag.write(u"TextEffect"_s, i32(d->textEffect), i32(1));
-    bag.write(u"PBSCustomeColor2"_s, i32(d->customColour2), i32(0));
-    bag.write(u"PBSCustomeColor1"_s, i32(d->customColour1), i32(0));
+    const auto savedFont = StdFont::fromQFont(font());
+    const std::pair<QString, std::pair<PropertyValue, PropertyValue>> keys[] = {
+        {u"Orientations"_s, {i32(d->orientation), i32(1)}},
+        {u"Max"_s, {i32(d->maximum), i32(100)}},
+        {u"Min"_s, {i32(d->minimum), i32(0)}},
+        {u"Value"_s, {i32(d->value), i32(50)}},
+        {u"RoundedValue"_s, {i32(d->roundedValue), i32(5)}},
+        {u"Enabled"_s, {PropertyValue(enabled), PropertyValue(true)}},
+        {u"Theme"_s, {i32(d->theme), i32(1)}},
+        {u"TextStyle"_s, {i32(d->textStyle), i32(1)}},
+        {u"TextFont"_s, {PropertyValue(savedFont), PropertyValue(ambientFont())}},
+        {u"TextForeColor"_s, {i32(d->textForeColor), i32(0)}},
+        {u"TextAlignment"_s, {i32(d->textAlignment), i32(5)}},
+        {u"Text"_s, {PropertyValue(d->text), PropertyValue(QString())}},
+        {u"TextEffectColor"_s, {i32(d->textEffectColor), i32(defaultEffectColour)}},
+        {u"TextEffect"_s, {i32(d->textEffect), i32(1)}},
+        {u"PBSCustomeColor2"_s, {i32(d->customColour2), i32(0)}},
+        {u"PBSCustomeColor1"_s, {i32(d->customColour1), i32(0)}},
+    };
+    // In the write order; the first refusal ends the save.
+    for (const auto &[key, values] : keys) {
+        if (!bag.write(key, values.first, values.second))
+            return false;
+    }
+    return true;
 }
 
 } // namespace qelvo

@@ -29,17 +29,20 @@ public:
         : m_failAt(std::move(failAt))
     {
     }
-    control::PropertyValue read(const QString &, const control::PropertyValue &d) const override
+    std::optional<control::PropertyValue> read(const QString &,
+                                               const control::PropertyValue &d) const override
     {
         return d;
     }
-    void write(const QString &key, const control::PropertyValue &,
+    bool write(const QString &key, const control::PropertyValue &,
                const control::PropertyValue &) override
     {
         if (key == m_failAt)
-            throw control::PropertyBagError("store full");
+            return false;
         written << key;
+        return true;
     }
+    QString errorString() const override { return u"store full"_s; }
     QStringList written;
 
 private:

@@ -23,22 +23,22 @@ private Q_SLOTS:
     {
         const JsonPropertyBag bag;
         auto font = std::make_shared<StdFont>(u"Serif"_s, 10);
-        QCOMPARE(toFont(bag.read(u"TextFont"_s, font)).value().get(), font.get());
-        QCOMPARE(toInt32(bag.read(u"Max"_s, 100)), std::optional<std::int32_t>(100));
+        QCOMPARE(toFont(bag.read(u"TextFont"_s, font).value()).value().get(), font.get());
+        QCOMPARE(toInt32(bag.read(u"Max"_s, 100).value()), std::optional<std::int32_t>(100));
     }
 
     // A value equal to its default is left out, also replacing an earlier stored value.
     void writeOmitsDefault()
     {
         JsonPropertyBag bag;
-        bag.write(u"Max"_s, 7, 100);
+        QVERIFY(bag.write(u"Max"_s, 7, 100));
         QCOMPARE(bag.object().value(u"Max"_s).toInt(), 7);
-        bag.write(u"Max"_s, 100, 100);
+        QVERIFY(bag.write(u"Max"_s, 100, 100));
         QVERIFY(!bag.object().contains(u"Max"_s));
-        bag.write(u"TextFont"_s, std::make_shared<StdFont>(u"Serif"_s, 10),
-                  std::make_shared<StdFont>(u"Serif"_s, 10));
+        QVERIFY(bag.write(u"TextFont"_s, std::make_shared<StdFont>(u"Serif"_s, 10),
+                          std::make_shared<StdFont>(u"Serif"_s, 10)));
         QVERIFY(!bag.object().contains(u"TextFont"_s));
-        bag.write(u"Text"_s, QString(), QString());
+        QVERIFY(bag.write(u"Text"_s, QString(), QString()));
         QVERIFY(bag.object().isEmpty());
     }
 
@@ -50,14 +50,14 @@ private Q_SLOTS:
         auto font = std::make_shared<StdFont>(u"Sans"_s, 12.5);
         font->setUnderline(true);
         font->setStrikethrough(true);
-        bag.write(u"TextFont"_s, font, FontRef{});
-        bag.write(u"Text"_s, u"文字"_s, QString());
-        bag.write(u"Enabled"_s, false, true);
+        QVERIFY(bag.write(u"TextFont"_s, font, FontRef{}));
+        QVERIFY(bag.write(u"Text"_s, u"文字"_s, QString()));
+        QVERIFY(bag.write(u"Enabled"_s, false, true));
         QVERIFY(bag.saveFile(path));
         const JsonPropertyBag loaded = JsonPropertyBag::loadFile(path).value();
-        QCOMPARE(*toFont(loaded.read(u"TextFont"_s, FontRef{})).value(), *font);
-        QCOMPARE(toString(loaded.read(u"Text"_s, QString())).value(), u"文字"_s);
-        QCOMPARE(toBool(loaded.read(u"Enabled"_s, true)).value(), false);
+        QCOMPARE(*toFont(loaded.read(u"TextFont"_s, FontRef{}).value()).value(), *font);
+        QCOMPARE(toString(loaded.read(u"Text"_s, QString()).value()).value(), u"文字"_s);
+        QCOMPARE(toBool(loaded.read(u"Enabled"_s, true).value()).value(), false);
     }
 
     // A file that cannot be read, or holds no JSON object, gives no bag and says why; a stored
@@ -77,7 +77,10 @@ private Q_SLOTS:
         QVERIFY(!JsonPropertyBag().saveFile(dir.filePath(u"no/such/folder/state.json"_s), &error));
         QVERIFY2(error.startsWith(u"cannot write "_s), qPrintable(error));
         const JsonPropertyBag bag(QJsonObject{{u"Bad"_s, QJsonArray{1}}});
-        QVERIFY_THROWS_EXCEPTION(PropertyBagError, (void)bag.read(u"Bad"_s, 0));
+        QVERIFY(!bag.read(u"Bad"_s, 0));
+        const JsonPropertyBag fontWithoutSize(
+            QJsonObject{{u"TextFont"_s, QJsonObject{{u"Name"_s, u"Serif"_s}}}});
+        QVERIFY(!fontWithoutSize.read(u"TextFont"_s, FontRef{}));
     }
 
     void conversions_data()

@@ -32,14 +32,11 @@ void Container::restore(UserControl &control, PropertyBag &bag)
 bool Container::save(UserControl &control, PropertyBag &bag, QString *error)
 {
     control.setContainer(this);
-    try {
-        control.WriteProperties(bag);
+    if (control.WriteProperties(bag))
         return true;
-    } catch (const PropertyBagError &failure) {
-        if (error)
-            *error = QString::fromStdString(failure.what());
-        return false;
-    }
+    if (error)
+        *error = bag.errorString();
+    return false;
 }
 
 QString Container::ambientDisplayName(const UserControl &control) const

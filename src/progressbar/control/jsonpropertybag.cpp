@@ -24,18 +24,18 @@ QJsonValue fontToJson(const FontRef &font)
                        {u"Strikethrough"_s, font->isStrikethrough()}};
 }
 
-FontRef fontFromJson(const QJsonObject &object, const QString &key)
+std::optional<PropertyValue> fontFromJson(const QJsonObject &object)
 {
     const QJsonValue name = object.value(u"Name"_s);
     const QJsonValue size = object.value(u"Size"_s);
     if (!name.isString() || !size.isDouble())
-        throw PropertyBagError("font value without Name or Size under key " + key.toStdString());
+        return std::nullopt;
     auto font = std::make_shared<StdFont>(name.toString(), size.toDouble());
     font->setBold(object.value(u"Bold"_s).toBool());
     font->setItalic(object.value(u"Italic"_s).toBool());
     font->setUnderline(object.value(u"Underline"_s).toBool());
     font->setStrikethrough(object.value(u"Strikethrough"_s).toBool());
-    return font;
+    return PropertyValue(font);
 }
 
 QJsonValue toJson(const PropertyValue &value)
@@ -53,7 +53,8 @@ QJsonValue toJson(const PropertyValue &value)
 
 } // namespace
 
-PropertyValue JsonPropertyBag::read(const QString &key, const PropertyValue &defaultValue) const
+std::optional<PropertyValue> JsonPropertyBag::read(const QString &key,
+                                                   const PropertyValue &defaultValue) const
 {
     const auto it = m_object.constFind(key);
     if (it == m_object.constEnd())
@@ -74,19 +75,20 @@ PropertyValue JsonPropertyBag::read(const QString &key, const PropertyValue &def
     case QJsonValue::Null:
         return FontRef{};
     case QJsonValue::Object:
-        return fontFromJson(stored.toObject(), key);
+        return fontFromJson(stored.toObject());
     default:
-        throw PropertyBagError("unreadable value under key " + key.toStdString());
+        return std::nullopt;
     }
 }
 
-void JsonPropertyBag::write(const QString &key, const PropertyValue &value,
+bool JsonPropertyBag::write(const QString &key, const PropertyValue &value,
                             const PropertyValue &defaultValue)
 {
     if (sameValue(value, defaultValue))
         m_object.remove(key);
     else
         m_object.insert(key, toJson(value));
+    return true;
 }
 
 std::optional<JsonPropertyBag> JsonPropertyBag::loadFile(const QString &path, QString *error)

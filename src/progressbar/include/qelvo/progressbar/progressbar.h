@@ -171,7 +171,7 @@ Q_SIGNALS:
 protected:
     void InitProperties() override;
     void ReadProperties(progressbar::control::PropertyBag &bag) override;
-    void WriteProperties(progressbar::control::PropertyBag &bag) const override;
+    bool WriteProperties(progressbar::control::PropertyBag &bag) const override;
 
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -11,7 +11,8 @@ namespace qelvo::progressbar::control {
 
 // A property bag kept as one JSON object: whole 32-bit numbers, booleans and strings as JSON
 // values, a font as an object {"Name", "Size", "Bold", "Italic", "Underline", "Strikethrough"}
-// and a missing font (null reference) as null. Any other stored value fails to read.
+// and a missing font (null reference) as null. Any other stored value, or a font object without
+// Name or Size, cannot be read back.
 class QELVO_CONTROL_EXPORT JsonPropertyBag final : public PropertyBag
 {
 public:
@@ -21,8 +22,10 @@ public:
     {
     }
 
-    PropertyValue read(const QString &key, const PropertyValue &defaultValue) const override;
-    void write(const QString &key, const PropertyValue &value,
+    std::optional<PropertyValue> read(const QString &key,
+                                      const PropertyValue &defaultValue) const override;
+    // Never refused: the object is in memory (saveFile is where a file can fail).
+    bool write(const QString &key, const PropertyValue &value,
                const PropertyValue &defaultValue) override;
 
     const QJsonObject &object() const { return m_object; }

@@ -4,32 +4,28 @@
 
 #include <QString>
 
-#include <stdexcept>
+#include <optional>
 
 namespace qelvo::progressbar::control {
 
-// A read or write the bag cannot do (an unreadable stored value, a store that refuses a write).
-// Bags throw it; Container::save turns it into its result, so it never leaves the library's
-// calls.
-class QELVO_CONTROL_EXPORT PropertyBagError final : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // Saved state of one control, one key per property, handed to the control by its container.
+// Failures are results, not exceptions: a value that cannot be read back is nothing, a write
+// the store refuses is false with the reason in errorString().
 class QELVO_CONTROL_EXPORT PropertyBag
 {
 public:
     virtual ~PropertyBag();
 
-    // The value stored under `key`, or `defaultValue` itself when the key is absent.
-    // Throws PropertyBagError when a stored value cannot be read back.
-    virtual PropertyValue read(const QString &key, const PropertyValue &defaultValue) const = 0;
+    // The value stored under `key`, `defaultValue` itself when the key is absent, nothing when
+    // the stored value cannot be read back.
+    virtual std::optional<PropertyValue> read(const QString &key,
+                                              const PropertyValue &defaultValue) const = 0;
     // Stores `value` under `key`; when it equals `defaultValue` (sameValue) the key is left out,
-    // so that reading it later yields the default. Throws PropertyBagError when refused.
-    virtual void write(const QString &key, const PropertyValue &value,
-                       const PropertyValue &defaultValue) = 0;
+    // so that reading it later yields the default. False when the store refuses.
+    [[nodiscard]] virtual bool write(const QString &key, const PropertyValue &value,
+                                     const PropertyValue &defaultValue) = 0;
+    // Why the last write was refused.
+    virtual QString errorString() const { return {}; }
 
 protected:
     PropertyBag() = default;

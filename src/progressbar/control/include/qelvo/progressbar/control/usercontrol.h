@@ -36,7 +36,12 @@ protected:
     // Lifecycle handlers, called by the container only.
     virtual void InitProperties() {}
     virtual void ReadProperties(PropertyBag &bag) { Q_UNUSED(bag); }
-    virtual void WriteProperties(PropertyBag &bag) const { Q_UNUSED(bag); }
+    // False at the first write the bag refuses; the keys after it are not written.
+    virtual bool WriteProperties(PropertyBag &bag) const
+    {
+        Q_UNUSED(bag);
+        return true;
+    }
 
     // Ambient services of the container (or the fallbacks above).
     QString ambientDisplayName() const;
