@@ -416,6 +416,25 @@ private Q_SLOTS:
         QCOMPARE(notify.count(), 1);
     }
 
+    // The typed names tell a container the saved state's name too, but only of a real change:
+    // a value the bar already has is no change there.
+    void typedChangesAreToldByName()
+    {
+        m_container->initNew(*m_bar);
+        QSignalSpy spy(m_container.get(), &Container::propertyChanged);
+        qelvo::ProgressBar &typed = *m_bar;
+        typed.setValue(70);
+        typed.setValue(70);
+        typed.setTheme(qelvo::ProgressBar::Theme::Red);
+        typed.setTextColor(QColor(1, 2, 3));
+        typed.setTextColor(QColor(1, 2, 3));
+        typed.setMaximum(60); // moves the value down first
+        QCOMPARE(names(spy),
+                 (QStringList{u"Value"_s, u"Theme"_s, u"TextForeColor"_s, u"Value"_s, u"Max"_s}));
+        QCOMPARE(m_bar->TextForeColor(), 0x00030201);
+        QCOMPARE(m_bar->Theme(), 7);
+    }
+
     // Clamping decides what changed: a Value clamped to the Max it already has emits nothing;
     // a Max that moves Value emits valueChanged, then maxChanged, each after its own notice.
     void notifyFollowsClamping()
