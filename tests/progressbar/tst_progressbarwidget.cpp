@@ -3,6 +3,7 @@
 #include "qelvo/progressbar/progressbar.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -266,10 +267,16 @@ private Q_SLOTS:
                 changes << static_cast<QAccessibleValueChangeEvent *>(event)->value().toInt();
         });
         QAccessible::setActive(true);
+        // The bridge to the accessibility bus comes up on the event loop, when there is one.
+        if (QGuiApplication::platformName() != u"offscreen")
+            QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
         if (!QAccessible::isActive()) {
             QAccessible::installUpdateHandler(nullptr);
             QSKIP("this platform plugin has no accessibility bridge; Qt sends no events");
         }
+        // QProgressBar tells of a shown bar only.
+        bar.widget()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar.widget()));
         bar.setValue(64);
         QAccessible::installUpdateHandler(nullptr);
         QAccessible::setActive(false);
