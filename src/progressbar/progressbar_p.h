@@ -3,7 +3,7 @@
 #include "qelvo/progressbar/progressbar.h"
 #include "themecolors.h"
 
-#include <QImage>
+#include <QFont>
 #include <QStaticText>
 
 #include <cstdint>
@@ -15,8 +15,8 @@ namespace qelvo {
 // own rule: every set tells the container the property's name and repaints, changed or not.
 enum class Notice { OnChange, Always };
 
-// The bar's state, kept as the saved state's codes (the typed getters translate), and the
-// caches of its painting.
+// The bar's state, kept as the saved state's codes (the typed getters translate), and its text
+// laid out for painting.
 class ProgressBarPrivate
 {
 public:
