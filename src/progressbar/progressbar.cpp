@@ -161,9 +161,13 @@ void ProgressBarPrivate::setOrientation(std::int32_t code, Notice notice)
         const Qt::Orientation now = q->orientation();
         if (now == before)
             return;
-        QSizePolicy policy = q->sizePolicy();
-        policy.transpose();
-        q->setSizePolicy(policy);
+        // The policy follows the orientation unless the bar's user chose one, as QProgressBar's.
+        if (!q->testAttribute(Qt::WA_WState_OwnSizePolicy)) {
+            QSizePolicy policy = q->sizePolicy();
+            policy.transpose();
+            q->setSizePolicy(policy);
+            q->setAttribute(Qt::WA_WState_OwnSizePolicy, false);
+        }
         q->updateGeometry();
         Q_EMIT q->orientationChanged(now);
     });
