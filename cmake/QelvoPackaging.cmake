@@ -1,7 +1,8 @@
 # Debian packages through CPack, one per install component:
 #   qelvo                      the client, its skin, menu entry, icons, AppStream data, manual
 #   qelvo-catalogue-service    the reference catalogue service, its generator and importer
-#   libqelvo-progressbar-dev   the progress bar's static libraries, headers and CMake package
+#   libqelvo-progressbar3      the progress bar's shared libraries
+#   libqelvo-progressbar-dev   the progress bar's headers, library links and CMake package
 #   qelvo-progressbar-gallery  the progress bar's showcase program
 #   qelvo-progressbar-designer-plugin  the progress bar in Qt Designer (when it is built)
 # Build them from a configured tree with: cpack --config <build>/CPackConfig.cmake -G DEB
@@ -32,7 +33,8 @@ set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/QelvoStripArchives.cmake"
 set(CPACK_GENERATOR "DEB")
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL qelvo qelvo-catalogue-service QelvoProgressBar progressbar-gallery)
+set(CPACK_COMPONENTS_ALL qelvo qelvo-catalogue-service QelvoProgressBarRuntime QelvoProgressBar
+    progressbar-gallery)
 if(TARGET qelvo_progressbar_designer)
     list(APPEND CPACK_COMPONENTS_ALL QelvoProgressBarDesigner)
 endif()
@@ -43,7 +45,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QELVO_PROJECT_URL}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # Run-time dependencies of the programs are read from the libraries they link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# A shlibs file for the one package with a shared library (libqelvo-progressbar3), so that
+# what links it depends on it; the plugins have no SONAME and get none.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 
 set(CPACK_DEBIAN_QELVO_PACKAGE_NAME "qelvo")
 set(CPACK_DEBIAN_QELVO_PACKAGE_SECTION "net")
@@ -73,17 +77,30 @@ an importer that adds or removes records while the catalogue is served. The
 service runs as the systemd unit qelvo-catalogue-service under a user of its
 own, with its catalogue in /var/lib/qelvo.")
 
+# The shared libraries by their SONAME's major version, as Debian names library packages; the
+# programs and the Designer plugin that link them depend on the exact version built with them.
+set(qelvo_progressbar_runtime "libqelvo-progressbar${PROJECT_VERSION_MAJOR}")
+set(qelvo_progressbar_exact "${qelvo_progressbar_runtime} (= ${PROJECT_VERSION}-1)")
+set(CPACK_DEBIAN_QELVOPROGRESSBARRUNTIME_PACKAGE_NAME "${qelvo_progressbar_runtime}")
+set(CPACK_DEBIAN_QELVOPROGRESSBARRUNTIME_PACKAGE_SECTION "libs")
+set(CPACK_DEBIAN_QELVOPROGRESSBARRUNTIME_PACKAGE_SHLIBDEPS ON)
+set(CPACK_COMPONENT_QELVOPROGRESSBARRUNTIME_DESCRIPTION
+    "Themed, self-drawn progress bar widget for Qt 6
+The shared libraries of qelvo::ProgressBar, a progress bar widget with themes,
+gradients, rounded corners and text effects, and of its property form.")
+
 set(CPACK_DEBIAN_QELVOPROGRESSBAR_PACKAGE_NAME "libqelvo-progressbar-dev")
 set(CPACK_DEBIAN_QELVOPROGRESSBAR_PACKAGE_SECTION "libdevel")
-# Static libraries: what they need comes with the headers they include, not from shlibdeps.
-set(CPACK_DEBIAN_QELVOPROGRESSBAR_PACKAGE_DEPENDS "qt6-base-dev (>= 6.4)")
+set(CPACK_DEBIAN_QELVOPROGRESSBAR_PACKAGE_DEPENDS "${qelvo_progressbar_exact}, qt6-base-dev (>= 6.4)")
 set(CPACK_COMPONENT_QELVOPROGRESSBAR_DESCRIPTION
     "Themed, self-drawn progress bar widget for Qt 6 (development files)
-Static libraries, headers and the CMake package QelvoProgressBar:
-find_package(QelvoProgressBar) gives the target Qelvo::ProgressBar.")
+Headers, library links and the CMake package QelvoProgressBar (C++17 or newer):
+find_package(QelvoProgressBar) gives the target Qelvo::ProgressBar, and the
+component PropertyEditor the target Qelvo::ProgressBarEditor.")
 
 set(CPACK_DEBIAN_PROGRESSBAR-GALLERY_PACKAGE_NAME "qelvo-progressbar-gallery")
 set(CPACK_DEBIAN_PROGRESSBAR-GALLERY_PACKAGE_SECTION "x11")
+set(CPACK_DEBIAN_PROGRESSBAR-GALLERY_PACKAGE_DEPENDS "${qelvo_progressbar_exact}")
 set(CPACK_COMPONENT_PROGRESSBAR-GALLERY_DESCRIPTION
     "Showcase of the Qelvo progress bar widget
 Shows every theme, effect and alignment of the progress bar, and one live
@@ -91,6 +108,7 @@ instance with a property editor.")
 
 set(CPACK_DEBIAN_QELVOPROGRESSBARDESIGNER_PACKAGE_NAME "qelvo-progressbar-designer-plugin")
 set(CPACK_DEBIAN_QELVOPROGRESSBARDESIGNER_PACKAGE_SECTION "devel")
+set(CPACK_DEBIAN_QELVOPROGRESSBARDESIGNER_PACKAGE_DEPENDS "${qelvo_progressbar_exact}")
 set(CPACK_COMPONENT_QELVOPROGRESSBARDESIGNER_DESCRIPTION
     "Qelvo progress bar for Qt Designer
 Offers the Qelvo progress bar in Qt Designer's widget box, with a task menu

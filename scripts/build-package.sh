@@ -94,7 +94,7 @@ for deb in "${debs[@]}"; do
     installed=$(dpkg-deb -f "$deb" Installed-Size)
     printf '%s: %s bytes, %s KiB installed\n  Depends: %s\n' "$package" "$size" "$installed" "$depends"
     case "$package" in
-    qelvo | qelvo-catalogue-service | qelvo-progressbar-gallery | qelvo-progressbar-designer-plugin)
+    qelvo | qelvo-catalogue-service | libqelvo-progressbar3 | qelvo-progressbar-gallery | qelvo-progressbar-designer-plugin)
         # A program's dependencies come from dpkg-shlibdeps: at least the C library.
         if ! grep -q 'libc6 (>=' <<< "$depends"; then
             echo "$package: no dependencies from dpkg-shlibdeps" >&2

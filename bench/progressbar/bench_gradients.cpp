@@ -1,8 +1,8 @@
 // DrawGradientFourColour over a full-HD surface against Qt's own gradient fill of the same
 // area (QLinearGradient through QPainter), measured in the same run.
-#include "platform/control/gdi.h"
-#include "progressbar/colourmath.h"
-#include "progressbar/gradients.h"
+#include "colourmath.h"
+#include "gdi.h"
+#include "qelvo/progressbar/gradients.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -20,7 +20,7 @@ constexpr int surfaceWidth = 1920;
 constexpr int surfaceHeight = 1080;
 
 // Four distinct corners, each channel moving, as a host would paint a backdrop.
-constexpr std::int32_t topLeft = 0x2040F0;     // COLORREF: red 0xF0, green 0x40, blue 0x20
+constexpr std::int32_t topLeft = 0x2040F0; // COLORREF: red 0xF0, green 0x40, blue 0x20
 constexpr std::int32_t topRight = 0xF0C010;
 constexpr std::int32_t bottomLeft = 0x10F080;
 constexpr std::int32_t bottomRight = 0x808020;
@@ -35,10 +35,10 @@ QImage surface()
 void DrawGradientFourColour(benchmark::State &state, std::array<std::int32_t, 4> corners)
 {
     QImage image = surface();
-    const platform::DeviceContext dc(&image);
+    const qelvo::progressbar::control::DeviceContext dc(&image);
     for (auto _ : state) {
-        progressbar::drawGradientFourColour(dc, 0, 0, surfaceWidth, surfaceHeight, corners[0],
-                                            corners[1], corners[2], corners[3]);
+        qelvo::progressbar::drawGradientFourColour(dc, 0, 0, surfaceWidth, surfaceHeight,
+                                                   corners[0], corners[1], corners[2], corners[3]);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * surfaceWidth * surfaceHeight);
@@ -48,15 +48,15 @@ void DrawGradientFourColour(benchmark::State &state, std::array<std::int32_t, 4>
 // previous row's, every row computed whole with gradientLineInto and handed over.
 void DrawGradientFourColourEveryRowComputed(benchmark::State &state)
 {
-    using progressbar::BgrPixel;
+    using qelvo::progressbar::BgrPixel;
     QImage image = surface();
-    const platform::DeviceContext dc(&image);
+    const qelvo::progressbar::control::DeviceContext dc(&image);
     const auto pixel = [](std::int32_t c) {
-        return BgrPixel{static_cast<std::uint8_t>(progressbar::GetBlue(c)),
-                        static_cast<std::uint8_t>(progressbar::GetGreen(c)),
-                        static_cast<std::uint8_t>(progressbar::GetRed(c))};
+        return BgrPixel{static_cast<std::uint8_t>(qelvo::progressbar::GetBlue(c)),
+                        static_cast<std::uint8_t>(qelvo::progressbar::GetGreen(c)),
+                        static_cast<std::uint8_t>(qelvo::progressbar::GetRed(c))};
     };
-    platform::gdi::BITMAPINFO info{};
+    qelvo::progressbar::control::gdi::BITMAPINFO info{};
     info.bmiHeader.biSize = 40;
     info.bmiHeader.biWidth = surfaceWidth;
     info.bmiHeader.biHeight = 1;
@@ -67,13 +67,15 @@ void DrawGradientFourColourEveryRowComputed(benchmark::State &state)
         for (int i = 0; i < surfaceHeight; ++i) {
             BgrPixel left;
             BgrPixel right;
-            progressbar::gradientLineInto(surfaceHeight, pixel(topLeft), pixel(bottomLeft), i,
-                                          i + 1, &left);
-            progressbar::gradientLineInto(surfaceHeight, pixel(topRight), pixel(bottomRight), i,
-                                          i + 1, &right);
-            progressbar::gradientLineInto(surfaceWidth, left, right, 0, surfaceWidth, row.data());
-            platform::gdi::SetDIBitsToDevice(dc, 0, i, surfaceWidth, 1, 0, 0, 0, 1, row.data(),
-                                             &info, platform::gdi::DIB_RGB_COLORS);
+            qelvo::progressbar::gradientLineInto(surfaceHeight, pixel(topLeft), pixel(bottomLeft),
+                                                 i, i + 1, &left);
+            qelvo::progressbar::gradientLineInto(surfaceHeight, pixel(topRight), pixel(bottomRight),
+                                                 i, i + 1, &right);
+            qelvo::progressbar::gradientLineInto(surfaceWidth, left, right, 0, surfaceWidth,
+                                                 row.data());
+            qelvo::progressbar::control::gdi::SetDIBitsToDevice(
+                dc, 0, i, surfaceWidth, 1, 0, 0, 0, 1, row.data(), &info,
+                qelvo::progressbar::control::gdi::DIB_RGB_COLORS);
         }
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -99,10 +101,10 @@ void QPainterLinearGradient(benchmark::State &state, QPointF end)
 void GradientTwoColourHorizontal(benchmark::State &state)
 {
     QImage image = surface();
-    const platform::DeviceContext dc(&image);
+    const qelvo::progressbar::control::DeviceContext dc(&image);
     for (auto _ : state) {
-        progressbar::gradientTwoColour(dc, 0, topLeft, bottomRight, 0, 0, surfaceWidth,
-                                       surfaceHeight);
+        qelvo::progressbar::gradientTwoColour(dc, 0, topLeft, bottomRight, 0, 0, surfaceWidth,
+                                              surfaceHeight);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.SetItemsProcessed(state.iterations() * surfaceWidth * surfaceHeight);

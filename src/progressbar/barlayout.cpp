@@ -1,12 +1,12 @@
-#include "progressbar/barlayout.h"
+#include "barlayout.h"
 
-#include "progressbar/errors.h"
+#include "errors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace progressbar {
+namespace qelvo::progressbar {
 namespace {
 
 TextPasses unitPasses(std::int32_t effect) noexcept
@@ -129,4 +129,4 @@ std::int32_t checkedAdd(std::int32_t base, std::int32_t offset)
     return result;
 }
 
-} // namespace progressbar
+} // namespace qelvo::progressbar

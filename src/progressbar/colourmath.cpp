@@ -1,6 +1,6 @@
-#include "progressbar/colourmath.h"
+#include "colourmath.h"
 
-#include "progressbar/errors.h"
+#include "errors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 // This file is compiled with -ffp-contract=off: step * i + start must be a rounded product
 // followed by a rounded sum, never a fused multiply-add.
 
-namespace progressbar {
+namespace qelvo::progressbar {
 
 namespace {
 
@@ -60,8 +60,7 @@ std::int32_t GetBlue(std::int32_t colour) noexcept
 std::int32_t makeColour(std::int64_t red, std::int64_t green, std::int64_t blue) noexcept
 {
     const auto channel = [](std::int64_t c) { return std::clamp<std::int64_t>(c, 0, 255); };
-    return static_cast<std::int32_t>(channel(red) + 256 * channel(green) +
-                                     65536 * channel(blue));
+    return static_cast<std::int32_t>(channel(red) + 256 * channel(green) + 65536 * channel(blue));
 }
 
 float SafeDivide(std::int32_t numerator, std::int32_t denominator) noexcept
@@ -190,4 +189,4 @@ std::int32_t ShiftColour(std::int32_t colour, std::int32_t amount)
     return makeColour(red, green, blue);
 }
 
-} // namespace progressbar
+} // namespace qelvo::progressbar

@@ -1,15 +1,15 @@
-#include "progressbar/gradients.h"
+#include "qelvo/progressbar/gradients.h"
 
-#include "platform/control/gdi.h"
-#include "progressbar/colourmath.h"
-#include "progressbar/errors.h"
+#include "colourmath.h"
+#include "errors.h"
+#include "gdi.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <vector>
 
-namespace progressbar {
+namespace qelvo::progressbar {
 
 namespace {
 
@@ -20,17 +20,15 @@ BgrPixel pixelOf(std::int32_t colour)
 }
 
 // An 8-bit channel as a gradient vertex channel: c * 256 in the 16-bit field.
-platform::gdi::COLOR16 vertexChannel(std::int32_t channel)
+control::gdi::COLOR16 vertexChannel(std::int32_t channel)
 {
-    return static_cast<platform::gdi::COLOR16>(ToColour16(channel * 256));
+    return static_cast<control::gdi::COLOR16>(ToColour16(channel * 256));
 }
 
-} // namespace
-
-void drawGradientFourColour(platform::DeviceContext objectHdc, std::int32_t left,
-                            std::int32_t top, std::int32_t width, std::int32_t height,
-                            std::int32_t topLeftColour, std::int32_t topRightColour,
-                            std::int32_t bottomLeftColour, std::int32_t bottomRightColour)
+void paintGradientFourColour(control::DeviceContext objectHdc, std::int32_t left, std::int32_t top,
+                             std::int32_t width, std::int32_t height, std::int32_t topLeftColour,
+                             std::int32_t topRightColour, std::int32_t bottomLeftColour,
+                             std::int32_t bottomRightColour)
 {
     constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
     if (height < 0)
@@ -56,20 +54,22 @@ void drawGradientFourColour(platform::DeviceContext objectHdc, std::int32_t left
     // whole run had been made and clipped.
     const QImage &surface = *objectHdc.surface();
     const std::int64_t firstColumn = std::max<std::int64_t>(0, -std::int64_t{left});
-    const std::int64_t endColumn = std::min<std::int64_t>(width, surface.width() - std::int64_t{left});
+    const std::int64_t endColumn =
+        std::min<std::int64_t>(width, surface.width() - std::int64_t{left});
     const std::int64_t firstRow = std::max<std::int64_t>(0, -std::int64_t{top});
-    const std::int64_t endRow = std::min<std::int64_t>(height, surface.height() - std::int64_t{top});
+    const std::int64_t endRow =
+        std::min<std::int64_t>(height, surface.height() - std::int64_t{top});
     if (firstColumn >= endColumn || firstRow >= endRow)
         return;
     const auto columns = static_cast<std::int32_t>(endColumn - firstColumn);
 
-    platform::gdi::BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(platform::gdi::BITMAPINFOHEADER);
+    control::gdi::BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(control::gdi::BITMAPINFOHEADER);
     info.bmiHeader.biWidth = columns;
     info.bmiHeader.biHeight = 1;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = platform::gdi::BI_RGB;
+    info.bmiHeader.biCompression = control::gdi::BI_RGB;
 
     // One scan line, padded to 4 bytes with zeros, made once and reused for every row.
     const std::size_t rowBytes = (static_cast<std::size_t>(columns) * 3 + 3) / 4 * 4;
@@ -99,18 +99,37 @@ void drawGradientFourColour(platform::DeviceContext objectHdc, std::int32_t left
             previousEdges[c][0] = edges[c][0];
             previousEdges[c][1] = edges[c][1];
         }
-        platform::gdi::SetDIBitsToDevice(objectHdc, static_cast<std::int32_t>(left + firstColumn),
-                                         static_cast<std::int32_t>(top + i),
-                                         static_cast<std::uint32_t>(columns), 1, 0, 0, 0, 1,
-                                         row.data(), &info, platform::gdi::DIB_RGB_COLORS);
+        control::gdi::SetDIBitsToDevice(objectHdc, static_cast<std::int32_t>(left + firstColumn),
+                                        static_cast<std::int32_t>(top + i),
+                                        static_cast<std::uint32_t>(columns), 1, 0, 0, 0, 1,
+                                        row.data(), &info, control::gdi::DIB_RGB_COLORS);
     }
 }
 
-void gradientTwoColour(platform::DeviceContext hdc, std::int32_t direction,
-                       std::int32_t startColor, std::int32_t endColor, std::int32_t left,
-                       std::int32_t top, std::int32_t width, std::int32_t height)
+} // namespace
+
+bool drawGradientFourColour(control::DeviceContext objectHdc, std::int32_t left, std::int32_t top,
+                            std::int32_t width, std::int32_t height, std::int32_t topLeftColour,
+                            std::int32_t topRightColour, std::int32_t bottomLeftColour,
+                            std::int32_t bottomRightColour)
 {
-    platform::gdi::TRIVERTEX vertices[2];
+    // The routines below it report a range or an overflow by throwing; a host gets a result.
+    try {
+        paintGradientFourColour(objectHdc, left, top, width, height, topLeftColour, topRightColour,
+                                bottomLeftColour, bottomRightColour);
+        return true;
+    } catch (const RangeError &) {
+        return false;
+    } catch (const OverflowError &) {
+        return false;
+    }
+}
+
+void gradientTwoColour(control::DeviceContext hdc, std::int32_t direction, std::int32_t startColor,
+                       std::int32_t endColor, std::int32_t left, std::int32_t top,
+                       std::int32_t width, std::int32_t height)
+{
+    control::gdi::TRIVERTEX vertices[2];
     vertices[0].x = left;
     vertices[0].y = top;
     vertices[0].Red = vertexChannel(GetRed(startColor));
@@ -121,8 +140,8 @@ void gradientTwoColour(platform::DeviceContext hdc, std::int32_t direction,
     vertices[1].Red = vertexChannel(GetRed(endColor));
     vertices[1].Green = vertexChannel(GetGreen(endColor));
     vertices[1].Blue = vertexChannel(GetBlue(endColor));
-    const platform::gdi::GRADIENT_RECT mesh{0, 1};
-    platform::gdi::GradientFill(hdc, vertices, 2, &mesh, 1, static_cast<std::uint32_t>(direction));
+    const control::gdi::GRADIENT_RECT mesh{0, 1};
+    control::gdi::GradientFill(hdc, vertices, 2, &mesh, 1, static_cast<std::uint32_t>(direction));
 }
 
-} // namespace progressbar
+} // namespace qelvo::progressbar

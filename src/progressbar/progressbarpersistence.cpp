@@ -1,111 +1,132 @@
 // Set-up and saved state of ProgressBar: the initial values and the property-bag keys, their
-// defaults and their read and write orders.
-#include "progressbar/progressbar.h"
+// defaults and their read and write orders. Every key goes through the saved-state setters,
+// which clamp as the typed ones do and tell the container each key by name.
+#include "qelvo/progressbar/progressbar.h"
 
-#include "platform/control/propertybag.h"
+#include "progressbar_p.h"
+#include "qelvo/progressbar/control/propertybag.h"
 
-#include <exception>
 #include <optional>
 
 using namespace Qt::StringLiterals;
-using platform::PropertyValue;
+using qelvo::progressbar::control::FontRef;
+using qelvo::progressbar::control::PropertyBag;
+using qelvo::progressbar::control::PropertyValue;
+using qelvo::progressbar::control::StdFont;
 
-namespace progressbar {
+namespace qelvo {
 namespace {
 
 // Grey 200, 200, 200.
 constexpr std::int32_t defaultEffectColour = 0x00C8C8C8;
 
 // One key of ReadProperties: read with its default, convert, apply through the setter. A
-// failure of any of the three skips this key only; the property keeps its earlier state.
-template<typename Convert, typename Apply>
-void readStep(const platform::PropertyBag &bag, const QString &key,
-              const PropertyValue &defaultValue, Convert convert, Apply apply)
+// value that cannot be read or converted skips this key only; the property keeps its state.
+template <typename Convert, typename Apply>
+void readStep(const PropertyBag &bag, const QString &key, const PropertyValue &defaultValue,
+              Convert convert, Apply apply)
 {
-    try {
-        const auto converted = convert(bag.read(key, defaultValue));
-        if (converted)
-            apply(*converted);
-    } catch (const std::exception &) {
-        // skipped, as documented: a restore never fails as a whole
-    }
+    const std::optional<PropertyValue> stored = bag.read(key, defaultValue);
+    if (!stored)
+        return;
+    const auto converted = convert(*stored);
+    if (converted)
+        apply(*converted);
+}
+
+PropertyValue i32(std::int32_t value)
+{
+    return PropertyValue(value);
 }
 
 } // namespace
 
 void ProgressBar::InitProperties()
 {
-    setMax(100);
-    setMin(0);
-    setValue(50);
-    setRoundedValue(5);
-    setBarEnabled(true);
-    setTheme(1);
-    setTextForeColor(0x00000000);
-    setText(u"Zavo ProgressBar"_s);
-    setTextAlignment(5);
-    setTextEffect(5);
-    setTextEffectColor(0x00FFFFFF);
-    setTextStyle(3);
-    setOrientations(1);
-    setTextFont(ambientFont());
+    constexpr Notice always = Notice::Always;
+    d->setMaximum(100, always);
+    d->setMinimum(0, always);
+    d->setValue(50, always);
+    d->setRoundedValue(5, always);
+    d->setEnabledByName(true);
+    d->setTheme(1, always);
+    d->setTextForeColor(0x00000000, always);
+    d->setText(u"Zavo ProgressBar"_s, always);
+    d->setTextAlignment(5, always);
+    d->setTextEffect(5, always);
+    d->setTextEffectColor(0x00FFFFFF, always);
+    d->setTextStyle(3, always);
+    d->setOrientation(1, always);
+    d->setFontByName(ambientFont()->toQFont());
 }
 
-void ProgressBar::ReadProperties(platform::PropertyBag &bag)
+void ProgressBar::ReadProperties(PropertyBag &bag)
 {
-    using platform::toBool;
-    using platform::toFont;
-    using platform::toInt32;
-    using platform::toString;
-    auto i32 = [](std::int32_t v) { return PropertyValue(v); };
+    using progressbar::control::toBool;
+    using progressbar::control::toFont;
+    using progressbar::control::toInt32;
+    using progressbar::control::toString;
+    constexpr Notice always = Notice::Always;
+    ProgressBarPrivate *p = d.get();
+    const auto setter = [p](void (ProgressBarPrivate::*set)(std::int32_t, Notice)) {
+        return [p, set](std::int32_t v) { (p->*set)(v, always); };
+    };
 
-    readStep(bag, u"Max"_s, i32(100), toInt32, [this](std::int32_t v) { setMax(v); });
-    readStep(bag, u"Min"_s, i32(0), toInt32, [this](std::int32_t v) { setMin(v); });
-    readStep(bag, u"Value"_s, i32(50), toInt32, [this](std::int32_t v) { setValue(v); });
-    readStep(bag, u"RoundedValue"_s, i32(5), toInt32,
-             [this](std::int32_t v) { setRoundedValue(v); });
+    readStep(bag, u"Max"_s, i32(100), toInt32, setter(&ProgressBarPrivate::setMaximum));
+    readStep(bag, u"Min"_s, i32(0), toInt32, setter(&ProgressBarPrivate::setMinimum));
+    readStep(bag, u"Value"_s, i32(50), toInt32, setter(&ProgressBarPrivate::setValue));
+    readStep(bag, u"RoundedValue"_s, i32(5), toInt32, setter(&ProgressBarPrivate::setRoundedValue));
     readStep(bag, u"Enabled"_s, PropertyValue(true), toBool,
-             [this](bool v) { setBarEnabled(v); });
-    readStep(bag, u"Theme"_s, i32(1), toInt32, [this](std::int32_t v) { setTheme(v); });
-    readStep(bag, u"TextStyle"_s, i32(1), toInt32, [this](std::int32_t v) { setTextStyle(v); });
-    readStep(bag, u"Orientations"_s, i32(1), toInt32,
-             [this](std::int32_t v) { setOrientations(v); });
+             [p](bool v) { p->setEnabledByName(v); });
+    readStep(bag, u"Theme"_s, i32(1), toInt32, setter(&ProgressBarPrivate::setTheme));
+    readStep(bag, u"TextStyle"_s, i32(1), toInt32, setter(&ProgressBarPrivate::setTextStyle));
+    readStep(bag, u"Orientations"_s, i32(1), toInt32, setter(&ProgressBarPrivate::setOrientation));
     readStep(bag, u"Text"_s, PropertyValue(ambientDisplayName()), toString,
-             [this](const QString &v) { setText(v); });
+             [p](const QString &v) { p->setText(v, always); });
     readStep(bag, u"TextEffectColor"_s, i32(defaultEffectColour), toInt32,
-             [this](std::int32_t v) { setTextEffectColor(v); });
-    readStep(bag, u"TextEffect"_s, i32(1), toInt32, [this](std::int32_t v) { setTextEffect(v); });
+             setter(&ProgressBarPrivate::setTextEffectColor));
+    readStep(bag, u"TextEffect"_s, i32(1), toInt32, setter(&ProgressBarPrivate::setTextEffect));
     readStep(bag, u"TextAlignment"_s, i32(5), toInt32,
-             [this](std::int32_t v) { setTextAlignment(v); });
+             setter(&ProgressBarPrivate::setTextAlignment));
     readStep(bag, u"TextFont"_s, PropertyValue(ambientFont()), toFont,
-             [this](const platform::FontRef &v) { setTextFont(v); });
+             [p](const FontRef &v) { p->setFontByName(v->toQFont()); });
     readStep(bag, u"TextForeColor"_s, i32(0), toInt32,
-             [this](std::int32_t v) { setTextForeColor(v); });
+             setter(&ProgressBarPrivate::setTextForeColor));
     readStep(bag, u"PBSCustomeColor2"_s, i32(0), toInt32,
-             [this](std::int32_t v) { setPBSCustomeColor2(v); });
+             setter(&ProgressBarPrivate::setCustomColour2));
     readStep(bag, u"PBSCustomeColor1"_s, i32(0), toInt32,
-             [this](std::int32_t v) { setPBSCustomeColor1(v); });
+             setter(&ProgressBarPrivate::setCustomColour1));
 }
 
-void ProgressBar::WriteProperties(platform::PropertyBag &bag)
+bool ProgressBar::WriteProperties(PropertyBag &bag) const
 {
-    auto i32 = [](std::int32_t v) { return PropertyValue(v); };
-    bag.write(u"Orientations"_s, i32(m_orientations), i32(1));
-    bag.write(u"Max"_s, i32(m_max), i32(100));
-    bag.write(u"Min"_s, i32(m_min), i32(0));
-    bag.write(u"Value"_s, i32(m_value), i32(50));
-    bag.write(u"RoundedValue"_s, i32(m_roundedValue), i32(5));
-    bag.write(u"Enabled"_s, PropertyValue(m_enabled), PropertyValue(true));
-    bag.write(u"Theme"_s, i32(m_theme), i32(1));
-    bag.write(u"TextStyle"_s, i32(m_textStyle), i32(1));
-    bag.write(u"TextFont"_s, PropertyValue(m_textFont), PropertyValue(ambientFont()));
-    bag.write(u"TextForeColor"_s, i32(m_textForeColor), i32(0));
-    bag.write(u"TextAlignment"_s, i32(m_textAlignment), i32(5));
-    bag.write(u"Text"_s, PropertyValue(m_text), PropertyValue(QString()));
-    bag.write(u"TextEffectColor"_s, i32(m_textEffectColor), i32(defaultEffectColour));
-    bag.write(u"TextEffect"_s, i32(m_textEffect), i32(1));
-    bag.write(u"PBSCustomeColor2"_s, i32(m_customColour2), i32(0));
-    bag.write(u"PBSCustomeColor1"_s, i32(m_customColour1), i32(0));
+    // The enabled state the bar was given, not the one a disabled parent lends it.
+    const bool enabled = !testAttribute(Qt::WA_ForceDisabled);
+    const auto savedFont = StdFont::fromQFont(font());
+    const std::pair<QString, std::pair<PropertyValue, PropertyValue>> keys[] = {
+        {u"Orientations"_s, {i32(d->orientation), i32(1)}},
+        {u"Max"_s, {i32(d->maximum), i32(100)}},
+        {u"Min"_s, {i32(d->minimum), i32(0)}},
+        {u"Value"_s, {i32(d->value), i32(50)}},
+        {u"RoundedValue"_s, {i32(d->roundedValue), i32(5)}},
+        {u"Enabled"_s, {PropertyValue(enabled), PropertyValue(true)}},
+        {u"Theme"_s, {i32(d->theme), i32(1)}},
+        {u"TextStyle"_s, {i32(d->textStyle), i32(1)}},
+        {u"TextFont"_s, {PropertyValue(savedFont), PropertyValue(ambientFont())}},
+        {u"TextForeColor"_s, {i32(d->textForeColor), i32(0)}},
+        {u"TextAlignment"_s, {i32(d->textAlignment), i32(5)}},
+        {u"Text"_s, {PropertyValue(d->text), PropertyValue(QString())}},
+        {u"TextEffectColor"_s, {i32(d->textEffectColor), i32(defaultEffectColour)}},
+        {u"TextEffect"_s, {i32(d->textEffect), i32(1)}},
+        {u"PBSCustomeColor2"_s, {i32(d->customColour2), i32(0)}},
+        {u"PBSCustomeColor1"_s, {i32(d->customColour1), i32(0)}},
+    };
+    // In the write order; the first refusal ends the save.
+    for (const auto &[key, values] : keys) {
+        if (!bag.write(key, values.first, values.second))
+            return false;
+    }
+    return true;
 }
 
-} // namespace progressbar
+} // namespace qelvo

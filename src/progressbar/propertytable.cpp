@@ -1,8 +1,8 @@
-#include "progressbar/propertytable.h"
+#include "propertytable.h"
 
 #include <limits>
 
-namespace progressbar {
+namespace qelvo::progressbar {
 namespace {
 
 constexpr std::int32_t intMax = std::numeric_limits<std::int32_t>::max();
@@ -70,4 +70,4 @@ QString choiceName(const PropertyInfo &info, std::int32_t value)
     return {};
 }
 
-} // namespace progressbar
+} // namespace qelvo::progressbar

@@ -1,8 +1,8 @@
-#include "progressbar/themecolors.h"
+#include "themecolors.h"
 
-#include "progressbar/colourmath.h"
+#include "colourmath.h"
 
-namespace progressbar {
+namespace qelvo::progressbar {
 namespace {
 
 // A palette as written by designers: red, green and blue as 0xRRGGBB, for indices 0, 2, ... 16.
@@ -61,4 +61,4 @@ bool loadThemeTable(ThemeTable &colours, std::int32_t theme, std::int32_t custom
     return false;
 }
 
-} // namespace progressbar
+} // namespace qelvo::progressbar

@@ -1,4 +1,4 @@
-# Installs the QelvoProgressBar component of a built tree into a scratch prefix, then configures,
+# Installs the progress bar components of a built tree into a scratch prefix, then configures,
 # builds and runs a separate consumer project against it.
 # Usage: cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -P package_consumer.cmake
 #        [-DCXX_COMPILER=...] [-DCXX_FLAGS=...] [-DLINKER_FLAGS=...]
@@ -11,8 +11,10 @@ function(run)
         message(FATAL_ERROR "failed (${result}): ${ARGN}\n${out}")
     endif()
 endfunction()
-run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component QelvoProgressBar
-    --prefix "${WORK_DIR}/prefix")
+foreach(component QelvoProgressBarRuntime QelvoProgressBar)
+    run("${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component ${component}
+        --prefix "${WORK_DIR}/prefix")
+endforeach()
 run("${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}/build" -G Ninja
     "-DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix"
     "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"

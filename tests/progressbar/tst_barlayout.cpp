@@ -1,7 +1,7 @@
-#include "progressbar/barlayout.h"
+#include "barlayout.h"
 
-#include "progressbar/errors.h"
-#include "progressbar/percenttext.h"
+#include "errors.h"
+#include "percenttext.h"
 
 #include <QLocale>
 #include <QTest>
@@ -10,7 +10,7 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
-using namespace progressbar;
+using namespace qelvo::progressbar;
 
 class TestBarLayout final : public QObject
 {
@@ -36,7 +36,7 @@ private Q_SLOTS:
         QFETCH(double, extent);
         QFETCH(int, value);
         QFETCH(int, max);
-        QTEST(progressbar::filledLength(extent, percentOf(value, max)), "expected");
+        QTEST(qelvo::progressbar::filledLength(extent, percentOf(value, max)), "expected");
     }
 
     void percentOfZeroMaxIsEmpty()
@@ -69,15 +69,15 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("expected"); // direction, l, t, r, b, from, to per area
         QTest::newRow("horizontal H 21 splits at 10")
             << 1 << 295.0 << 21.0 << 148 << true
-            << QList<int>{1, 0, 0, 295, 10, 0, 2,  1, 0, 10, 295, 21, 4, 6,
+            << QList<int>{1, 0, 0, 295, 10, 0, 2,  1, 0, 10, 295, 21, 4,  6,
                           1, 0, 0, 148, 10, 8, 10, 1, 0, 10, 148, 21, 12, 14};
         QTest::newRow("horizontal H 23 splits at 12, no fill")
             << 1 << 50.0 << 23.0 << 0 << false
             << QList<int>{1, 0, 0, 50, 12, 0, 2, 1, 0, 12, 50, 23, 4, 6};
         QTest::newRow("vertical fills rows from the top")
             << 2 << 41.0 << 100.0 << 30 << true
-            << QList<int>{0, 0, 0, 20, 100, 0, 2,  0, 20, 0, 41, 100, 4, 6,
-                          0, 0, 0, 20, 30, 8, 10,  0, 20, 0, 41, 30, 12, 14};
+            << QList<int>{0, 0, 0, 20, 100, 0, 2,  0, 20, 0, 41, 100, 4,  6,
+                          0, 0, 0, 20, 30,  8, 10, 0, 20, 0, 41, 30,  12, 14};
         QTest::newRow("other orientation paints nothing")
             << 3 << 295.0 << 20.0 << 148 << true << QList<int>{};
     }
@@ -89,7 +89,8 @@ private Q_SLOTS:
         QFETCH(int, filled);
         QFETCH(bool, withFill);
         QFETCH(QList<int>, expected);
-        const BarAreas result = progressbar::barAreas(orientation, width, height, filled, withFill);
+        const BarAreas result =
+            qelvo::progressbar::barAreas(orientation, width, height, filled, withFill);
         QList<int> flat;
         for (int i = 0; i < result.count; ++i) {
             const GradientArea &a = result.areas[static_cast<std::size_t>(i)];
@@ -120,7 +121,7 @@ private Q_SLOTS:
     void textOrigin()
     {
         QFETCH(int, alignment);
-        QTEST(progressbar::textOrigin(alignment, 295.0, 20.0, 100.0, 13.0), "expected");
+        QTEST(qelvo::progressbar::textOrigin(alignment, 295.0, 20.0, 100.0, 13.0), "expected");
     }
 
     void textPassesOrder_data()
@@ -131,7 +132,8 @@ private Q_SLOTS:
         const int e = int(C::Effect), g = int(C::Grey), t = int(C::Text);
         QTest::newRow("1 plain") << 1 << QList<int>{t, 0, 0};
         QTest::newRow("2 raised") << 2 << QList<int>{e, -1, -1, g, 1, 1, t, 0, 0};
-        QTest::newRow("3 sunken, grey on the same row") << 3 << QList<int>{e, 1, 1, g, -1, 0, t, 0, 0};
+        QTest::newRow("3 sunken, grey on the same row")
+            << 3 << QList<int>{e, 1, 1, g, -1, 0, t, 0, 0};
         QTest::newRow("4 outline")
             << 4 << QList<int>{e, 1, 0, e, -1, 0, e, 0, -1, e, 0, 1, t, 0, 0};
         QTest::newRow("5 shadow") << 5 << QList<int>{e, 1, 1, t, 0, 0};
@@ -169,18 +171,17 @@ private Q_SLOTS:
         QTest::newRow("comma locale") << 100.0 / 3.0 << u"de_DE"_s << u"33,3333333333333"_s;
         QTest::newRow("1 of two million") << 100.0 / 2000000.0 << u"en_US"_s << u"5E-05"_s;
         QTest::newRow("0.0001 stays fixed") << 0.0001 << u"en_US"_s << u"0.0001"_s;
-        QTest::newRow("mantissa in exponent form")
-            << 1.5e-5 << u"de_DE"_s << u"1,5E-05"_s;
+        QTest::newRow("mantissa in exponent form") << 1.5e-5 << u"de_DE"_s << u"1,5E-05"_s;
         QTest::newRow("no trailing zeros") << 12.5 << u"en_US"_s << u"12.5"_s;
     }
     void percentText()
     {
         QFETCH(double, percent);
         QFETCH(QString, locale);
-        QTEST(progressbar::percentText(percent, QLocale(locale)), "expected");
+        QTEST(qelvo::progressbar::percentText(percent, QLocale(locale)), "expected");
     }
 
-    void percentTextEmpty() { QCOMPARE(progressbar::percentText(std::nullopt), QString()); }
+    void percentTextEmpty() { QCOMPARE(qelvo::progressbar::percentText(std::nullopt), QString()); }
 };
 
 QTEST_APPLESS_MAIN(TestBarLayout)

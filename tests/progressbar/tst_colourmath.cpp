@@ -1,5 +1,5 @@
-#include "progressbar/colourmath.h"
-#include "progressbar/errors.h"
+#include "colourmath.h"
+#include "errors.h"
 
 #include <QTest>
 
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-using namespace progressbar;
+using namespace qelvo::progressbar;
 
 namespace {
 
@@ -78,8 +78,8 @@ private Q_SLOTS:
         QTest::newRow("one third to single precision") << 1 << 3 << 0.33333334f;
         QTest::newRow("negative") << -1 << 4 << -0.25f;
         QTest::newRow("exact half") << 1 << 2 << 0.5f;
-        QTest::newRow("extreme quotient") << std::numeric_limits<std::int32_t>::min() << -1
-                                          << 2147483648.0f;
+        QTest::newRow("extreme quotient")
+            << std::numeric_limits<std::int32_t>::min() << -1 << 2147483648.0f;
     }
     void safeDivide()
     {
@@ -195,9 +195,13 @@ private Q_SLOTS:
                         const BgrPixel &got = out[static_cast<std::size_t>(i - first)];
                         if (got.Green != expected[static_cast<std::size_t>(i)].Green ||
                             got.Blue != 7 || got.Red != 7)
-                            QFAIL(qPrintable(QStringLiteral("%1 -> %2, pixel %3: %4, expected %5")
-                                                 .arg(from).arg(to).arg(i).arg(got.Green)
-                                                 .arg(expected[static_cast<std::size_t>(i)].Green)));
+                            QFAIL(
+                                qPrintable(QStringLiteral("%1 -> %2, pixel %3: %4, expected %5")
+                                               .arg(from)
+                                               .arg(to)
+                                               .arg(i)
+                                               .arg(got.Green)
+                                               .arg(expected[static_cast<std::size_t>(i)].Green)));
                     }
                 }
             }
@@ -269,8 +273,7 @@ private Q_SLOTS:
         QTest::newRow("by 80") << rgb(0, 100, 200) << 80 << rgb(80, 180, 255);
         QTest::newRow("below zero turns back up") << rgb(10, 40, 30) << -30 << rgb(20, 10, 0);
         QTest::newRow("white stays white") << rgb(255, 255, 255) << 180 << rgb(255, 255, 255);
-        QTest::newRow("bits 24-31 ignored by blue") << bits(0x7F0000C8u) << 10
-                                                    << rgb(210, 10, 10);
+        QTest::newRow("bits 24-31 ignored by blue") << bits(0x7F0000C8u) << 10 << rgb(210, 10, 10);
         // Red and green take the sign of a negative colour value, then the absolute value.
         QTest::newRow("negative: minus one") << -1 << 0 << rgb(1, 1, 255);
         QTest::newRow("negative: shifted") << -1 << 50 << rgb(49, 49, 255);
@@ -286,7 +289,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<std::int32_t>("colour");
         QTest::addColumn<std::int32_t>("amount");
-        QTest::newRow("sum above 32 bits") << rgb(1, 0, 0) << std::numeric_limits<std::int32_t>::max();
+        QTest::newRow("sum above 32 bits")
+            << rgb(1, 0, 0) << std::numeric_limits<std::int32_t>::max();
         QTest::newRow("absolute value of the smallest int")
             << rgb(0, 0, 0) << std::numeric_limits<std::int32_t>::min();
     }

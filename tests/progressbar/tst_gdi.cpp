@@ -1,15 +1,14 @@
-#include "platform/control/gdi.h"
+#include "gdi.h"
 
 #include <QImage>
 #include <QTest>
-#include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-using namespace platform;
-using namespace platform::gdi;
+using namespace qelvo::progressbar::control;
+using namespace qelvo::progressbar::control::gdi;
 
 namespace {
 
@@ -22,14 +21,6 @@ QImage blankSurface(int width, int height)
     return image;
 }
 
-// The mask pixels with a 4-neighbour outside the mask: the edge of a region.
-bool onEdge(const QRegion &region, int x, int y)
-{
-    return region.contains(QPoint(x, y)) &&
-           (!region.contains(QPoint(x - 1, y)) || !region.contains(QPoint(x + 1, y)) ||
-            !region.contains(QPoint(x, y - 1)) || !region.contains(QPoint(x, y + 1)));
-}
-
 } // namespace
 
 class TestGdi final : public QObject
@@ -37,108 +28,6 @@ class TestGdi final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // With no corner ellipse the outline covers left..right-1 and top..bottom-1, in the pen
-    // colour given as a colour value (red in the low byte), and nothing else is touched.
-    void roundRectSquare()
-    {
-        QImage image = blankSurface(12, 9);
-        QVERIFY(RoundRect(DeviceContext(&image, 0x0000FF), 2, 1, 10, 7, 0, 0));
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const bool inFigure = x >= 2 && x <= 9 && y >= 1 && y <= 6;
-                const bool onOutline = inFigure && (x == 2 || x == 9 || y == 1 || y == 6);
-                QCOMPARE(image.pixel(x, y), onOutline ? qRgb(255, 0, 0) : sentinel);
-            }
-        }
-    }
-
-    // The rounded outline lies exactly on the edge of the window region made for a rectangle
-    // one pixel larger (so RoundRect(0, 0, W - 1, H - 1) borders CreateRoundRectRgn(0, 0, W, H));
-    // the interior and everything outside stay untouched.
-    void roundRectMatchesRegion_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("ellipse");
-        QTest::newRow("bar 295x20, 10") << 295 << 20 << 10;
-        QTest::newRow("odd 31x21, 7") << 31 << 21 << 7;
-        QTest::newRow("ellipse larger than the bar") << 40 << 12 << 60;
-        QTest::newRow("ellipse 2") << 9 << 9 << 2;
-        QTest::newRow("ellipse 1 is square") << 9 << 9 << 1;
-        QTest::newRow("thin 3x30") << 3 << 30 << 8;
-        QTest::newRow("negative ellipse") << 25 << 15 << -6;
-    }
-    void roundRectMatchesRegion()
-    {
-        QFETCH(int, width);
-        QFETCH(int, height);
-        QFETCH(int, ellipse);
-        const QRegion region = CreateRoundRectRgn(0, 0, width, height, ellipse, ellipse);
-        QImage image = blankSurface(width, height);
-        QVERIFY(RoundRect(DeviceContext(&image, 0x00FF00), 0, 0, width - 1, height - 1, ellipse,
-                          ellipse));
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const QRgb expected = onEdge(region, x, y) ? qRgb(0, 255, 0) : sentinel;
-                if (image.pixel(x, y) != expected)
-                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
-            }
-        }
-    }
-
-    // Windows leaves the last column and row out of a rounded region; corners are cut, the
-    // shape is symmetric, and square corners give the plain rectangle.
-    void roundRectRegion_data()
-    {
-        QTest::addColumn<int>("ellipse");
-        QTest::addColumn<bool>("cornerCut");
-        QTest::newRow("square") << 0 << false;
-        QTest::newRow("rounded") << 8 << true;
-    }
-    void roundRectRegion()
-    {
-        QFETCH(int, ellipse);
-        QFETCH(bool, cornerCut);
-        const QRegion region = CreateRoundRectRgn(5, 3, 45, 23, ellipse, ellipse);
-        QCOMPARE(region.boundingRect(), QRect(QPoint(5, 3), QPoint(43, 21)));
-        QCOMPARE(region.contains(QPoint(5, 3)), !cornerCut);
-        QCOMPARE(region.contains(QPoint(43, 21)), !cornerCut);
-        QVERIFY(region.contains(QPoint(24, 3)));  // middle of the top edge
-        QVERIFY(region.contains(QPoint(5, 12)));  // middle of the left edge
-        for (int y = 3; y <= 21; ++y) {
-            for (int x = 5; x <= 43; ++x) {
-                const bool in = region.contains(QPoint(x, y));
-                QCOMPARE(region.contains(QPoint(5 + 43 - x, y)), in);
-                QCOMPARE(region.contains(QPoint(x, 3 + 21 - y)), in);
-            }
-        }
-        if (!cornerCut)
-            QCOMPARE(region, QRegion(QRect(QPoint(5, 3), QPoint(43, 21))));
-    }
-
-    void roundRectRegionDegenerate()
-    {
-        QVERIFY(CreateRoundRectRgn(0, 0, 1, 10, 4, 4).isEmpty());
-        QVERIFY(CreateRoundRectRgn(0, 0, 10, 1, 4, 4).isEmpty());
-        QCOMPARE(CreateRoundRectRgn(10, 8, 0, 0, 0, 0), QRegion(0, 0, 9, 7));
-    }
-
-    void setWindowRgnMasksWidget()
-    {
-        QWidget widget;
-        widget.resize(60, 20);
-        const QRegion region = CreateRoundRectRgn(0, 0, 60, 20, 10, 10);
-        QCOMPARE(SetWindowRgn(&widget, region, true), 1);
-        QCOMPARE(widget.mask(), region);
-
-        // An empty window region shows nothing, not the whole widget.
-        QCOMPARE(SetWindowRgn(&widget, QRegion(), false), 1);
-        QVERIFY(!widget.mask().isEmpty());
-        QVERIFY(widget.mask().intersected(widget.rect()).isEmpty());
-
-        QCOMPARE(SetWindowRgn(nullptr, region, true), 0);
-    }
-
     // A bottom-up 24-bit bitmap: the last scan line in memory is the top row; rows are padded
     // to 4 bytes; pixels are Blue, Green, Red; the surface clips.
     void setDIBitsToDeviceBottomUp()
@@ -152,7 +41,7 @@ private Q_SLOTS:
         info.bmiHeader.biCompression = BI_RGB;
         // Bottom scan line first, each 9 bytes of pixels plus 3 of padding.
         const std::array<std::uint8_t, 24> bits = {
-            1, 2, 3, 4, 5, 6, 7, 8, 9, 0xEE, 0xEE, 0xEE,          // bottom row
+            1,  2,  3,  4,  5,  6,  7,  8,  9,  0xEE, 0xEE, 0xEE, // bottom row
             10, 11, 12, 13, 14, 15, 16, 17, 18, 0xEE, 0xEE, 0xEE, // top row
         };
         QImage image = blankSurface(4, 3);

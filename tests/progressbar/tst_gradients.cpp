@@ -1,7 +1,6 @@
-#include "progressbar/gradients.h"
+#include "qelvo/progressbar/gradients.h"
 
-#include "progressbar/colourmath.h"
-#include "progressbar/errors.h"
+#include "colourmath.h"
 
 #include <QImage>
 #include <QTest>
@@ -9,8 +8,8 @@
 #include <cstdint>
 #include <limits>
 
-using namespace progressbar;
-using platform::DeviceContext;
+using namespace qelvo::progressbar;
+using qelvo::progressbar::control::DeviceContext;
 
 namespace {
 
@@ -117,7 +116,8 @@ private Q_SLOTS:
         drawGradientFourColour(DeviceContext(&image), rect.x(), rect.y(), rect.width(),
                                rect.height(), corners[0], corners[1], corners[2], corners[3]);
         const auto leftEdge = GradientLine(rect.height(), pixelOf(corners[0]), pixelOf(corners[2]));
-        const auto rightEdge = GradientLine(rect.height(), pixelOf(corners[1]), pixelOf(corners[3]));
+        const auto rightEdge =
+            GradientLine(rect.height(), pixelOf(corners[1]), pixelOf(corners[3]));
         for (int y = 0; y < rect.height(); ++y) {
             const auto row = GradientLine(rect.width(), leftEdge[y], rightEdge[y]);
             for (int x = 0; x < rect.width(); ++x) {
@@ -140,12 +140,13 @@ private Q_SLOTS:
         QTest::newRow("width 0") << 0 << 0 << 5 << QStringLiteral("range");
         QTest::newRow("negative width") << 0 << -5 << 5 << QStringLiteral("range");
         QTest::newRow("width 0 and height 0") << 0 << 0 << 0 << QStringLiteral("range");
-        QTest::newRow("width times 3 overflows") << 0 << 800'000'000 << 1 << QStringLiteral("overflow");
+        QTest::newRow("width times 3 overflows")
+            << 0 << 800'000'000 << 1 << QStringLiteral("overflow");
         QTest::newRow("top plus row overflows")
             << std::numeric_limits<int>::max() << 5 << 2 << QStringLiteral("overflow");
         QTest::newRow("height 0") << 0 << 5 << 0 << QString();
-        QTest::newRow("last row at the largest top") << std::numeric_limits<int>::max() << 5 << 1
-                                                     << QString();
+        QTest::newRow("last row at the largest top")
+            << std::numeric_limits<int>::max() << 5 << 1 << QString();
     }
     void fourColourErrors()
     {
@@ -154,16 +155,10 @@ private Q_SLOTS:
         QFETCH(int, height);
         QFETCH(QString, error);
         QImage image = blankSurface(8, 8);
-        const auto draw = [&] {
-            drawGradientFourColour(DeviceContext(&image), 0, top, width, height, rgb(9, 9, 9),
-                                   rgb(9, 9, 9), rgb(9, 9, 9), rgb(9, 9, 9));
-        };
-        if (error == QLatin1StringView("range"))
-            QVERIFY_THROWS_EXCEPTION(RangeError, draw());
-        else if (error == QLatin1StringView("overflow"))
-            QVERIFY_THROWS_EXCEPTION(OverflowError, draw());
-        else
-            draw();
+        // A range or overflow error is a false result, before anything is drawn.
+        QCOMPARE(drawGradientFourColour(DeviceContext(&image), 0, top, width, height, rgb(9, 9, 9),
+                                        rgb(9, 9, 9), rgb(9, 9, 9), rgb(9, 9, 9)),
+                 error.isEmpty());
         QCOMPARE(touchedOutside(image, QRect()), 0);
     }
 

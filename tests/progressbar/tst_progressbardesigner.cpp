@@ -1,5 +1,10 @@
-// The bar as Qt Designer and QUiLoader see it: through the designer plugin only, never by
-// linking the bar's library, as a form-building program would.
+// The bar as Qt Designer and QUiLoader see it, through the designer plugin, and a form
+// compiled by uic beside the same form loaded by QUiLoader.
+#include "ui_downloadform.h"
+#include "ui_typedform.h"
+
+#include "qelvo/progressbar/progressbar.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -11,6 +16,7 @@
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionManager>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +26,36 @@ namespace {
 QRgb pixelAt(QWidget &widget, int x, int y)
 {
     return widget.grab().toImage().pixel(x, y);
+}
+
+// The form at `path` as QUiLoader builds it with this build's plugin only; null when it
+// cannot (the reason in `error`).
+std::unique_ptr<QWidget> loadForm(const QString &path, QString *error)
+{
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(QFileInfo(QStringLiteral(QELVO_DESIGNER_PLUGIN)).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return nullptr;
+    }
+    std::unique_ptr<QWidget> form(loader.load(&file));
+    *error = loader.errorString();
+    return form;
+}
+
+// The plugin's offer of `name`, from the collection the plugin library holds.
+QDesignerCustomWidgetInterface *offered(QPluginLoader &loader, const QString &name)
+{
+    auto *collection = qobject_cast<QDesignerCustomWidgetCollectionInterface *>(loader.instance());
+    if (!collection)
+        return nullptr;
+    for (QDesignerCustomWidgetInterface *widget : collection->customWidgets()) {
+        if (widget->name() == name)
+            return widget;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -34,40 +70,47 @@ public:
     static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
 
 private Q_SLOTS:
-    // The plugin offers the bar in the "Qelvo" group; a bar it creates is set up as new (the
-    // initial values, drawn at once) at the designer's default size.
-    void pluginCreatesABar()
+    // The plugin offers the typed bar in the "Qelvo" group and the compatibility class beside
+    // it; a bar either makes is ready as `new` makes it, at its size hint, drawn at once.
+    void pluginCreatesBars_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("include");
+        QTest::newRow("typed") << u"qelvo::ProgressBar"_s << u"Qelvo"_s
+                               << u"qelvo/progressbar/progressbar.h"_s;
+        QTest::newRow("compatibility")
+            << u"progressbar::ProgressBar"_s << u"Qelvo (compatibility)"_s
+            << u"progressbar/progressbar.h"_s;
+    }
+    void pluginCreatesBars()
+    {
+        QFETCH(QString, name);
         QPluginLoader loader(QStringLiteral(QELVO_DESIGNER_PLUGIN));
         QVERIFY2(loader.load(), qPrintable(loader.errorString()));
-        auto *plugin = qobject_cast<QDesignerCustomWidgetInterface *>(loader.instance());
+        QDesignerCustomWidgetInterface *plugin = offered(loader, name);
         QVERIFY(plugin);
-        QCOMPARE(plugin->name(), u"progressbar::ProgressBar"_s);
-        QCOMPARE(plugin->group(), u"Qelvo"_s);
-        QCOMPARE(plugin->includeFile(), u"progressbar/progressbar.h"_s);
+        QTEST(plugin->group(), "group");
+        QTEST(plugin->includeFile(), "include");
         QVERIFY(!plugin->isContainer());
         QVERIFY(!plugin->icon().isNull());
 
         QWidget parent;
-        QWidget *bar = plugin->createWidget(&parent);
+        QWidget *widget = plugin->createWidget(&parent);
+        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), name);
+        // The plugin links the application's library: the class is the application's.
+        auto *bar = qobject_cast<qelvo::ProgressBar *>(widget);
         QVERIFY(bar);
-        QVERIFY(bar->inherits("progressbar::ProgressBar"));
-        QCOMPARE(bar->size(), QSize(295, 20));
-        QCOMPARE(bar->property("Max").toInt(), 100);
-        QCOMPARE(bar->property("Value").toInt(), 50);
-        QCOMPARE(bar->property("Theme").toInt(), 1);
-        QCOMPARE(bar->property("Text").toString(), u"Zavo ProgressBar"_s);
+        QCOMPARE(bar->size(), bar->sizeHint());
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(bar->value(), 50);
+        QCOMPARE(bar->theme(), qelvo::ProgressBar::Theme::Gold);
+        QCOMPARE(bar->text(), u"Zavo ProgressBar"_s);
         // Theme 1's border (0xCCA83E) along the top edge: the bar drew itself.
         QCOMPARE(pixelAt(*bar, 100, 0), qRgb(0xCC, 0xA8, 0x3E));
-    }
 
-    // The form XML a new bar is dropped with: the default size, and every property's initial
-    // value, Max before Value so that code generated from it keeps Value inside the range.
-    void domXmlCarriesTheDefaults()
-    {
-        QPluginLoader loader(QStringLiteral(QELVO_DESIGNER_PLUGIN));
-        auto *plugin = qobject_cast<QDesignerCustomWidgetInterface *>(loader.instance());
-        QVERIFY(plugin);
+        // The form XML a new bar is dropped with: its class and default size, nothing more,
+        // since the class itself has the set-up values.
         QXmlStreamReader xml(plugin->domXml());
         QStringList properties;
         QString widgetClass;
@@ -84,37 +127,77 @@ private Q_SLOTS:
                 width = xml.readElementText();
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QCOMPARE(widgetClass, u"progressbar::ProgressBar"_s);
-        QCOMPARE(width, u"295"_s);
-        QCOMPARE(properties.size(), 1 + 15); // geometry and every property but the font
-        QVERIFY(properties.indexOf(u"Max"_s) < properties.indexOf(u"Value"_s));
-        QVERIFY(properties.contains(u"TextEffectColor"_s));
+        QCOMPARE(widgetClass, name);
+        QCOMPARE(width, QString::number(bar->sizeHint().width()));
+        QCOMPARE(properties, QStringList{u"geometry"_s});
     }
 
-    // A form using the bar loads through QUiLoader: the bar comes from the plugin and takes the
-    // form's values on top of its initial ones.
+    // A form written before the typed names loads through QUiLoader: the bar is the
+    // compatibility class, an application's qelvo::ProgressBar, with the form's values on top
+    // of the set-up ones.
     void uiLoaderBuildsAForm()
     {
         QUiLoader loader;
         loader.clearPluginPaths();
         loader.addPluginPath(QFileInfo(QStringLiteral(QELVO_DESIGNER_PLUGIN)).absolutePath());
         QVERIFY(loader.availableWidgets().contains(u"progressbar::ProgressBar"_s));
-        QFile file(QStringLiteral(QELVO_TEST_FORM));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        std::unique_ptr<QWidget> form(loader.load(&file));
-        QVERIFY2(form, qPrintable(loader.errorString()));
-        auto *bar = form->findChild<QWidget *>(u"downloadProgress"_s);
+        QVERIFY(loader.availableWidgets().contains(u"qelvo::ProgressBar"_s));
+        QString error;
+        const std::unique_ptr<QWidget> form = loadForm(QStringLiteral(QELVO_TEST_FORM), &error);
+        QVERIFY2(form, qPrintable(error));
+        auto *bar =
+            qobject_cast<qelvo::ProgressBar *>(form->findChild<QWidget *>(u"downloadProgress"_s));
         QVERIFY(bar);
         QVERIFY(bar->inherits("progressbar::ProgressBar"));
         QCOMPARE(bar->geometry(), QRect(10, 10, 300, 24));
-        QCOMPARE(bar->property("Max").toInt(), 60);
-        QCOMPARE(bar->property("Value").toInt(), 30);
-        QCOMPARE(bar->property("Theme").toInt(), 3);
-        QCOMPARE(bar->property("TextEffect").toInt(), 4);
-        QCOMPARE(bar->property("Text").toString(), u"下载中 & more"_s);
-        QCOMPARE(bar->property("TextStyle").toInt(), 3); // untouched by the form: initial value
+        QCOMPARE(bar->maximum(), 60);
+        QCOMPARE(bar->value(), 30);
+        QCOMPARE(bar->theme(), qelvo::ProgressBar::Theme::Green);
+        QCOMPARE(bar->textEffect(), qelvo::ProgressBar::TextEffect::Outline);
+        QCOMPARE(bar->text(), u"下载中 & more"_s);
+        QCOMPARE(bar->textStyle(), qelvo::ProgressBar::TextStyle::Text); // set-up value
         // Theme 3's border (0x3ECC4A), square corners: the top-left pixel is border too.
         QCOMPARE(pixelAt(*bar, 0, 0), qRgb(0x3E, 0xCC, 0x4A));
+    }
+
+    // The same form compiled by uic draws the same pixels as through QUiLoader.
+    void uicAndUiLoaderDrawTheSame()
+    {
+        QWidget compiled;
+        Ui::DownloadForm ui;
+        ui.setupUi(&compiled);
+        QString error;
+        const std::unique_ptr<QWidget> loaded = loadForm(QStringLiteral(QELVO_TEST_FORM), &error);
+        QVERIFY2(loaded, qPrintable(error));
+        QCOMPARE(ui.downloadProgress->Max(), 60);
+        QCOMPARE(ui.downloadProgress->TextEffect(), 4);
+        const QImage fromUic = compiled.grab().toImage();
+        QCOMPARE(fromUic, loaded->grab().toImage());
+        // And not by accident: the bar is in the picture.
+        QCOMPARE(fromUic.pixel(10, 10), qRgb(0x3E, 0xCC, 0x4A));
+    }
+
+    // A form of the typed properties (enumerations, an alignment set, a colour, a format)
+    // compiles with uic and loads through QUiLoader to the same bar and the same pixels.
+    void typedFormCompilesAndLoads()
+    {
+        QWidget compiled;
+        Ui::TypedForm ui;
+        ui.setupUi(&compiled);
+        QString error;
+        const std::unique_ptr<QWidget> loaded = loadForm(QStringLiteral(QELVO_TYPED_FORM), &error);
+        QVERIFY2(loaded, qPrintable(error));
+        auto *bar = loaded->findChild<qelvo::ProgressBar *>(u"copyProgress"_s);
+        QVERIFY(bar);
+        for (qelvo::ProgressBar *b : {bar, ui.copyProgress}) {
+            QCOMPARE(b->maximum(), 60);
+            QCOMPARE(b->value(), 45);
+            QCOMPARE(b->theme(), qelvo::ProgressBar::Theme::Azure);
+            QCOMPARE(b->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+            QCOMPARE(b->textColor(), QColor(20, 40, 120));
+            QCOMPARE(b->displayedText(), u"45 of 60"_s);
+        }
+        QCOMPARE(compiled.grab().toImage(), loaded->grab().toImage());
     }
 
     // The bar's edit command opens the property form and returns at once, leaving Designer's
@@ -124,7 +207,7 @@ private Q_SLOTS:
     {
         QPluginLoader loader(QStringLiteral(QELVO_DESIGNER_PLUGIN));
         QVERIFY2(loader.load(), qPrintable(loader.errorString()));
-        auto *plugin = qobject_cast<QDesignerCustomWidgetInterface *>(loader.instance());
+        QDesignerCustomWidgetInterface *plugin = offered(loader, u"qelvo::ProgressBar"_s);
         QVERIFY(plugin);
         // The least of Designer a plugin registers its extensions with.
         struct DesignerCore final : QDesignerFormEditorInterface

@@ -1,8 +1,8 @@
+// The saved state's names and rules, through the compatibility class and the container.
 #include "progressbar/progressbar.h"
 
-#include "platform/control/container.h"
-#include "platform/control/jsonpropertybag.h"
-#include "progressbar/propertytable.h"
+#include "qelvo/progressbar/control/container.h"
+#include "qelvo/progressbar/control/jsonpropertybag.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,31 +14,35 @@
 #include <limits>
 
 using namespace Qt::StringLiterals;
-using platform::Container;
-using platform::JsonPropertyBag;
+using qelvo::progressbar::control::Container;
+using qelvo::progressbar::control::JsonPropertyBag;
+namespace control = qelvo::progressbar::control;
 using progressbar::ProgressBar;
 
 namespace {
 
 // A bag whose writes start failing at one key, as a store that runs out of space would.
-class FailingBag final : public platform::PropertyBag
+class FailingBag final : public control::PropertyBag
 {
 public:
     explicit FailingBag(QString failAt)
         : m_failAt(std::move(failAt))
     {
     }
-    platform::PropertyValue read(const QString &, const platform::PropertyValue &d) const override
+    std::optional<control::PropertyValue> read(const QString &,
+                                               const control::PropertyValue &d) const override
     {
         return d;
     }
-    void write(const QString &key, const platform::PropertyValue &,
-               const platform::PropertyValue &) override
+    bool write(const QString &key, const control::PropertyValue &,
+               const control::PropertyValue &) override
     {
         if (key == m_failAt)
-            throw platform::PropertyBagError("store full");
+            return false;
         written << key;
+        return true;
     }
+    QString errorString() const override { return u"store full"_s; }
     QStringList written;
 
 private:
@@ -63,7 +67,7 @@ private Q_SLOTS:
     void init()
     {
         m_container = std::make_unique<Container>();
-        m_container->setAmbientFont(platform::StdFont(u"WenQuanYi Micro Hei"_s, 9));
+        m_container->setAmbientFont(control::StdFont(u"WenQuanYi Micro Hei"_s, 9));
         m_bar = std::make_unique<ProgressBar>();
         m_bar->setObjectName(u"ProgressBar1"_s);
     }
@@ -115,8 +119,8 @@ private Q_SLOTS:
     }
 
     // The container hears the exact property name, and a moved Value before the range bound
-    // that moved it; each notice is followed by its own redraw.
-    void noticeOrderAndRedraws_data()
+    // that moved it.
+    void noticeOrder_data()
     {
         QTest::addColumn<QString>("property");
         QTest::addColumn<int>("newValue");
@@ -130,26 +134,23 @@ private Q_SLOTS:
         QTest::newRow("custom colour 2")
             << u"PBSCustomeColor2"_s << 5 << QStringList{u"PBSCustomeColor2"_s};
     }
-    void noticeOrderAndRedraws()
+    void noticeOrder()
     {
         QFETCH(QString, property);
         QFETCH(int, newValue);
         QFETCH(QStringList, notices);
         m_container->initNew(*m_bar);
         QSignalSpy spy(m_container.get(), &Container::propertyChanged);
-        const auto before = m_bar->redrawCount();
         QVERIFY(m_bar->setProperty(property.toLatin1().constData(), newValue));
         QCOMPARE(names(spy), notices);
-        QCOMPARE(m_bar->redrawCount() - before, std::uint64_t(notices.size()));
-        QCOMPARE(spy.at(0).at(0).value<platform::UserControl *>(), m_bar.get());
+        QCOMPARE(spy.at(0).at(0).value<control::UserControl *>(), m_bar.get());
     }
 
-    // A new instance: fourteen setters, each notifying and redrawing, in the documented order.
+    // A new instance: fourteen setters, each notifying, in the documented order.
     void initProperties()
     {
         QSignalSpy spy(m_container.get(), &Container::propertyChanged);
         m_container->initNew(*m_bar);
-        QCOMPARE(m_bar->redrawCount(), std::uint64_t(14));
         QCOMPARE(names(spy), (QStringList{u"Max"_s, u"Min"_s, u"Value"_s, u"RoundedValue"_s,
                                           u"Enabled"_s, u"Theme"_s, u"TextForeColor"_s, u"Text"_s,
                                           u"TextAlignment"_s, u"TextEffect"_s, u"TextEffectColor"_s,
@@ -160,27 +161,28 @@ private Q_SLOTS:
         QCOMPARE(m_bar->TextStyle(), 3);
         QCOMPARE(m_bar->TextEffect(), 5);
         QCOMPARE(m_bar->PBSCustomeColor1(), 0);
-        QVERIFY(m_bar->TextFont());
-        QCOMPARE(*m_bar->TextFont(), platform::StdFont(u"WenQuanYi Micro Hei"_s, 9));
+        QCOMPARE(*control::StdFont::fromQFont(m_bar->TextFont()),
+                 control::StdFont(u"WenQuanYi Micro Hei"_s, 9));
     }
 
-    // A restore applies all sixteen keys through the setters; a saved Min above 0 first moves
-    // Value (still 0) up, one more redraw.
-    void readPropertiesRedrawCount_data()
+    // A restore applies all sixteen keys through the setters, each told by name; a saved Min
+    // above the Value the bar has moves Value up first, one more notice.
+    void readPropertiesNoticeCount_data()
     {
         QTest::addColumn<int>("min");
-        QTest::addColumn<std::uint64_t>("redraws");
-        QTest::newRow("Min 0") << 0 << std::uint64_t(16);
-        QTest::newRow("Min 20") << 20 << std::uint64_t(17);
+        QTest::addColumn<qsizetype>("notices");
+        QTest::newRow("Min 0") << 0 << qsizetype(16);
+        QTest::newRow("Min 60") << 60 << qsizetype(17);
     }
-    void readPropertiesRedrawCount()
+    void readPropertiesNoticeCount()
     {
         QFETCH(int, min);
-        JsonPropertyBag bag(QJsonObject{{u"Min"_s, min}, {u"Value"_s, 40}});
+        JsonPropertyBag bag(QJsonObject{{u"Min"_s, min}, {u"Value"_s, 70}});
+        QSignalSpy spy(m_container.get(), &Container::propertyChanged);
         m_container->restore(*m_bar, bag);
-        QTEST(m_bar->redrawCount(), "redraws");
+        QTEST(spy.count(), "notices");
         QCOMPARE(m_bar->Min(), min);
-        QCOMPARE(m_bar->Value(), 40);
+        QCOMPARE(m_bar->Value(), 70);
     }
 
     void emptyBagRestore()
@@ -199,12 +201,10 @@ private Q_SLOTS:
         QCOMPARE(m_bar->TextEffectColor(), 0x00C8C8C8);
         QCOMPARE(m_bar->TextEffect(), 1);
         QCOMPARE(m_bar->TextAlignment(), 5);
-        QVERIFY(m_bar->TextFont());
-        QCOMPARE(*m_bar->TextFont(), *m_container->ambientFont());
+        QCOMPARE(*control::StdFont::fromQFont(m_bar->TextFont()), *m_container->ambientFont());
         QCOMPARE(m_bar->TextForeColor(), 0);
         QCOMPARE(m_bar->PBSCustomeColor1(), 0);
         QCOMPARE(m_bar->PBSCustomeColor2(), 0);
-        QCOMPARE(m_bar->ThemeColors()[16], 0x3EA8CC); // filled by the redraw: theme 1 border
     }
 
     // Every property survives a save and restore through a JSON file, including selector
@@ -225,29 +225,29 @@ private Q_SLOTS:
         m_bar->setTextEffectColor(0x123456);
         m_bar->setTextEffect(6);
         m_bar->setTextForeColor(0x00FF0000);
-        auto font = std::make_shared<platform::StdFont>(u"DejaVu Sans"_s, 11.5);
-        font->setBold(true);
-        font->setItalic(true);
-        m_bar->setTextFont(font);
+        control::StdFont font(u"DejaVu Sans"_s, 11.5);
+        font.setBold(true);
+        font.setItalic(true);
+        m_bar->setTextFont(font.toQFont());
         m_bar->setPBSCustomeColor1(0x0000FF);
         m_bar->setPBSCustomeColor2(0x00C864);
 
         QTemporaryDir dir;
         const QString path = dir.filePath(u"bar.json"_s);
         JsonPropertyBag saved;
-        m_container->save(*m_bar, saved);
-        saved.saveFile(path);
+        QVERIFY(m_container->save(*m_bar, saved));
+        QVERIFY(saved.saveFile(path));
 
         ProgressBar restored;
         restored.setObjectName(u"Other"_s);
-        JsonPropertyBag loaded = JsonPropertyBag::loadFile(path);
+        JsonPropertyBag loaded = JsonPropertyBag::loadFile(path).value();
         m_container->restore(restored, loaded);
         for (const char *name :
              {"Value", "Max", "Min", "RoundedValue", "Enabled", "Theme", "TextStyle",
               "Orientations", "TextAlignment", "Text", "TextEffectColor", "TextEffect",
               "TextForeColor", "PBSCustomeColor1", "PBSCustomeColor2"})
             QCOMPARE(restored.property(name), m_bar->property(name));
-        QCOMPARE(*restored.TextFont(), *font);
+        QCOMPARE(*control::StdFont::fromQFont(restored.TextFont()), font);
     }
 
     // A new control stores only the four keys whose initial values differ from their
@@ -284,22 +284,23 @@ private Q_SLOTS:
         QCOMPARE(m_bar->Min(), 99);
     }
 
-    // A key that cannot be read or converted is skipped; the rest are applied.
+    // A key that cannot be read or converted is skipped, the property keeping what the bar had
+    // (a new bar's values); the rest are applied.
     void failingKeysSkipped_data()
     {
         QTest::addColumn<QJsonObject>("stored");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("Max as text: range stays 0")
-            << QJsonObject{{u"Max"_s, u"abc"_s}} << u"Max"_s << QVariant(0);
-        QTest::newRow("Max as text: Value stays 0")
-            << QJsonObject{{u"Max"_s, u"abc"_s}} << u"Value"_s << QVariant(0);
+        QTest::newRow("Max as text: range stays")
+            << QJsonObject{{u"Max"_s, u"abc"_s}, {u"Value"_s, 200}} << u"Max"_s << QVariant(100);
+        QTest::newRow("Max as text: Value clamped to it")
+            << QJsonObject{{u"Max"_s, u"abc"_s}, {u"Value"_s, 200}} << u"Value"_s << QVariant(100);
         QTest::newRow("Theme outside int32")
-            << QJsonObject{{u"Theme"_s, 1e12}} << u"Theme"_s << QVariant(0);
+            << QJsonObject{{u"Theme"_s, 1e12}} << u"Theme"_s << QVariant(1);
         QTest::newRow("Enabled as text")
-            << QJsonObject{{u"Enabled"_s, u"yes"_s}} << u"Enabled"_s << QVariant(false);
-        QTest::newRow("Text as array")
-            << QJsonObject{{u"Text"_s, QJsonArray{1, 2}}} << u"Text"_s << QVariant(QString());
+            << QJsonObject{{u"Enabled"_s, u"yes"_s}} << u"Enabled"_s << QVariant(true);
+        QTest::newRow("Text as array") << QJsonObject{{u"Text"_s, QJsonArray{1, 2}}} << u"Text"_s
+                                       << QVariant(u"Zavo ProgressBar"_s);
         QTest::newRow("font without Name")
             << QJsonObject{{u"TextFont"_s, QJsonObject{{u"Size"_s, 9}}}} << u"Theme"_s
             << QVariant(1);
@@ -319,118 +320,119 @@ private Q_SLOTS:
         QCOMPARE(m_bar->TextStyle(), 1); // an unrelated key was still applied
     }
 
-    void fontNotReadableStaysNone()
+    // A font that cannot be read leaves the widget's font, and its key untold.
+    void fontNotReadableKeepsTheWidgetsFont()
     {
         JsonPropertyBag bag(QJsonObject{{u"TextFont"_s, 12}});
+        QSignalSpy spy(m_container.get(), &Container::propertyChanged);
         m_container->restore(*m_bar, bag);
-        QVERIFY(!m_bar->TextFont());
-        QCOMPARE(m_bar->redrawCount(), std::uint64_t(15));
+        QVERIFY(!m_bar->testAttribute(Qt::WA_SetFont));
+        QCOMPARE(spy.count(), 15);
+        QVERIFY(!names(spy).contains(u"TextFont"_s));
     }
 
-    // The first failing write ends the save and reaches the container.
+    // The first failing write ends the save, which reports the bag's reason.
     void writeFailureEndsSave()
     {
         m_container->initNew(*m_bar);
         FailingBag bag(u"TextFont"_s);
-        QVERIFY_THROWS_EXCEPTION(platform::PropertyBagError, m_container->save(*m_bar, bag));
+        QString error;
+        QVERIFY(!m_container->save(*m_bar, bag, &error));
+        QCOMPARE(error, u"store full"_s);
         QCOMPARE(bag.written,
                  (QStringList{u"Orientations"_s, u"Max"_s, u"Min"_s, u"Value"_s, u"RoundedValue"_s,
                               u"Enabled"_s, u"Theme"_s, u"TextStyle"_s}));
     }
 
-    // The font is one shared object: a change through TextFont shows in the surface's text at
-    // once, without a notice or a redraw.
-    void fontIsShared()
+    // The font is the widget's, a value: changing a copy changes nothing, and two bars never
+    // share one.
+    void fontIsAValue()
     {
         m_container->initNew(*m_bar);
-        QSignalSpy spy(m_container.get(), &Container::propertyChanged);
-        const auto redraws = m_bar->redrawCount();
-        QCOMPARE(m_bar->TextFont().get(), m_bar->Font().get());
-        const double before = m_bar->TextWidth(u"Zavo ProgressBar"_s);
-        m_bar->TextFont()->setSize(18);
-        QVERIFY(m_bar->TextWidth(u"Zavo ProgressBar"_s) > before * 1.5);
-        QCOMPARE(spy.count(), 0);
-        QCOMPARE(m_bar->redrawCount(), redraws);
+        ProgressBar other;
+        m_container->initNew(other);
+        QFont changed = m_bar->TextFont();
+        changed.setPointSize(18);
+        QCOMPARE(m_bar->TextFont().pointSizeF(), 9.0);
+        m_bar->setTextFont(changed);
+        QCOMPARE(m_bar->font().pointSizeF(), 18.0);
+        QCOMPARE(other.TextFont().pointSizeF(), 9.0);
     }
 
-    void resizeRedraws()
-    {
-        QWidget window;
-        m_bar->setParent(&window);
-        m_container->initNew(*m_bar);
-        window.show();
-        const auto redraws = m_bar->redrawCount();
-        m_bar->resize(120, 30);
-        QCOMPARE(m_bar->redrawCount(), redraws + 1);
-        QCOMPARE(m_bar->surface().size(), QSize(120, 30));
-        m_bar->setParent(nullptr);
-    }
-
-    // Each property's NOTIFY signal comes once, with the stored value, after the container's
-    // notice and the redraw, and only when the value really changed: setting the same value
-    // again still notifies the container and redraws, but emits nothing.
+    // Each saved-state name maps onto a typed property whose signal comes once, with the
+    // typed value, after the container's notice, and only when the value really changed:
+    // setting the same value again still notifies the container, but emits nothing.
     void notifyOnRealChange_data()
     {
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("newValue");
-        for (const progressbar::PropertyInfo &info : progressbar::propertyTable()) {
-            QVariant value;
-            switch (info.kind) {
-            case progressbar::PropertyKind::Number: {
-                // Each inside the range a new bar has (Min 0, Value 50, Max 100), so that none
-                // moves another.
-                const QHash<QString, int> numbers = {
-                    {u"Value"_s, 70}, {u"Max"_s, 200}, {u"Min"_s, 20}, {u"RoundedValue"_s, 9}};
-                value = numbers.value(QString::fromLatin1(info.name));
-                break;
-            }
-            case progressbar::PropertyKind::Colour:
-                value = 0x00123456;
-                break;
-            case progressbar::PropertyKind::Choice:
-                value = info.choices.back().value + 1; // outside the names: stored as given
-                break;
-            case progressbar::PropertyKind::Text:
-                value = u"other text"_s;
-                break;
-            case progressbar::PropertyKind::Font:
-                value = QFont(u"DejaVu Serif"_s, 17);
-                break;
-            case progressbar::PropertyKind::Switch:
-                value = false;
-                break;
-            }
-            QTest::newRow(info.name) << QString::fromLatin1(info.name) << value;
-        }
+        QTest::addColumn<QString>("typed");
+        const auto row = [](const char *name, const QVariant &value, const char *typed) {
+            QTest::newRow(name) << QString::fromLatin1(name) << value << QString::fromLatin1(typed);
+        };
+        // Each inside the range a new bar has (Min 0, Value 50, Max 100), so none moves another.
+        row("Value", 70, "value");
+        row("Max", 200, "maximum");
+        row("Min", 20, "minimum");
+        row("RoundedValue", 9, "cornerSize");
+        row("Theme", 3, "theme");
+        row("TextStyle", 1, "textStyle");
+        row("Orientations", 2, "orientation");
+        row("TextAlignment", 1, "alignment");
+        row("Text", u"other text"_s, "text");
+        row("TextEffectColor", 0x00123456, "effectColor");
+        row("TextEffect", 2, "textEffect");
+        row("TextForeColor", 0x00123456, "textColor");
+        row("PBSCustomeColor1", 0x00123456, "customFillColor");
+        row("PBSCustomeColor2", 0x00123456, "customBackgroundColor");
     }
     void notifyOnRealChange()
     {
         QFETCH(QString, property);
         QFETCH(QVariant, newValue);
+        QFETCH(QString, typed);
         m_container->initNew(*m_bar);
         const QByteArray name = property.toLatin1();
-        const QMetaProperty meta =
-            m_bar->metaObject()->property(m_bar->metaObject()->indexOfProperty(name.constData()));
-        QVERIFY(meta.hasNotifySignal());
-        QSignalSpy notify(m_bar.get(), meta.notifySignal());
+        const QByteArray typedName = typed.toLatin1();
+        const QMetaObject *meta = m_bar->metaObject();
+        const QMetaProperty typedProperty =
+            meta->property(meta->indexOfProperty(typedName.constData()));
+        QVERIFY(typedProperty.hasNotifySignal());
+        QSignalSpy notify(m_bar.get(), typedProperty.notifySignal());
         QList<qsizetype> notifiedAtNotice;
         connect(m_container.get(), &Container::propertyChanged, this,
-                [&](platform::UserControl *, const QString &changed) {
+                [&](control::UserControl *, const QString &changed) {
                     if (changed == property)
                         notifiedAtNotice << notify.count();
                 });
-        const auto redraws = m_bar->redrawCount();
         QVERIFY(m_bar->setProperty(name.constData(), newValue));
         QCOMPARE(notifiedAtNotice, QList<qsizetype>{0});
         QCOMPARE(notify.count(), 1);
-        QCOMPARE(notify.at(0).at(0), m_bar->property(name.constData()));
+        QCOMPARE(notify.at(0).at(0), m_bar->property(typedName.constData()));
         QCOMPARE(m_bar->property(name.constData()), newValue);
-        QCOMPARE(m_bar->redrawCount(), redraws + 1);
 
         QVERIFY(m_bar->setProperty(name.constData(), newValue));
         QCOMPARE(notifiedAtNotice, (QList<qsizetype>{0, 1}));
         QCOMPARE(notify.count(), 1);
-        QCOMPARE(m_bar->redrawCount(), redraws + 2);
+    }
+
+    // The typed names tell a container the saved state's name too, but only of a real change:
+    // a value the bar already has is no change there.
+    void typedChangesAreToldByName()
+    {
+        m_container->initNew(*m_bar);
+        QSignalSpy spy(m_container.get(), &Container::propertyChanged);
+        qelvo::ProgressBar &typed = *m_bar;
+        typed.setValue(70);
+        typed.setValue(70);
+        typed.setTheme(qelvo::ProgressBar::Theme::Red);
+        typed.setTextColor(QColor(1, 2, 3));
+        typed.setTextColor(QColor(1, 2, 3));
+        typed.setMaximum(60); // moves the value down first
+        QCOMPARE(names(spy),
+                 (QStringList{u"Value"_s, u"Theme"_s, u"TextForeColor"_s, u"Value"_s, u"Max"_s}));
+        QCOMPARE(m_bar->TextForeColor(), 0x00030201);
+        QCOMPARE(m_bar->Theme(), 7);
     }
 
     // Clamping decides what changed: a Value clamped to the Max it already has emits nothing;
@@ -440,10 +442,10 @@ private Q_SLOTS:
         m_container->initNew(*m_bar);
         QStringList log;
         connect(m_container.get(), &Container::propertyChanged, this,
-                [&](platform::UserControl *, const QString &name) { log << u"notice "_s + name; });
+                [&](control::UserControl *, const QString &name) { log << u"notice "_s + name; });
         connect(m_bar.get(), &ProgressBar::valueChanged, this,
                 [&](int v) { log << u"valueChanged %1"_s.arg(v); });
-        connect(m_bar.get(), &ProgressBar::maxChanged, this,
+        connect(m_bar.get(), &ProgressBar::maximumChanged, this,
                 [&](int v) { log << u"maxChanged %1"_s.arg(v); });
         m_bar->setMax(30);
         QCOMPARE(log, (QStringList{u"notice Value"_s, u"valueChanged 30"_s, u"notice Max"_s,
@@ -457,38 +459,27 @@ private Q_SLOTS:
                                    u"maxChanged 1"_s}));
     }
 
-    // One entry per Q_PROPERTY of the bar, its kind matching the property's type, and the help
-    // text property browsers show.
-    void propertyTableMatchesTheClass()
+    // The sixteen saved-state names are the compatibility class's properties, with the types
+    // forms write them in.
+    void savedStateNamesAreProperties()
     {
         const QMetaObject &meta = ProgressBar::staticMetaObject;
         QStringList declared;
-        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
-            declared << QString::fromLatin1(meta.property(i).name());
-        QStringList described;
-        for (const progressbar::PropertyInfo &info : progressbar::propertyTable()) {
-            described << QString::fromLatin1(info.name);
-            const QMetaProperty property = meta.property(meta.indexOfProperty(info.name));
-            using K = progressbar::PropertyKind;
-            const QMetaType expected = info.kind == K::Switch ? QMetaType::fromType<bool>()
-                                       : info.kind == K::Text ? QMetaType::fromType<QString>()
-                                       : info.kind == K::Font ? QMetaType::fromType<QFont>()
-                                                              : QMetaType::fromType<int>();
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            const QMetaProperty property = meta.property(i);
+            const QString name = QString::fromLatin1(property.name());
+            declared << name;
+            const QMetaType expected = name == u"Enabled"    ? QMetaType::fromType<bool>()
+                                       : name == u"Text"     ? QMetaType::fromType<QString>()
+                                       : name == u"TextFont" ? QMetaType::fromType<QFont>()
+                                                             : QMetaType::fromType<int>();
             QCOMPARE(property.metaType(), expected);
-            QCOMPARE(info.choices.empty(), info.kind != K::Choice);
         }
-        QCOMPARE(described.size(), 16);
-        declared.sort();
-        described.sort();
-        QCOMPARE(described, declared);
-        const progressbar::PropertyInfo *theme = progressbar::findProperty(u"Theme");
-        QVERIFY(theme);
-        QCOMPARE(progressbar::choiceName(*theme, 9), u"classic green"_s);
-        QCOMPARE(progressbar::choiceName(*theme, 10), u"custom"_s);
-        QCOMPARE(progressbar::choiceName(*theme, 11), QString());
-        QCOMPARE(progressbar::findProperty(u"TextForeColor")->kind,
-                 progressbar::PropertyKind::Colour);
-        QVERIFY(!progressbar::findProperty(u"value"));
+        QCOMPARE(declared,
+                 (QStringList{u"Max"_s, u"Min"_s, u"Value"_s, u"RoundedValue"_s, u"Enabled"_s,
+                              u"Theme"_s, u"TextStyle"_s, u"Orientations"_s, u"TextAlignment"_s,
+                              u"Text"_s, u"TextEffectColor"_s, u"TextEffect"_s, u"TextForeColor"_s,
+                              u"TextFont"_s, u"PBSCustomeColor1"_s, u"PBSCustomeColor2"_s}));
     }
 
     void descriptions()

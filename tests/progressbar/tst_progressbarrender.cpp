@@ -1,23 +1,25 @@
+// The drawing of the saved-state arithmetic: gradients, fill length, border, text places and
+// effects, at ratio 1 and scaled, as pixels of the bar rendered into an image.
 #include "progressbar/progressbar.h"
 
-#include "platform/control/container.h"
-#include "platform/control/gdi.h"
-#include "platform/control/jsonpropertybag.h"
-#include "progressbar/colourmath.h"
+#include "qelvo/progressbar/control/container.h"
+#include "qelvo/progressbar/control/jsonpropertybag.h"
 
 #include <QJsonObject>
+#include <QPainterPath>
 #include <QTest>
 
 #include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
-using platform::Container;
 using progressbar::ProgressBar;
+using qelvo::progressbar::control::Container;
+using qelvo::progressbar::control::JsonPropertyBag;
 
 namespace {
 
-// Never drawn by a theme: shows where the surface was only cleared.
+// Under the bar in every picture: shows where the bar paints nothing.
 constexpr std::int32_t clearColour = 0x00FF00FF;
 constexpr std::int32_t textColour = 0x00FF0000;   // blue
 constexpr std::int32_t effectColour = 0x0000C800; // green
@@ -27,9 +29,40 @@ constexpr std::int32_t rgb(int r, int g, int b)
     return r + 256 * g + 65536 * b;
 }
 
+QRgb opaque(std::int32_t colour)
+{
+    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
 std::int32_t pixelColour(const QImage &image, int x, int y)
 {
-    return platform::colourValueFromRgb(image.pixel(x, y));
+    const QRgb p = image.pixel(x, y);
+    return rgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+// The bar as a device of `ratio` shows it: ceil(W * ratio) x ceil(H * ratio) pixels over the
+// clear colour.
+QImage shot(QWidget &bar, double ratio = 1.0)
+{
+    const auto scaled = [ratio](int length) {
+        return static_cast<int>(std::ceil(length * ratio - 1e-6));
+    };
+    QImage image(scaled(bar.width()), scaled(bar.height()), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(opaque(clearColour));
+    bar.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    image.setDevicePixelRatio(1.0);
+    return image;
+}
+
+// The grey of a colour for the disabled look (its own unit test has the rounding cases).
+std::int32_t grey(std::int32_t c)
+{
+    const double r = c % 256;
+    const double g = std::nearbyint((c % 65536) / 256.0);
+    const double b = std::nearbyint(c / 65536.0);
+    const int v = std::min(255, int(std::nearbyint((r + g + b) / 3.0)));
+    return rgb(v, v, v);
 }
 
 // The system gradient fill at offset k of d pixels from c1 to c2: each channel enters as
@@ -71,8 +104,7 @@ class TestProgressBarRender final : public QObject
     Q_OBJECT
 
 private:
-    // A bar set up as new, then sized and given plain square corners and no text; the caller
-    // changes more and the last setter redraws.
+    // A bar set up as new, then sized and given plain square corners and no text.
     std::unique_ptr<ProgressBar> makeBar(int width, int height)
     {
         auto bar = std::make_unique<ProgressBar>();
@@ -87,9 +119,14 @@ private:
     std::unique_ptr<ProgressBar> makeTextBar()
     {
         auto bar = makeBar(200, 60);
-        bar->setTextAntialiasing(false);
         bar->setOrientations(0);
-        bar->setTextFont(std::make_shared<platform::StdFont>(u"DejaVu Sans"_s, 14));
+        QPalette palette = bar->palette();
+        palette.setColor(QPalette::Window, QColor::fromRgb(opaque(clearColour)));
+        bar->setPalette(palette);
+        QFont font(u"DejaVu Sans"_s);
+        font.setPointSize(14);
+        font.setStyleStrategy(QFont::NoAntialias);
+        bar->setTextFont(font);
         bar->setTextForeColor(textColour);
         bar->setTextEffectColor(effectColour);
         bar->setText(u"Hg8%"_s);
@@ -98,8 +135,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { m_container.setBackColor(clearColour); }
-
     // A horizontal bar is two halves split at row H / 2 rounded half to even: each half runs
     // its own gradient, [0] -> [2] above and [4] -> [6] below.
     void halfSplitRow_data()
@@ -116,7 +151,7 @@ private Q_SLOTS:
         QFETCH(int, split);
         auto bar = makeBar(60, height);
         bar->setValue(0); // no fill
-        const QImage &image = bar->surface();
+        const QImage image = shot(*bar);
         // Rows 1 to H - 3 lie inside the border (rows 0 and H - 2); row H - 1 is outside it.
         for (int y = 1; y < height - 2; ++y) {
             const std::int32_t expected =
@@ -148,7 +183,7 @@ private Q_SLOTS:
         auto bar = makeBar(width, 20);
         bar->setMin(min);
         bar->setValue(value);
-        const QImage &image = bar->surface();
+        const QImage image = shot(*bar);
         for (int y = 1; y < 18; ++y) {
             const bool upper = y < 10;
             const int k = upper ? y : y - 10;
@@ -162,6 +197,19 @@ private Q_SLOTS:
         }
     }
 
+    // In a right-to-left layout a horizontal bar fills from the right edge of its border.
+    void rightToLeftFillsFromTheRight()
+    {
+        auto bar = makeBar(101, 20);
+        bar->setValue(30); // 30 of 101 pixels
+        bar->setLayoutDirection(Qt::RightToLeft);
+        const QImage image = shot(*bar);
+        // The border's outer edge is at 100: the fill covers columns 70 to 99.
+        QCOMPARE(pixelColour(image, 70, 5), gradientAt(goldAt(8), goldAt(10), 5, 10));
+        QCOMPARE(pixelColour(image, 69, 5), gradientAt(goldAt(0), goldAt(2), 5, 10));
+        QCOMPARE(pixelColour(image, 5, 5), gradientAt(goldAt(0), goldAt(2), 5, 10));
+    }
+
     // A vertical bar fills rows from the top; its halves are the left and right ones, each a
     // left-to-right gradient.
     void verticalFillRows()
@@ -169,7 +217,7 @@ private Q_SLOTS:
         auto bar = makeBar(40, 100);
         bar->setOrientations(2);
         bar->setValue(30);
-        const QImage &image = bar->surface();
+        const QImage image = shot(*bar);
         for (int y = 1; y < 98; ++y) {
             const bool filled = y < 30;
             QCOMPARE(pixelColour(image, 5, y), filled ? gradientAt(goldAt(8), goldAt(10), 5, 20)
@@ -179,76 +227,91 @@ private Q_SLOTS:
         }
     }
 
-    // Theme 10 derives the background from colour 2 and fill and border from colour 1.
+    // Theme 10 derives the background from colour 2 and fill and border from colour 1 with
+    // the channel shifts 180, 50, 0 and 80.
     void customTheme()
     {
         auto bar = makeBar(60, 20);
         bar->setPBSCustomeColor2(rgb(0, 100, 200));
         bar->setPBSCustomeColor1(rgb(10, 0, 255));
         bar->setTheme(10);
-        const auto &t = bar->ThemeColors();
-        const std::int32_t expected[17] = {
-            rgb(180, 255, 255), rgb(180, 255, 255), rgb(50, 150, 250), rgb(50, 150, 250),
-            rgb(0, 100, 200),   rgb(0, 100, 200),   rgb(80, 180, 255), rgb(80, 180, 255),
-            rgb(190, 180, 255), rgb(190, 180, 255), rgb(60, 50, 255),  rgb(60, 50, 255),
-            rgb(10, 0, 255),    rgb(10, 0, 255),    rgb(90, 80, 255),  rgb(90, 80, 255),
-            rgb(10, 0, 255)};
-        for (int i = 0; i < 17; ++i)
-            QCOMPARE(t[static_cast<std::size_t>(i)], expected[i]);
-        QCOMPARE(pixelColour(bar->surface(), 50, 10), rgb(0, 100, 200)); // lower half, first row
-        QCOMPARE(pixelColour(bar->surface(), 50, 0), rgb(10, 0, 255));   // border
+        const QImage image = shot(*bar); // filled to column 30
+        QCOMPARE(pixelColour(image, 50, 1),
+                 gradientAt(rgb(180, 255, 255), rgb(50, 150, 250), 1, 10));
+        QCOMPARE(pixelColour(image, 50, 11),
+                 gradientAt(rgb(0, 100, 200), rgb(80, 180, 255), 1, 10));
+        QCOMPARE(pixelColour(image, 10, 1),
+                 gradientAt(rgb(190, 180, 255), rgb(60, 50, 255), 1, 10));
+        QCOMPARE(pixelColour(image, 10, 11), gradientAt(rgb(10, 0, 255), rgb(90, 80, 255), 1, 10));
+        QCOMPARE(pixelColour(image, 50, 0), rgb(10, 0, 255)); // border
     }
 
-    // A theme outside 1 to 10 keeps what the previous redraw loaded.
-    void unknownThemeKeepsTable()
+    // A theme outside 0 to 10 keeps what the previous one loaded.
+    void unknownThemeKeepsColours()
     {
         auto bar = makeBar(60, 20);
         bar->setTheme(3);
-        const auto theme3 = bar->ThemeColors();
+        const QImage theme3 = shot(*bar);
         bar->setTheme(11);
-        QCOMPARE(bar->ThemeColors(), theme3);
-        QCOMPARE(theme3[16], rgb(0x3E, 0xCC, 0x4A));
+        QCOMPARE(shot(*bar), theme3);
+        QCOMPARE(pixelColour(theme3, 30, 0), rgb(0x3E, 0xCC, 0x4A));
+        QCOMPARE(bar->theme(), qelvo::ProgressBar::Theme::Green);
     }
 
-    // Disabled, every entry is replaced by its grey, and the border is drawn in it.
-    void greyedTable()
+    // Disabled (the saved-state name or the widget's own enabled state, or a disabled
+    // parent), every colour is replaced by its grey.
+    void greyedWhenDisabled_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Enabled false") << u"Enabled"_s;
+        QTest::newRow("setEnabled(false)") << u"widget"_s;
+        QTest::newRow("disabled parent") << u"parent"_s;
+    }
+    void greyedWhenDisabled()
+    {
+        QFETCH(QString, how);
+        QWidget parent;
         auto bar = makeBar(60, 20);
-        bar->setBarEnabled(false);
-        const auto &t = bar->ThemeColors();
-        QCOMPARE(t[0], rgb(246, 246, 246)); // (248, 246, 242)
-        QCOMPARE(t[1], rgb(246, 246, 246));
-        QCOMPARE(t[12], rgb(143, 143, 143)); // (203, 166, 57)
-        for (int i = 0; i < 17; ++i)
-            QCOMPARE(t[static_cast<std::size_t>(i)], progressbar::GreyColour(goldAt(i & ~1)));
-        QCOMPARE(pixelColour(bar->surface(), 30, 0), progressbar::GreyColour(goldAt(16)));
-        bar->setBarEnabled(true);
-        QCOMPARE(bar->ThemeColors()[12], goldAt(12));
+        bar->setParent(&parent);
+        if (how == u"Enabled")
+            bar->setBarEnabled(false);
+        else if (how == u"widget")
+            bar->setEnabled(false);
+        else
+            parent.setEnabled(false);
+        const QImage image = shot(*bar); // filled to column 30
+        QCOMPARE(pixelColour(image, 30, 0), grey(goldAt(16)));
+        QCOMPARE(pixelColour(image, 45, 1), gradientAt(rgb(246, 246, 246), grey(goldAt(2)), 1, 10));
+        QCOMPARE(pixelColour(image, 10, 11),
+                 gradientAt(rgb(143, 143, 143), grey(goldAt(14)), 1, 10));
+        bar->setEnabled(true);
+        parent.setEnabled(true);
+        QCOMPARE(pixelColour(shot(*bar), 30, 0), goldAt(16));
+        bar->setParent(nullptr);
     }
 
-    // The border covers columns 0 to W - 2 and rows 0 to H - 2, exactly the window region's
-    // edge; RoundedValue rounds both.
+    // The border covers columns 0 to W - 2 and rows 0 to H - 2; the last column and row, and
+    // the rounded corners, show what is under the bar.
     void borderPixels()
     {
         auto bar = makeBar(50, 20);
-        const QImage &image = bar->surface();
         const std::int32_t border = goldAt(16);
+        QImage image = shot(*bar);
         for (int y = 0; y <= 18; ++y) {
-            QCOMPARE(pixelColour(image, 0, y), border);
+            QVERIFY2(pixelColour(image, 0, y) == border, qPrintable(QString::number(y)));
             QCOMPARE(pixelColour(image, 48, y), border);
-            QVERIFY(pixelColour(image, 49, y) != border);
+            QCOMPARE(pixelColour(image, 49, y), clearColour);
         }
         for (int x = 0; x <= 48; ++x) {
             QCOMPARE(pixelColour(image, x, 0), border);
             QCOMPARE(pixelColour(image, x, 18), border);
+            QCOMPARE(pixelColour(image, x, 19), clearColour);
         }
-        QCOMPARE(bar->mask(), QRegion(0, 0, 49, 19));
-
         bar->setRoundedValue(8);
-        QVERIFY(pixelColour(image, 0, 0) != border);
+        image = shot(*bar);
+        QCOMPARE(pixelColour(image, 0, 0), clearColour);
         QCOMPARE(pixelColour(image, 25, 0), border);
-        QVERIFY(!bar->mask().contains(QPoint(0, 0)));
-        QVERIFY(bar->mask().contains(QPoint(25, 0)));
+        QCOMPARE(pixelColour(image, 0, 9), border);
     }
 
     // Each effect prints the same glyphs at its offsets: effect colour copies first, the fixed
@@ -278,26 +341,27 @@ private Q_SLOTS:
         auto bar = makeTextBar();
         bar->setBarEnabled(enabled);
         bar->setTextEffect(0);
-        const QImage base = bar->surface().copy();
+        const QImage base = shot(*bar);
         bar->setTextEffect(1);
-        const QList<QPoint> glyph = difference(bar->surface(), base);
+        const QList<QPoint> glyph = difference(shot(*bar), base);
         QVERIFY(glyph.size() > 20);
 
-        const std::int32_t colours[3] = {
-            enabled ? effectColour : progressbar::GreyColour(effectColour), rgb(128, 128, 128),
-            enabled ? textColour : progressbar::GreyColour(textColour)};
+        const std::int32_t colours[3] = {enabled ? effectColour : grey(effectColour),
+                                         rgb(128, 128, 128),
+                                         enabled ? textColour : grey(textColour)};
         QImage expected = base.copy();
         for (qsizetype p = 0; p < passes.size(); p += 3) {
-            const QRgb colour = platform::rgbFromColourValue(colours[passes[p]]);
             for (const QPoint &point : glyph)
-                expected.setPixel(point + QPoint(passes[p + 1], passes[p + 2]), colour);
+                expected.setPixel(point + QPoint(passes[p + 1], passes[p + 2]),
+                                  opaque(colours[passes[p]]));
         }
         bar->setTextEffect(effect);
-        QCOMPARE(difference(bar->surface(), expected), QList<QPoint>{});
+        QCOMPARE(difference(shot(*bar), expected), QList<QPoint>{});
     }
 
     // The text's top-left corner goes where the alignment's formula puts it, rounded half to
-    // even, using the measured text size.
+    // even, using the measured text size, then moved in where it would touch the border (the
+    // top row, and the origin that alignments outside 1 to 9 give).
     void textAlignment_data()
     {
         QTest::addColumn<int>("alignment");
@@ -309,35 +373,37 @@ private Q_SLOTS:
         QFETCH(int, alignment);
         auto bar = makeTextBar();
         bar->setTextEffect(0);
-        const QImage base = bar->surface().copy();
+        const QImage base = shot(*bar);
         bar->setTextEffect(1);
         bar->setTextAlignment(0);
-        const QList<QPoint> atOrigin = difference(bar->surface(), base);
+        const QList<QPoint> atOrigin = difference(shot(*bar), base); // drawn at (1, 1)
         bar->setTextAlignment(alignment);
 
-        const double w = 200, h = 60, tw = bar->TextWidth(bar->Text()),
-                     th = bar->TextHeight(bar->Text());
+        const QFontMetricsF metrics(bar->font());
+        const double w = 200, h = 60, tw = metrics.horizontalAdvance(bar->Text()),
+                     th = metrics.height();
         const int column = (alignment - 1) / 3, row = (alignment - 1) % 3;
-        QPoint shift;
+        QPointF place;
         if (alignment <= 9) {
-            shift.setX(int(std::nearbyint(column == 0   ? 1
-                                          : column == 1 ? w / 2 - tw / 2 - 1
-                                                        : w - tw - 3)));
-            shift.setY(int(std::nearbyint(row == 0   ? 0
-                                          : row == 1 ? h / 2 - th / 2 - 1
-                                                     : h - th - 1)));
+            place.setX(std::nearbyint(column == 0   ? 1
+                                      : column == 1 ? w / 2 - tw / 2 - 1
+                                                    : w - tw - 3));
+            place.setY(std::nearbyint(row == 0 ? 0 : row == 1 ? h / 2 - th / 2 - 1 : h - th - 1));
         }
+        // Inside the border: from 1 to the border's inner edge, 198 and 58.
+        const QPoint shift(int(std::clamp(place.x(), 1.0, 198 - tw)) - 1,
+                           int(std::clamp(place.y(), 1.0, 58 - th)) - 1);
         QList<QPoint> expected;
         for (const QPoint &p : atOrigin)
-            if (QRect(0, 0, 200, 60).contains(p + shift))
-                expected << p + shift;
+            expected << p + shift;
         std::sort(expected.begin(), expected.end(), [](QPoint a, QPoint b) {
             return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
         });
-        QCOMPARE(difference(bar->surface(), base), expected);
+        QCOMPARE(difference(shot(*bar), base), expected);
     }
 
-    // TextStyle 2 prints the percentage with the locale's separator; 1 prints Value.
+    // TextStyle 2 prints the percentage with the locale's separator; 1 prints Value; 4 the
+    // format, whose %p is the whole percentage.
     void textStyles_data()
     {
         QTest::addColumn<QJsonObject>("stored");
@@ -351,10 +417,11 @@ private Q_SLOTS:
         QTest::newRow("1 of two million")
             << QJsonObject{{u"Value"_s, 1}, {u"Max"_s, 2000000}, {u"TextStyle"_s, 2}} << u"en_US"_s
             << u"5E-05%"_s;
-        QTest::newRow("Max unreadable: % alone")
-            << QJsonObject{{u"Max"_s, u"x"_s}, {u"TextStyle"_s, 2}} << u"en_US"_s << u"%"_s;
         QTest::newRow("the value")
             << QJsonObject{{u"Value"_s, 42}, {u"TextStyle"_s, 1}} << u"en_US"_s << u"42"_s;
+        QTest::newRow("format, 2 of 3")
+            << QJsonObject{{u"Value"_s, 2}, {u"Max"_s, 3}, {u"TextStyle"_s, 4}} << u"en_US"_s
+            << u"67%"_s;
     }
     void textStyles()
     {
@@ -362,26 +429,31 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(QString, sameAsText);
         ProgressBar bar, reference;
+        QFont font(u"DejaVu Sans"_s);
+        font.setStyleStrategy(QFont::NoAntialias);
         for (ProgressBar *b : {&bar, &reference}) {
             b->setLocale(QLocale(locale));
-            b->setTextAntialiasing(false);
+            b->resize(295, 20);
         }
-        platform::JsonPropertyBag bag(stored);
+        stored.insert(u"TextFont"_s, QJsonObject{{u"Name"_s, u"DejaVu Sans"_s}, {u"Size"_s, 9}});
+        JsonPropertyBag bag(stored);
         m_container.restore(bar, bag);
         QJsonObject asText = stored;
         asText.insert(u"TextStyle"_s, 3);
         asText.insert(u"Text"_s, sameAsText);
-        platform::JsonPropertyBag textBag(asText);
+        JsonPropertyBag textBag(asText);
         m_container.restore(reference, textBag);
-        QCOMPARE(bar.surface(), reference.surface());
+        QCOMPARE(bar.displayedText(), sameAsText);
+        QCOMPARE(shot(bar), shot(reference));
         reference.setText(sameAsText + u'0');
-        QVERIFY(bar.surface() != reference.surface());
+        QVERIFY(shot(bar) != shot(reference));
     }
 
-    // At ratio R the bar is drawn on a surface of ceil(W * R) x ceil(H * R) pixels with the
-    // same arithmetic on that size: the fill ends at the scaled width times Value / Max rounded
+    // At ratio R the bar is drawn on ceil(W * R) x ceil(H * R) device pixels with the same
+    // arithmetic on that size: the fill ends at the scaled width times Value / Max rounded
     // half to even (at 2, 590 * 50 % = 295, not the 296 of a doubled 1x picture), the halves
-    // split at the scaled height / 2 rounded, and the border is R rounded pixels wide.
+    // split at the scaled height / 2 rounded, and the border is R rounded pixels wide, its
+    // outer edge one border width in from the right and bottom.
     void scaledGeometry_data()
     {
         QTest::addColumn<double>("ratio");
@@ -405,12 +477,11 @@ private Q_SLOTS:
         QFETCH(int, split);
         QFETCH(int, border);
         auto bar = makeBar(width, 20);
-        bar->setFixedPixelRatio(ratio);
         bar->setValue(50);
-        const QImage &image = bar->surface();
+        const QImage image = shot(*bar, ratio);
         QCOMPARE(image.size(), surface);
         const int h = surface.height();
-        for (int y = border; y < h - 1 - border; ++y) {
+        for (int y = border; y < h - 2 * border; ++y) {
             const bool upper = y < split;
             const int k = upper ? y : y - split;
             const int d = upper ? split : h - split;
@@ -420,54 +491,66 @@ private Q_SLOTS:
             QCOMPARE(pixelColour(image, filled, y), upper ? gradientAt(goldAt(0), goldAt(2), k, d)
                                                           : gradientAt(goldAt(4), goldAt(6), k, d));
         }
-        // The border: `border` columns at each side, then the last column is outside it.
-        const int right = surface.width() - 2;
+        // The border: `border` columns at each side, then `border` columns outside it.
+        const int right = surface.width() - border - 1;
         for (int i = 0; i < border; ++i) {
             QCOMPARE(pixelColour(image, i, h / 2), goldAt(16));
             QCOMPARE(pixelColour(image, right - i, h / 2), goldAt(16));
+            QCOMPARE(pixelColour(image, right + 1 + i, h / 2), clearColour);
             QCOMPARE(pixelColour(image, filled, i), goldAt(16));
         }
         QVERIFY(pixelColour(image, border, h / 2) != goldAt(16));
         QVERIFY(pixelColour(image, right - border, h / 2) != goldAt(16));
     }
 
-    // At a fractional ratio every surface pixel inside the rounded window is painted by a
-    // gradient or the border: no row or column is left at the clear colour between the halves,
-    // between fill and background, or at the edges; and the window region lets every one of
-    // them through.
-    void noSeams_data()
+    // At every ratio, with rounded corners: every device pixel well inside the border is a
+    // gradient's (no seam between halves, fill and background), every pixel outside the
+    // border's outer edge is untouched (no fringe), and the corners are antialiased, some
+    // pixels of each blending the border into what is under the bar.
+    void cornersAndEdges_data()
     {
         QTest::addColumn<double>("ratio");
         QTest::addColumn<int>("orientation");
+        QTest::newRow("1 horizontal") << 1.0 << 1;
+        QTest::newRow("1.25 horizontal") << 1.25 << 1;
         QTest::newRow("1.5 horizontal") << 1.5 << 1;
         QTest::newRow("1.5 vertical") << 1.5 << 2;
-        QTest::newRow("1.25 horizontal") << 1.25 << 1;
         QTest::newRow("1.75 vertical") << 1.75 << 2;
+        QTest::newRow("2 horizontal") << 2.0 << 1;
+        QTest::newRow("2 vertical") << 2.0 << 2;
     }
-    void noSeams()
+    void cornersAndEdges()
     {
         QFETCH(double, ratio);
         QFETCH(int, orientation);
         auto bar = makeBar(orientation == 1 ? 151 : 23, orientation == 1 ? 21 : 97);
-        bar->setFixedPixelRatio(ratio);
-        bar->setRoundedValue(7);
+        bar->setRoundedValue(8);
         bar->setOrientations(orientation);
         bar->setValue(37);
-        const QImage &image = bar->surface();
-        const QRegion inside = platform::gdi::CreateRoundRectRgn(
-            0, 0, image.width(), image.height(), int(std::nearbyint(7 * ratio)),
-            int(std::nearbyint(7 * ratio)));
-        QVERIFY(!inside.isEmpty());
-        const QRegion window = bar->mask();
-        for (const QRect &rect : inside) {
-            for (int y = rect.top(); y <= rect.bottom(); ++y) {
-                for (int x = rect.left(); x <= rect.right(); ++x) {
-                    QVERIFY2(pixelColour(image, x, y) != clearColour,
-                             qPrintable(u"seam at %1, %2"_s.arg(x).arg(y)));
-                    QVERIFY(window.contains(QPoint(int(x / ratio), int(y / ratio))));
-                }
+        const QImage image = shot(*bar, ratio);
+        const int stroke = std::max(1, int(std::nearbyint(ratio)));
+        const QRectF outer(0, 0, image.width() - stroke, image.height() - stroke);
+        const double radius = 8 * ratio / 2;
+        QPainterPath outerShape;
+        outerShape.addRoundedRect(outer, radius, radius);
+        QPainterPath innerShape;
+        innerShape.addRoundedRect(outer.adjusted(stroke + 1, stroke + 1, -stroke - 1, -stroke - 1),
+                                  radius - stroke - 1, radius - stroke - 1);
+        int blended = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRectF pixel(x, y, 1, 1);
+                const std::int32_t colour = pixelColour(image, x, y);
+                if (!outerShape.intersects(pixel))
+                    QVERIFY2(colour == clearColour,
+                             qPrintable(u"fringe at %1, %2"_s.arg(x).arg(y)));
+                else if (innerShape.contains(pixel))
+                    QVERIFY2(colour != clearColour, qPrintable(u"seam at %1, %2"_s.arg(x).arg(y)));
+                else if (colour != clearColour && colour != goldAt(16) && x < radius && y < radius)
+                    ++blended;
             }
         }
+        QVERIFY2(blended >= 2, qPrintable(QString::number(blended)));
     }
 
     // At ratio 2 the text is drawn with the font at twice the pixels, not a 1x picture doubled:
@@ -477,11 +560,10 @@ private Q_SLOTS:
     {
         auto measure = [this](double ratio, QImage *picture) {
             auto bar = makeTextBar();
-            bar->setFixedPixelRatio(ratio);
             bar->setTextEffect(0);
-            const QImage base = bar->surface().copy();
+            const QImage base = shot(*bar, ratio);
             bar->setTextEffect(1);
-            *picture = bar->surface().copy();
+            *picture = shot(*bar, ratio);
             return difference(*picture, base);
         };
         QImage once, twice;
@@ -513,77 +595,49 @@ private Q_SLOTS:
         QVERIFY2(growth > 1.8 && growth < 2.2, qPrintable(QString::number(growth)));
     }
 
-    // Nothing the border draws at ratio 2 is cut off by the window region, whose pixels are
-    // widget pixels: the region is every widget pixel that the scaled shape touches.
-    void regionCoversScaledBorder()
+    // A vertical bar too narrow for its text turns the text to read bottom to top, inside the
+    // border; a text that fits across is drawn across.
+    void verticalTextFits()
     {
-        auto bar = makeBar(120, 24);
-        bar->setFixedPixelRatio(2.0);
-        bar->setRoundedValue(9);
-        const QImage &image = bar->surface();
-        const QRegion window = bar->mask();
-        int borderPixels = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (pixelColour(image, x, y) == goldAt(16)) {
-                    ++borderPixels;
-                    QVERIFY(window.contains(QPoint(x / 2, y / 2)));
-                }
-            }
-        }
-        QVERIFY(borderPixels > 2 * (2 * 238 + 2 * 46) - 200);
-        QVERIFY(!window.contains(QPoint(0, 0)));
+        auto bar = makeBar(24, 200);
+        bar->setOrientations(2);
+        bar->setTextStyle(3);
+        bar->setTextEffect(1);
+        QFont font(u"DejaVu Sans"_s);
+        font.setPointSize(9);
+        font.setStyleStrategy(QFont::NoAntialias);
+        bar->setTextFont(font);
+        bar->setText(u"Downloading"_s);
+        const auto textRows = [&](const QImage &image) {
+            QRect box;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (pixelColour(image, x, y) == 0)
+                        box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        const QRect turned = textRows(shot(*bar));
+        QVERIFY(turned.isValid());
+        QVERIFY2(turned.height() > turned.width(),
+                 qPrintable(u"%1 x %2"_s.arg(turned.width()).arg(turned.height())));
+        QVERIFY(QRect(1, 1, 21, 197).contains(turned));
+        bar->setText(u"5"_s);
+        const QRect across = textRows(shot(*bar));
+        QVERIFY2(across.height() >= across.width(),
+                 qPrintable(u"%1 x %2"_s.arg(across.width()).arg(across.height())));
+        QVERIFY(across.height() < 20);
     }
 
-    // A change of ratio (a move to another screen, or a fixed ratio) resizes the surface and
-    // redraws once at the new resolution; going back gives the ratio-1 picture again.
-    void ratioChangeRedraws()
+    // A corner ellipse larger than the bar, even one that no 32-bit length can scale, is the
+    // bar's own size: the bar draws, with its fill.
+    void hugeCornerIsClamped()
     {
-        auto bar = makeBar(80, 20);
-        bar->setValue(40);
-        const QImage once = bar->surface().copy();
-        const auto redraws = bar->redrawCount();
-        bar->setFixedPixelRatio(2.0);
-        QCOMPARE(bar->redrawCount(), redraws + 1);
-        QCOMPARE(bar->surface().size(), QSize(160, 40));
-        QCOMPARE(pixelColour(bar->surface(), 63, 5), gradientAt(goldAt(8), goldAt(10), 5, 20));
-        QCOMPARE(pixelColour(bar->surface(), 64, 5), gradientAt(goldAt(0), goldAt(2), 5, 20));
-        bar->setFixedPixelRatio(2.0);
-        QCOMPARE(bar->redrawCount(), redraws + 1);
-        bar->setFixedPixelRatio(0); // back to the widget's own ratio, 1 here
-        QCOMPARE(bar->redrawCount(), redraws + 2);
-        QCOMPARE(bar->surface(), once);
-    }
-
-    // A redraw step that fails is skipped, the rest of the redraw still happens, and each
-    // failing step is reported once through "qelvo.progressbar", however often it fails.
-    void failedStepsReportedOnce()
-    {
-        static QStringList messages;
-        messages.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
-                if (type == QtWarningMsg && qstrcmp(context.category, "qelvo.progressbar") == 0)
-                    messages << message;
-            });
         auto bar = makeBar(100, 20);
-        bar->setObjectName(u"Failing"_s);
-        bar->setFixedPixelRatio(1.5);
-        // A corner this large cannot be scaled into 32 bits: shape and border steps fail.
         bar->setRoundedValue(std::numeric_limits<std::int32_t>::max());
         bar->setValue(60);
-        bar->setValue(70);
-        qInstallMessageHandler(previous);
-
-        QCOMPARE(messages.size(), 2);
-        QVERIFY(messages[0].contains(u"Failing"_s));
-        QVERIFY(messages[0].contains(u"\"window shape\""_s));
-        QVERIFY(messages[1].contains(u"\"border\""_s));
-        // The fill (70 % of 150) is drawn all the same, and no border was.
-        const QImage &image = bar->surface();
-        QCOMPARE(pixelColour(image, 104, 5), gradientAt(goldAt(8), goldAt(10), 5, 15));
-        QCOMPARE(pixelColour(image, 105, 5), gradientAt(goldAt(0), goldAt(2), 5, 15));
-        QCOMPARE(pixelColour(image, 50, 0), goldAt(8));
+        const QImage image = shot(*bar, 1.5);
+        QCOMPARE(pixelColour(image, 50, 15), gradientAt(goldAt(12), goldAt(14), 0, 15));
+        QCOMPARE(pixelColour(image, 0, 0), clearColour);
     }
 
 private:

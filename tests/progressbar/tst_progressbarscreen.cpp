@@ -1,24 +1,21 @@
-// Runs under a real device pixel ratio: CTest starts it with QT_SCALE_FACTOR 2 and 1.5.
-#include "progressbar/progressbar.h"
-
-#include "platform/control/container.h"
+// Runs under a real device pixel ratio: CTest starts it with QT_SCALE_FACTOR 2, 1.5 and 1.25.
+#include "qelvo/progressbar/progressbar.h"
 
 #include <QTest>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-using platform::Container;
-using progressbar::ProgressBar;
+using qelvo::ProgressBar;
 
 class TestProgressBarScreen final : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The surface follows the widget's device pixel ratio without being told, and painting
-    // puts each surface pixel on one device pixel: what the screen shows inside the window
-    // region is the surface itself, with no resampling, gap or seam.
+    // On the screen the bar draws at the screen's ratio, each device pixel its own: the border
+    // is whole device pixels, what lies outside it (the corners, the last line at the right and
+    // bottom) is the parent's background with no fringe, and the inside is all the bar's.
     void paintsAtTheScreensRatio()
     {
         const double expected = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
@@ -26,33 +23,43 @@ private Q_SLOTS:
             QSKIP("needs QT_SCALE_FACTOR above 1");
         QWidget window;
         window.resize(340, 60);
-        Container container;
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, Qt::magenta);
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
         auto *bar = new ProgressBar(&window);
-        bar->move(8, 8);
-        container.initNew(*bar);
+        bar->setGeometry(8, 8, 295, 20);
         bar->setValue(37);
+        bar->setTextStyle(ProgressBar::TextStyle::NoText);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-
         const double ratio = bar->devicePixelRatio();
         QCOMPARE(ratio, expected);
-        QCOMPARE(bar->surfaceRatio(), ratio);
-        const QImage &surface = bar->surface();
-        QCOMPARE(surface.size(), QSize(int(std::ceil(295 * ratio)), int(std::ceil(20 * ratio))));
 
-        const QImage shown = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRegion windowRegion = bar->mask();
-        int compared = 0;
-        for (int y = 0; y < std::min(shown.height(), surface.height()); ++y) {
-            for (int x = 0; x < std::min(shown.width(), surface.width()); ++x) {
-                if (!windowRegion.contains(QPoint(int(x / ratio), int(y / ratio))))
-                    continue;
-                QVERIFY2(shown.pixel(x, y) == surface.pixel(x, y),
-                         qPrintable(u"differs at %1, %2"_s.arg(x).arg(y)));
-                ++compared;
-            }
+        const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int left = int(std::ceil(8 * ratio));
+        const int top = int(std::ceil(8 * ratio));
+        const int stroke = std::max(1, int(std::nearbyint(ratio)));
+        const int width = int(std::ceil(295 * ratio - 1e-6)) - stroke;
+        const int height = int(std::ceil(20 * ratio - 1e-6)) - stroke;
+        const QRgb border = qRgb(0xCC, 0xA8, 0x3E);
+        const QRgb background = QColor(Qt::magenta).rgb();
+        // The border's straight parts are solid, one border width thick.
+        for (int i = 0; i < stroke; ++i) {
+            QCOMPARE(shown.pixel(left + width / 2, top + i), border);
+            QCOMPARE(shown.pixel(left + width / 2, top + height - 1 - i), border);
         }
-        QVERIFY(compared > surface.width() * surface.height() * 9 / 10);
+        // Just outside it at the right and bottom: the parent.
+        for (int y = top + height; y < top + int(20 * ratio) - 1; ++y)
+            QCOMPARE(shown.pixel(left + width / 2, y), background);
+        for (int x = left + width; x < left + int(295 * ratio) - 1; ++x)
+            QCOMPARE(shown.pixel(x, top + height / 2), background);
+        // A rounded corner: the very corner pixel is the parent's (the rasteriser's curve may
+        // lend it a trace of coverage, a step or two of 255); the ones inside are drawn.
+        const QRgb corner = shown.pixel(left, top);
+        QVERIFY2(qRed(corner) >= 252 && qGreen(corner) <= 3 && qBlue(corner) >= 252,
+                 qPrintable(QColor(corner).name()));
+        QVERIFY(shown.pixel(left + width / 2, top + height / 2) != background);
     }
 };
 

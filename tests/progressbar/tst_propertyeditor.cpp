@@ -1,8 +1,6 @@
-#include "progressbar/editor/propertyeditor.h"
+#include "qelvo/progressbar/editor/propertyeditor.h"
 
-#include "platform/control/container.h"
-#include "progressbar/progressbar.h"
-#include "progressbar/propertytable.h"
+#include "qelvo/progressbar/progressbar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,81 +10,79 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using progressbar::ProgressBar;
-using progressbar::PropertyEditor;
+using qelvo::ProgressBar;
+using qelvo::PropertyEditor;
 
 class TestPropertyEditor final : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        m_bar = std::make_unique<ProgressBar>();
-        m_container.initNew(*m_bar);
-    }
+    void init() { m_bar = std::make_unique<ProgressBar>(); }
     void cleanup() { m_bar.reset(); }
 
-    // Each kind of property gets its own editor, and every editor carries its help text.
-    void editorsFollowTheTable()
+    // Each type of property gets its own kind of editor, in the order of the interface.
+    void editorsFollowTheTypes_data()
     {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("editorClass");
+        QTest::newRow("maximum") << u"maximum"_s << u"QSpinBox"_s;
+        QTest::newRow("theme") << u"theme"_s << u"QComboBox"_s;
+        QTest::newRow("orientation") << u"orientation"_s << u"QComboBox"_s;
+        QTest::newRow("alignment") << u"alignment"_s << u"QComboBox"_s;
+        QTest::newRow("textColor") << u"textColor"_s << u"QPushButton"_s;
+        QTest::newRow("text") << u"text"_s << u"QLineEdit"_s;
+        QTest::newRow("enabled") << u"enabled"_s << u"QCheckBox"_s;
+        QTest::newRow("font") << u"font"_s << u"QPushButton"_s;
+    }
+    void editorsFollowTheTypes()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, editorClass);
         PropertyEditor editor(*m_bar);
-        for (const progressbar::PropertyInfo &info : progressbar::propertyTable()) {
-            QWidget *row = editor.findChild<QWidget *>(QString::fromLatin1(info.name));
-            QVERIFY2(row, info.name);
-            QCOMPARE(row->toolTip(), QString::fromUtf16(info.help));
-            using K = progressbar::PropertyKind;
-            switch (info.kind) {
-            case K::Number:
-                QVERIFY(qobject_cast<QSpinBox *>(row));
-                QCOMPARE(qobject_cast<QSpinBox *>(row)->minimum(), info.minimum);
-                break;
-            case K::Choice:
-                QVERIFY(qobject_cast<QComboBox *>(row));
-                break;
-            case K::Colour:
-            case K::Font:
-                QVERIFY(qobject_cast<QPushButton *>(row));
-                break;
-            case K::Text:
-                QVERIFY(qobject_cast<QLineEdit *>(row));
-                break;
-            case K::Switch:
-                QVERIFY(qobject_cast<QCheckBox *>(row));
-                break;
-            }
-        }
-        auto *theme = editor.findChild<QComboBox *>(u"Theme"_s);
-        QCOMPARE(theme->count(), 10);
-        QCOMPARE(theme->currentText(), u"1 gold"_s);
-        QCOMPARE(theme->itemText(9), u"10 custom"_s);
-        QCOMPARE(editor.findChild<QPushButton *>(u"TextEffectColor"_s)->text(), u"#ffffff"_s);
+        QWidget *row = editor.findChild<QWidget *>(property);
+        QVERIFY(row);
+        QCOMPARE(QString::fromLatin1(row->metaObject()->className()), editorClass);
     }
 
-    // Choosing a named value sets the bar; a value set from code shows at once, one outside
-    // the names as an item of its own that goes away when a named value returns.
+    // A new bar's values are shown by name: the gold theme, a centred text, white effects.
+    void showsTheBar()
+    {
+        PropertyEditor editor(*m_bar);
+        QCOMPARE(editor.findChild<QComboBox *>(u"theme"_s)->currentText(), u"Gold"_s);
+        QCOMPARE(editor.findChild<QComboBox *>(u"alignment"_s)->currentText(), u"middle centre"_s);
+        QCOMPARE(editor.findChild<QPushButton *>(u"effectColor"_s)->text(), u"#ffffff"_s);
+        QCOMPARE(editor.findChild<QSpinBox *>(u"minimum"_s)->minimum(), 0);
+        QCOMPARE(editor.findChild<QSpinBox *>(u"maximum"_s)->minimum(), 1);
+        // The saved state's help texts as tool tips; orientation has none.
+        QCOMPARE(editor.findChild<QWidget *>(u"value"_s)->toolTip(), u"Progressbar Value."_s);
+        QCOMPARE(editor.findChild<QWidget *>(u"customBackgroundColor"_s)->toolTip(),
+                 u"Progressbar Style Custome Color 2."_s);
+        QCOMPARE(editor.findChild<QWidget *>(u"orientation"_s)->toolTip(), QString());
+    }
+
+    // Choosing a name sets the bar; a value set from code shows at once.
     void choicesEditAndFollowTheBar()
     {
         PropertyEditor editor(*m_bar);
-        auto *effect = editor.findChild<QComboBox *>(u"TextEffect"_s);
-        QTest::keyClick(effect, Qt::Key_Up); // from 5 shadow to 4 outline
-        QCOMPARE(m_bar->TextEffect(), 4);
-
-        m_bar->setTextEffect(9);
-        QCOMPARE(effect->count(), 6);
-        QCOMPARE(effect->currentText(), u"9"_s);
-        m_bar->setTextEffect(2);
-        QCOMPARE(effect->count(), 5);
-        QCOMPARE(effect->currentText(), u"2 raised"_s);
+        auto *effect = editor.findChild<QComboBox *>(u"textEffect"_s);
+        QTest::keyClick(effect, Qt::Key_Up); // from Shadow to Outline
+        QCOMPARE(m_bar->textEffect(), ProgressBar::TextEffect::Outline);
+        m_bar->setTextEffect(ProgressBar::TextEffect::Raised);
+        QCOMPARE(effect->currentText(), u"Raised"_s);
+        auto *alignment = editor.findChild<QComboBox *>(u"alignment"_s);
+        alignment->setCurrentIndex(0);
+        Q_EMIT alignment->activated(0);
+        QCOMPARE(m_bar->alignment(), Qt::AlignLeft | Qt::AlignTop);
     }
 
     // A number outside the range the setter allows shows what the bar made of it.
     void numbersShowTheClampedValue()
     {
         PropertyEditor editor(*m_bar);
-        auto *value = editor.findChild<QSpinBox *>(u"Value"_s);
+        auto *value = editor.findChild<QSpinBox *>(u"value"_s);
         value->setValue(250);
-        QCOMPARE(m_bar->Value(), 100);
+        QCOMPARE(m_bar->value(), 100);
         QCOMPARE(value->value(), 100);
     }
 
@@ -97,15 +93,14 @@ private Q_SLOTS:
         PropertyEditor editor(*m_bar, [&](const QString &name, const QVariant &value) {
             applied << name + u'=' + value.toString();
         });
-        auto *enabled = editor.findChild<QCheckBox *>(u"Enabled"_s);
+        auto *enabled = editor.findChild<QCheckBox *>(u"enabled"_s);
         enabled->click();
-        QCOMPARE(applied, QStringList{u"Enabled=false"_s});
-        QVERIFY(m_bar->Enabled());
+        QCOMPARE(applied, QStringList{u"enabled=false"_s});
+        QVERIFY(m_bar->isEnabled());
         QVERIFY(enabled->isChecked()); // shows the bar's value, which did not change
     }
 
 private:
-    platform::Container m_container;
     std::unique_ptr<ProgressBar> m_bar;
 };
 

@@ -1,6 +1,5 @@
-#include "platform/control/container.h"
-#include "platform/control/jsonpropertybag.h"
-#include "platform/control/usercontrol.h"
+#include "qelvo/progressbar/control/container.h"
+#include "qelvo/progressbar/control/jsonpropertybag.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,9 +9,9 @@
 #include <limits>
 
 using namespace Qt::StringLiterals;
-using namespace platform;
+using namespace qelvo::progressbar::control;
 
-Q_DECLARE_METATYPE(platform::PropertyValue)
+Q_DECLARE_METATYPE(qelvo::progressbar::control::PropertyValue)
 
 class TestUserControl final : public QObject
 {
@@ -24,22 +23,22 @@ private Q_SLOTS:
     {
         const JsonPropertyBag bag;
         auto font = std::make_shared<StdFont>(u"Serif"_s, 10);
-        QCOMPARE(toFont(bag.read(u"TextFont"_s, font)).value().get(), font.get());
-        QCOMPARE(toInt32(bag.read(u"Max"_s, 100)), std::optional<std::int32_t>(100));
+        QCOMPARE(toFont(bag.read(u"TextFont"_s, font).value()).value().get(), font.get());
+        QCOMPARE(toInt32(bag.read(u"Max"_s, 100).value()), std::optional<std::int32_t>(100));
     }
 
     // A value equal to its default is left out, also replacing an earlier stored value.
     void writeOmitsDefault()
     {
         JsonPropertyBag bag;
-        bag.write(u"Max"_s, 7, 100);
+        QVERIFY(bag.write(u"Max"_s, 7, 100));
         QCOMPARE(bag.object().value(u"Max"_s).toInt(), 7);
-        bag.write(u"Max"_s, 100, 100);
+        QVERIFY(bag.write(u"Max"_s, 100, 100));
         QVERIFY(!bag.object().contains(u"Max"_s));
-        bag.write(u"TextFont"_s, std::make_shared<StdFont>(u"Serif"_s, 10),
-                  std::make_shared<StdFont>(u"Serif"_s, 10));
+        QVERIFY(bag.write(u"TextFont"_s, std::make_shared<StdFont>(u"Serif"_s, 10),
+                          std::make_shared<StdFont>(u"Serif"_s, 10)));
         QVERIFY(!bag.object().contains(u"TextFont"_s));
-        bag.write(u"Text"_s, QString(), QString());
+        QVERIFY(bag.write(u"Text"_s, QString(), QString()));
         QVERIFY(bag.object().isEmpty());
     }
 
@@ -51,28 +50,37 @@ private Q_SLOTS:
         auto font = std::make_shared<StdFont>(u"Sans"_s, 12.5);
         font->setUnderline(true);
         font->setStrikethrough(true);
-        bag.write(u"TextFont"_s, font, FontRef{});
-        bag.write(u"Text"_s, u"文字"_s, QString());
-        bag.write(u"Enabled"_s, false, true);
-        bag.saveFile(path);
-        const JsonPropertyBag loaded = JsonPropertyBag::loadFile(path);
-        QCOMPARE(*toFont(loaded.read(u"TextFont"_s, FontRef{})).value(), *font);
-        QCOMPARE(toString(loaded.read(u"Text"_s, QString())).value(), u"文字"_s);
-        QCOMPARE(toBool(loaded.read(u"Enabled"_s, true)).value(), false);
+        QVERIFY(bag.write(u"TextFont"_s, font, FontRef{}));
+        QVERIFY(bag.write(u"Text"_s, u"文字"_s, QString()));
+        QVERIFY(bag.write(u"Enabled"_s, false, true));
+        QVERIFY(bag.saveFile(path));
+        const JsonPropertyBag loaded = JsonPropertyBag::loadFile(path).value();
+        QCOMPARE(*toFont(loaded.read(u"TextFont"_s, FontRef{}).value()).value(), *font);
+        QCOMPARE(toString(loaded.read(u"Text"_s, QString()).value()).value(), u"文字"_s);
+        QCOMPARE(toBool(loaded.read(u"Enabled"_s, true).value()).value(), false);
     }
 
+    // A file that cannot be read, or holds no JSON object, gives no bag and says why; a stored
+    // value the bag cannot read fails that read only.
     void loadFailures()
     {
         QTemporaryDir dir;
-        QVERIFY_THROWS_EXCEPTION(PropertyBagError,
-                                 JsonPropertyBag::loadFile(dir.filePath(u"missing.json"_s)));
+        QString error;
+        QVERIFY(!JsonPropertyBag::loadFile(dir.filePath(u"missing.json"_s), &error));
+        QVERIFY2(error.startsWith(u"cannot open "_s), qPrintable(error));
         QFile file(dir.filePath(u"array.json"_s));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[1, 2]");
         file.close();
-        QVERIFY_THROWS_EXCEPTION(PropertyBagError, JsonPropertyBag::loadFile(file.fileName()));
+        QVERIFY(!JsonPropertyBag::loadFile(file.fileName(), &error));
+        QCOMPARE(error, u"the file does not hold a JSON object"_s);
+        QVERIFY(!JsonPropertyBag().saveFile(dir.filePath(u"no/such/folder/state.json"_s), &error));
+        QVERIFY2(error.startsWith(u"cannot write "_s), qPrintable(error));
         const JsonPropertyBag bag(QJsonObject{{u"Bad"_s, QJsonArray{1}}});
-        QVERIFY_THROWS_EXCEPTION(PropertyBagError, (void)bag.read(u"Bad"_s, 0));
+        QVERIFY(!bag.read(u"Bad"_s, 0));
+        const JsonPropertyBag fontWithoutSize(
+            QJsonObject{{u"TextFont"_s, QJsonObject{{u"Name"_s, u"Serif"_s}}}});
+        QVERIFY(!fontWithoutSize.read(u"TextFont"_s, FontRef{}));
     }
 
     void conversions_data()
@@ -87,11 +95,9 @@ private Q_SLOTS:
         QTest::newRow("int from text fails") << PropertyValue(u"5"_s) << u"int"_s << u"none"_s;
         QTest::newRow("int from bool fails") << PropertyValue(true) << u"int"_s << u"none"_s;
         QTest::newRow("bool from number") << PropertyValue(-1) << u"bool"_s << u"true"_s;
-        QTest::newRow("bool from text fails") << PropertyValue(u"true"_s) << u"bool"_s
-                                              << u"none"_s;
+        QTest::newRow("bool from text fails") << PropertyValue(u"true"_s) << u"bool"_s << u"none"_s;
         QTest::newRow("string from number fails") << PropertyValue(1) << u"string"_s << u"none"_s;
-        QTest::newRow("font from null fails") << PropertyValue(FontRef{}) << u"font"_s
-                                              << u"none"_s;
+        QTest::newRow("font from null fails") << PropertyValue(FontRef{}) << u"font"_s << u"none"_s;
     }
     void conversions()
     {
@@ -111,53 +117,6 @@ private Q_SLOTS:
             result = u"font"_s;
         }
         QTEST(result, "expected");
-    }
-
-    // Print leaves the text position at the left edge, one line below what it printed.
-    void printAdvancesALine()
-    {
-        UserControl control;
-        control.resize(100, 60);
-        control.setFontObject(std::make_shared<StdFont>(u"DejaVu Sans"_s, 10));
-        control.Cls();
-        control.setCurrentX(12);
-        control.setCurrentY(3);
-        control.setForeColor(0x0000FF); // red
-        control.Print(u"Ab"_s);
-        QCOMPARE(control.CurrentX(), 0.0);
-        QCOMPARE(control.CurrentY(), 3 + control.TextHeight(u"Ab"_s));
-        QCOMPARE(control.TextHeight(u"A\nb"_s), 2 * control.TextHeight(u"A"_s));
-        int red = 0;
-        for (int y = 0; y < 60; ++y)
-            for (int x = 0; x < 100; ++x)
-                if (control.surface().pixel(x, y) == qRgb(255, 0, 0)) {
-                    QVERIFY(x >= 12 && y >= 3);
-                    ++red;
-                }
-        QVERIFY(red > 0);
-    }
-
-    // Cls clears to the container's background and resets the text position; a resize keeps
-    // the picture at the top left.
-    void clsAndResize()
-    {
-        Container container;
-        container.setBackColor(0x00336699);
-        UserControl control;
-        control.setContainer(&container);
-        control.resize(20, 10);
-        control.Cls();
-        control.setCurrentX(5);
-        QCOMPARE(control.surface().pixel(19, 9), qRgb(0x99, 0x66, 0x33));
-        control.resize(30, 15);
-        control.hDC().surface()->setPixel(0, 0, qRgb(1, 2, 3));
-        QCOMPARE(control.surface().size(), QSize(30, 15));
-        QCOMPARE(control.surface().pixel(29, 14), qRgb(0x99, 0x66, 0x33));
-        control.resize(10, 5);
-        QCOMPARE(control.hDC().surface()->pixel(0, 0), qRgb(1, 2, 3));
-        control.Cls();
-        QCOMPARE(control.CurrentX(), 0.0);
-        QCOMPARE(control.surface().pixel(0, 0), qRgb(0x99, 0x66, 0x33));
     }
 
     // The ambient font is a fresh object each time: a control changing it cannot change the

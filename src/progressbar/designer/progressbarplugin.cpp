@@ -2,12 +2,10 @@
 
 #include "progressbartaskmenu.h"
 
-#include "platform/control/container.h"
 #include "progressbar/progressbar.h"
-#include "progressbar/propertytable.h"
+#include "qelvo/progressbar/progressbar.h"
 
 #include <QIcon>
-#include <QMetaProperty>
 #include <QPainter>
 #include <QPixmap>
 #include <QtDesigner/QDesignerFormEditorInterface>
@@ -15,31 +13,11 @@
 
 using namespace Qt::StringLiterals;
 
-namespace progressbar::designer {
-namespace {
+namespace qelvo::designer {
 
-// One <property> element of a form, for the value types the bar's properties have.
-QString propertyXml(const char *name, const QVariant &value)
-{
-    QString element;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        element = u"<bool>%1</bool>"_s.arg(value.toBool() ? u"true"_s : u"false"_s);
-        break;
-    case QMetaType::QString:
-        element = u"<string>%1</string>"_s.arg(value.toString().toHtmlEscaped());
-        break;
-    default:
-        element = u"<number>%1</number>"_s.arg(value.toInt());
-        break;
-    }
-    return u"  <property name=\"%1\">%2</property>\n"_s.arg(QLatin1StringView(name), element);
-}
-
-} // namespace
-
-ProgressBarPlugin::ProgressBarPlugin(QObject *parent)
+ProgressBarPlugin::ProgressBarPlugin(Kind kind, QObject *parent)
     : QObject(parent)
+    , m_kind(kind)
 {
 }
 
@@ -47,30 +25,33 @@ ProgressBarPlugin::~ProgressBarPlugin() = default;
 
 QString ProgressBarPlugin::name() const
 {
-    return u"progressbar::ProgressBar"_s;
+    return m_kind == Kind::Typed ? u"qelvo::ProgressBar"_s : u"progressbar::ProgressBar"_s;
 }
 
 QString ProgressBarPlugin::group() const
 {
-    return u"Qelvo"_s;
+    return m_kind == Kind::Typed ? u"Qelvo"_s : u"Qelvo (compatibility)"_s;
 }
 
 QString ProgressBarPlugin::toolTip() const
 {
-    return u"Self-drawn progress bar with themes, gradients and text effects"_s;
+    return m_kind == Kind::Typed
+               ? u"Self-drawn progress bar with themes, gradients and text effects"_s
+               : u"The progress bar under the property names of forms written before"_s;
 }
 
 QString ProgressBarPlugin::whatsThis() const
 {
-    return u"A progress bar that draws itself: ten themes of two-half gradients, horizontal or "
-           u"vertical, rounded corners, and the value, the percentage or a text at one of nine "
-           u"positions with one of five effects. Right-click it and choose \"Edit Progress "
-           u"Bar...\" to set its properties with colour pickers and named choices."_s;
+    return u"A progress bar that draws itself: ten themes of two-half gradients or the palette's "
+           u"colours, horizontal or vertical, rounded corners, and the value, the percentage, a "
+           u"format or a text at one of nine places with one of five effects. Right-click it and "
+           u"choose \"Edit Progress Bar...\" to set its properties in one form."_s;
 }
 
 QString ProgressBarPlugin::includeFile() const
 {
-    return u"progressbar/progressbar.h"_s;
+    return m_kind == Kind::Typed ? u"qelvo/progressbar/progressbar.h"_s
+                                 : u"progressbar/progressbar.h"_s;
 }
 
 QIcon ProgressBarPlugin::icon() const
@@ -78,15 +59,12 @@ QIcon ProgressBarPlugin::icon() const
     // A small picture of the bar itself, drawn by the bar.
     ProgressBar bar;
     bar.resize(22, 10);
-    platform::Container container;
-    container.initNew(bar);
-    bar.setTextStyle(0);
-    bar.setRoundedValue(4);
+    bar.setTextStyle(ProgressBar::TextStyle::NoText);
+    bar.setCornerSize(4);
     bar.setValue(60);
     QPixmap pixmap(22, 22);
     pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.drawImage(QPoint(0, 6), bar.surface());
+    bar.render(&pixmap, QPoint(0, 6), QRegion(), QWidget::DrawChildren);
     return QIcon(pixmap);
 }
 
@@ -97,9 +75,9 @@ bool ProgressBarPlugin::isContainer() const
 
 QWidget *ProgressBarPlugin::createWidget(QWidget *parent)
 {
-    auto *bar = new ProgressBar(parent);
-    auto *container = new platform::Container(bar);
-    container->initNew(*bar);
+    ProgressBar *bar =
+        m_kind == Kind::Typed ? new ProgressBar(parent) : new ::progressbar::ProgressBar(parent);
+    bar->resize(bar->sizeHint());
     return bar;
 }
 
@@ -112,33 +90,41 @@ void ProgressBarPlugin::initialize(QDesignerFormEditorInterface *core)
 {
     if (m_initialized)
         return;
+    // Both classes share one task menu factory; the first to be initialised registers it.
     QExtensionManager *manager = core->extensionManager();
-    manager->registerExtensions(new ProgressBarTaskMenuFactory(manager),
-                                Q_TYPEID(QDesignerTaskMenuExtension));
+    if (!manager->property("qelvoProgressBarTaskMenu").toBool()) {
+        manager->registerExtensions(new ProgressBarTaskMenuFactory(manager),
+                                    Q_TYPEID(QDesignerTaskMenuExtension));
+        manager->setProperty("qelvoProgressBarTaskMenu", true);
+    }
     m_initialized = true;
 }
 
 QString ProgressBarPlugin::domXml() const
 {
-    // The values a new bar has, in the order a form applies them (the declaration order, Max
-    // before Value). The font stays the form's.
     ProgressBar bar;
-    platform::Container container;
-    container.initNew(bar);
-    QString xml = u"<ui language=\"c++\" displayname=\"ProgressBar\">\n"
-                  u" <widget class=\"progressbar::ProgressBar\" name=\"progressBar\">\n"
-                  u"  <property name=\"geometry\"><rect><x>0</x><y>0</y><width>%1</width>"
-                  u"<height>%2</height></rect></property>\n"_s.arg(bar.sizeHint().width())
-                      .arg(bar.sizeHint().height());
-    const QMetaObject &meta = ProgressBar::staticMetaObject;
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        const PropertyInfo *info = findProperty(QLatin1StringView(property.name()));
-        if (info && info->kind != PropertyKind::Font)
-            xml += propertyXml(property.name(), property.read(&bar));
-    }
-    xml += u" </widget>\n</ui>\n"_s;
-    return xml;
+    const QSize size = bar.sizeHint();
+    return u"<ui language=\"c++\" displayname=\"ProgressBar\">\n"
+           u" <widget class=\"%1\" name=\"progressBar\">\n"
+           u"  <property name=\"geometry\"><rect><x>0</x><y>0</y><width>%2</width>"
+           u"<height>%3</height></rect></property>\n"
+           u" </widget>\n</ui>\n"_s.arg(name())
+               .arg(size.width())
+               .arg(size.height());
 }
 
-} // namespace progressbar::designer
+ProgressBarPlugins::ProgressBarPlugins(QObject *parent)
+    : QObject(parent)
+    , m_widgets{new ProgressBarPlugin(ProgressBarPlugin::Kind::Typed, this),
+                new ProgressBarPlugin(ProgressBarPlugin::Kind::Compatibility, this)}
+{
+}
+
+ProgressBarPlugins::~ProgressBarPlugins() = default;
+
+QList<QDesignerCustomWidgetInterface *> ProgressBarPlugins::customWidgets() const
+{
+    return m_widgets;
+}
+
+} // namespace qelvo::designer

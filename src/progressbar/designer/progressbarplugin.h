@@ -1,23 +1,25 @@
 #pragma once
 
 #include <QObject>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
-namespace progressbar::designer {
+namespace qelvo::designer {
 
-// Offers ProgressBar to Qt Designer (and to QUiLoader) in the "Qelvo" group. A bar made here is
-// set up as new by a container of its own (InitProperties), so that it shows at once, and the
-// form's XML carries its default size and property values, so that code generated from a form
-// sets them too.
+// One class of bar offered to Qt Designer and QUiLoader: qelvo::ProgressBar in the "Qelvo"
+// group, or the compatibility class progressbar::ProgressBar that forms written before the
+// typed names use. A bar made here is ready as made with `new`; the form's XML carries only its
+// default size.
 class ProgressBarPlugin final : public QObject, public QDesignerCustomWidgetInterface
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ProgressBarPlugin)
-    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetInterface")
     Q_INTERFACES(QDesignerCustomWidgetInterface)
 
 public:
-    explicit ProgressBarPlugin(QObject *parent = nullptr);
+    enum class Kind { Typed, Compatibility };
+
+    ProgressBarPlugin(Kind kind, QObject *parent);
     ~ProgressBarPlugin() override;
 
     QString name() const override;
@@ -33,7 +35,27 @@ public:
     QString domXml() const override;
 
 private:
+    Kind m_kind;
     bool m_initialized = false;
 };
 
-} // namespace progressbar::designer
+// What the plugin library offers: both classes. Loading it links the one shared progress bar
+// library the application links too, so a bar from QUiLoader is the application's class.
+class ProgressBarPlugins final : public QObject, public QDesignerCustomWidgetCollectionInterface
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProgressBarPlugins)
+    Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")
+    Q_INTERFACES(QDesignerCustomWidgetCollectionInterface)
+
+public:
+    explicit ProgressBarPlugins(QObject *parent = nullptr);
+    ~ProgressBarPlugins() override;
+
+    QList<QDesignerCustomWidgetInterface *> customWidgets() const override;
+
+private:
+    QList<QDesignerCustomWidgetInterface *> m_widgets;
+};
+
+} // namespace qelvo::designer

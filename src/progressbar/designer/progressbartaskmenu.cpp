@@ -1,7 +1,7 @@
 #include "progressbartaskmenu.h"
 
-#include "progressbar/editor/propertyeditor.h"
-#include "progressbar/progressbar.h"
+#include "qelvo/progressbar/editor/propertyeditor.h"
+#include "qelvo/progressbar/progressbar.h"
 
 #include <QAction>
 #include <QDialog>
@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace progressbar::designer {
+namespace qelvo::designer {
 
 ProgressBarTaskMenu::ProgressBarTaskMenu(ProgressBar *bar, QObject *parent)
     : QObject(parent)
@@ -90,4 +90,4 @@ QObject *ProgressBarTaskMenuFactory::createExtension(QObject *object, const QStr
     return nullptr;
 }
 
-} // namespace progressbar::designer
+} // namespace qelvo::designer

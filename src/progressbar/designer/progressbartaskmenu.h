@@ -8,11 +8,11 @@
 class QAction;
 class QDialog;
 
-namespace progressbar {
+namespace qelvo {
 class ProgressBar;
 }
 
-namespace progressbar::designer {
+namespace qelvo::designer {
 
 // The "Edit Progress Bar..." entry of a bar's context menu in Qt Designer (also what a double
 // click does): a window-modal dialog with the property form, whose edits go through the form
@@ -51,4 +51,4 @@ protected:
     QObject *createExtension(QObject *object, const QString &iid, QObject *parent) const override;
 };
 
-} // namespace progressbar::designer
+} // namespace qelvo::designer

@@ -1,7 +1,7 @@
-#include "progressbar/editor/propertyeditor.h"
+#include "qelvo/progressbar/editor/propertyeditor.h"
 
 #include "progressbar/progressbar.h"
-#include "progressbar/propertytable.h"
+#include "qelvo/progressbar/progressbar.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -9,56 +9,95 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QMetaMethod>
-#include <QMetaProperty>
+#include <QMetaEnum>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include <limits>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
-namespace progressbar {
+namespace qelvo {
 namespace {
 
-QColor toQColor(int colourValue)
+constexpr int intMax = std::numeric_limits<int>::max();
+
+// The ranges the bar keeps its numbers in (the setters move anything else into them).
+std::pair<int, int> rangeOf(const QString &name)
 {
-    return QColor(colourValue & 0xFF, (colourValue >> 8) & 0xFF, (colourValue >> 16) & 0xFF);
+    if (name == u"maximum")
+        return {1, intMax};
+    if (name == u"minimum")
+        return {0, intMax - 1};
+    if (name == u"cornerSize")
+        return {0, 1000};
+    return {0, intMax};
 }
 
-int toColourValue(const QColor &colour)
+struct AlignmentChoice
 {
-    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
+    Qt::Alignment alignment;
+    const char16_t *name;
+};
+
+constexpr AlignmentChoice alignments[] = {
+    {Qt::AlignLeft | Qt::AlignTop, u"top left"},
+    {Qt::AlignLeft | Qt::AlignVCenter, u"middle left"},
+    {Qt::AlignLeft | Qt::AlignBottom, u"bottom left"},
+    {Qt::AlignHCenter | Qt::AlignTop, u"top centre"},
+    {Qt::AlignCenter, u"middle centre"},
+    {Qt::AlignHCenter | Qt::AlignBottom, u"bottom centre"},
+    {Qt::AlignRight | Qt::AlignTop, u"top right"},
+    {Qt::AlignRight | Qt::AlignVCenter, u"middle right"},
+    {Qt::AlignRight | Qt::AlignBottom, u"bottom right"},
+};
+
+// The help text property browsers have always shown, under the saved state's name of each
+// typed property.
+QString helpText(const QString &name)
+{
+    static const QHash<QString, const char *> savedNames = {
+        {u"maximum"_s, "Max"},
+        {u"minimum"_s, "Min"},
+        {u"value"_s, "Value"},
+        {u"cornerSize"_s, "RoundedValue"},
+        {u"enabled"_s, "Enabled"},
+        {u"theme"_s, "Theme"},
+        {u"textStyle"_s, "TextStyle"},
+        {u"alignment"_s, "TextAlignment"},
+        {u"text"_s, "Text"},
+        {u"effectColor"_s, "TextEffectColor"},
+        {u"textEffect"_s, "TextEffect"},
+        {u"textColor"_s, "TextForeColor"},
+        {u"font"_s, "TextFont"},
+        {u"customFillColor"_s, "PBSCustomeColor1"},
+        {u"customBackgroundColor"_s, "PBSCustomeColor2"},
+    };
+    const char *saved = savedNames.value(name);
+    return saved ? ::progressbar::ProgressBar::propertyDescription(saved) : QString();
 }
 
-void showColour(QPushButton *button, int colourValue)
+void showColour(QPushButton *button, const QColor &colour)
 {
-    const QColor colour = toQColor(colourValue);
     button->setText(colour.name(QColor::HexRgb));
     button->setStyleSheet(u"background-color: %1; color: %2"_s.arg(
         colour.name(), colour.lightness() > 128 ? u"black"_s : u"white"_s));
 }
 
-QString choiceLabel(std::int32_t value, const QString &name)
-{
-    return name.isEmpty() ? QString::number(value) : u"%1 %2"_s.arg(value).arg(name);
-}
-
-// The drop-down offers the named values; a stored value outside them gets an item of its own
-// at the end, so that the form never shows a value the bar does not have.
-void showChoice(QComboBox *combo, const PropertyInfo &info, int value)
-{
-    const qsizetype named = static_cast<qsizetype>(info.choices.size());
-    while (combo->count() > named)
-        combo->removeItem(combo->count() - 1);
-    int index = combo->findData(value);
-    if (index < 0) {
-        combo->addItem(choiceLabel(value, {}), value);
-        index = combo->count() - 1;
-    }
-    combo->setCurrentIndex(index);
-}
-
 } // namespace
+
+QList<QMetaProperty> PropertyEditor::editedProperties()
+{
+    QList<QMetaProperty> properties;
+    const QMetaObject &meta = ProgressBar::staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        properties << meta.property(i);
+    properties << meta.property(meta.indexOfProperty("enabled"))
+               << meta.property(meta.indexOfProperty("font"));
+    return properties;
+}
 
 PropertyEditor::PropertyEditor(ProgressBar &bar, Apply apply, QWidget *parent)
     : QWidget(parent)
@@ -66,73 +105,86 @@ PropertyEditor::PropertyEditor(ProgressBar &bar, Apply apply, QWidget *parent)
     , m_apply(std::move(apply))
 {
     auto *form = new QFormLayout(this);
-    const QMetaObject *meta = m_bar.metaObject();
     const QMetaMethod refreshSlot =
         metaObject()->method(metaObject()->indexOfSlot("refreshFromSignal()"));
-    for (const PropertyInfo &info : propertyTable()) {
-        const QString name = QString::fromLatin1(info.name);
-        QWidget *editor = makeEditor(info);
+    for (const QMetaProperty &property : editedProperties()) {
+        const QString name = QString::fromLatin1(property.name());
+        QWidget *editor = makeEditor(property);
         editor->setObjectName(name);
-        editor->setToolTip(QString::fromUtf16(info.help));
+        editor->setToolTip(helpText(name));
         form->addRow(name, editor);
         m_editors.insert(name, editor);
-        const QMetaProperty property = meta->property(meta->indexOfProperty(info.name));
-        connect(&m_bar, property.notifySignal(), this, refreshSlot);
+        if (property.hasNotifySignal())
+            connect(&m_bar, property.notifySignal(), this, refreshSlot);
     }
     refresh();
 }
 
 PropertyEditor::~PropertyEditor() = default;
 
-QWidget *PropertyEditor::makeEditor(const PropertyInfo &info)
+QWidget *PropertyEditor::makeEditor(const QMetaProperty &property)
 {
-    const QString name = QString::fromLatin1(info.name);
-    switch (info.kind) {
-    case PropertyKind::Switch: {
+    const QString name = QString::fromLatin1(property.name());
+    if (property.isFlagType()) {
+        auto *combo = new QComboBox(this);
+        for (const AlignmentChoice &choice : alignments)
+            combo->addItem(QString::fromUtf16(choice.name), int(choice.alignment));
+        connect(combo, &QComboBox::activated, this, [this, name, combo](int index) {
+            edit(name, QVariant::fromValue(Qt::Alignment(combo->itemData(index).toInt())));
+        });
+        return combo;
+    }
+    if (property.isEnumType()) {
+        auto *combo = new QComboBox(this);
+        const QMetaEnum enumeration = property.enumerator();
+        for (int i = 0; i < enumeration.keyCount(); ++i)
+            combo->addItem(QString::fromLatin1(enumeration.key(i)), enumeration.value(i));
+        const QMetaType type = property.metaType();
+        connect(combo, &QComboBox::activated, this, [this, name, combo, type](int index) {
+            QVariant value = combo->itemData(index);
+            value.convert(type);
+            edit(name, value);
+        });
+        return combo;
+    }
+    switch (property.metaType().id()) {
+    case QMetaType::Bool: {
         auto *check = new QCheckBox(this);
         connect(check, &QCheckBox::toggled, this, [this, name](bool on) { edit(name, on); });
         return check;
     }
-    case PropertyKind::Text: {
+    case QMetaType::QString: {
         auto *line = new QLineEdit(this);
         connect(line, &QLineEdit::textEdited, this,
                 [this, name](const QString &text) { edit(name, text); });
         return line;
     }
-    case PropertyKind::Font: {
+    case QMetaType::QFont: {
         auto *button = new QPushButton(this);
         connect(button, &QPushButton::clicked, this, [this, name] {
             bool ok = false;
-            const QFont font = QFontDialog::getFont(&ok, m_bar.textFontAsQFont(), this);
+            const QFont font = QFontDialog::getFont(&ok, m_bar.font(), this);
             if (ok)
                 edit(name, font);
         });
         return button;
     }
-    case PropertyKind::Colour: {
+    case QMetaType::QColor: {
         auto *button = new QPushButton(this);
         connect(button, &QPushButton::clicked, this, [this, name] {
             const QColor colour = QColorDialog::getColor(
-                toQColor(m_bar.property(name.toLatin1().constData()).toInt()), this);
+                m_bar.property(name.toLatin1().constData()).value<QColor>(), this);
             if (colour.isValid())
-                edit(name, toColourValue(colour));
+                edit(name, colour);
         });
         return button;
     }
-    case PropertyKind::Choice: {
-        auto *combo = new QComboBox(this);
-        for (const PropertyChoice &choice : info.choices)
-            combo->addItem(choiceLabel(choice.value, QString::fromUtf16(choice.name)),
-                           choice.value);
-        connect(combo, &QComboBox::activated, this,
-                [this, name, combo](int index) { edit(name, combo->itemData(index).toInt()); });
-        return combo;
-    }
-    case PropertyKind::Number:
+    default:
         break;
     }
     auto *spin = new QSpinBox(this);
-    spin->setRange(info.minimum, info.maximum);
+    const auto [low, high] = rangeOf(name);
+    spin->setRange(low, high);
     spin->setKeyboardTracking(false);
     connect(spin, &QSpinBox::valueChanged, this, [this, name](int value) { edit(name, value); });
     return spin;
@@ -150,47 +202,41 @@ void PropertyEditor::edit(const QString &propertyName, const QVariant &value)
 
 void PropertyEditor::refreshFromSignal()
 {
-    const QMetaObject *meta = m_bar.metaObject();
     const int signal = senderSignalIndex();
-    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-        if (meta->property(i).notifySignalIndex() == signal)
-            refresh(QString::fromLatin1(meta->property(i).name()));
+    for (const QMetaProperty &property : editedProperties()) {
+        if (property.hasNotifySignal() && property.notifySignalIndex() == signal)
+            refresh(QString::fromLatin1(property.name()));
     }
 }
 
 void PropertyEditor::refresh(const QString &propertyName)
 {
-    for (const PropertyInfo &info : propertyTable()) {
-        const QString name = QString::fromLatin1(info.name);
+    for (const QMetaProperty &property : editedProperties()) {
+        const QString name = QString::fromLatin1(property.name());
         if (!propertyName.isEmpty() && name != propertyName)
             continue;
-        const QVariant value = m_bar.property(info.name);
+        const QVariant value = property.read(&m_bar);
         QWidget *editor = m_editors.value(name);
         const QSignalBlocker blocker(editor);
-        switch (info.kind) {
-        case PropertyKind::Switch:
-            static_cast<QCheckBox *>(editor)->setChecked(value.toBool());
-            break;
-        case PropertyKind::Text:
-            static_cast<QLineEdit *>(editor)->setText(value.toString());
-            break;
-        case PropertyKind::Font: {
-            const QFont font = value.value<QFont>();
-            static_cast<QPushButton *>(editor)->setText(
-                u"%1, %2 pt"_s.arg(font.family()).arg(font.pointSizeF()));
-            break;
-        }
-        case PropertyKind::Colour:
-            showColour(static_cast<QPushButton *>(editor), value.toInt());
-            break;
-        case PropertyKind::Choice:
-            showChoice(static_cast<QComboBox *>(editor), info, value.toInt());
-            break;
-        case PropertyKind::Number:
-            static_cast<QSpinBox *>(editor)->setValue(value.toInt());
-            break;
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const int shown =
+                property.isFlagType() ? int(value.value<Qt::Alignment>()) : value.toInt();
+            combo->setCurrentIndex(combo->findData(shown));
+        } else if (auto *check = qobject_cast<QCheckBox *>(editor)) {
+            check->setChecked(value.toBool());
+        } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            line->setText(value.toString());
+        } else if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
+            spin->setValue(value.toInt());
+        } else if (auto *button = qobject_cast<QPushButton *>(editor)) {
+            if (property.metaType().id() == QMetaType::QColor) {
+                showColour(button, value.value<QColor>());
+            } else {
+                const QFont font = value.value<QFont>();
+                button->setText(u"%1, %2 pt"_s.arg(font.family()).arg(font.pointSizeF()));
+            }
         }
     }
 }
 
-} // namespace progressbar
+} // namespace qelvo

@@ -2,10 +2,10 @@
 
 #include "showcase.h"
 
-#include "platform/control/container.h"
-#include "platform/control/jsonpropertybag.h"
-#include "progressbar/editor/propertyeditor.h"
-#include "progressbar/progressbar.h"
+#include "qelvo/progressbar/control/container.h"
+#include "qelvo/progressbar/control/jsonpropertybag.h"
+#include "qelvo/progressbar/editor/propertyeditor.h"
+#include "qelvo/progressbar/progressbar.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -23,18 +23,16 @@ namespace gallery {
 
 GalleryWindow::GalleryWindow(QWidget *parent)
     : QMainWindow(parent)
-    , m_container(std::make_unique<platform::Container>())
+    , m_container(std::make_unique<qelvo::progressbar::control::Container>())
 {
     setWindowTitle(u"Progress bar gallery"_s);
-    m_container->setBackColor(
-        platform::colourValueFromRgb(palette().color(QPalette::Window).rgb()));
     m_timer = new QTimer(this);
     m_timer->setInterval(40);
     connect(m_timer, &QTimer::timeout, this, &GalleryWindow::stepAnimation);
 
     m_tabs = new QTabWidget(this);
-    m_tabs->addTab(makeThemesPage(*m_container), u"Themes"_s);
-    m_tabs->addTab(makeTextPage(*m_container), u"Text"_s);
+    m_tabs->addTab(makeThemesPage(), u"Themes"_s);
+    m_tabs->addTab(makeTextPage(), u"Text"_s);
     m_tabs->addTab(makeLivePage(), u"Live"_s);
     setCentralWidget(m_tabs);
 }
@@ -47,10 +45,9 @@ QWidget *GalleryWindow::makeLivePage()
     auto *layout = new QHBoxLayout(page);
 
     auto *left = new QVBoxLayout;
-    m_liveBar = new progressbar::ProgressBar(page);
+    m_liveBar = new qelvo::ProgressBar(page);
     m_liveBar->setObjectName(u"LiveBar"_s);
-    m_liveBar->setFixedSize(360, 28);
-    m_container->initNew(*m_liveBar);
+    m_liveBar->setTextStyle(qelvo::ProgressBar::TextStyle::Format);
     left->addWidget(m_liveBar);
 
     m_animate = new QCheckBox(u"Animate the value"_s, page);
@@ -83,7 +80,7 @@ QWidget *GalleryWindow::makeLivePage()
     left->addStretch(1);
     layout->addLayout(left);
 
-    m_editor = new progressbar::PropertyEditor(*m_liveBar);
+    m_editor = new qelvo::PropertyEditor(*m_liveBar);
     auto *scroll = new QScrollArea(page);
     scroll->setWidget(m_editor);
     scroll->setWidgetResizable(true);
@@ -104,32 +101,32 @@ void GalleryWindow::setAnimated(bool on)
 
 void GalleryWindow::stepAnimation()
 {
-    const int next =
-        m_liveBar->Value() >= m_liveBar->Max() ? m_liveBar->Min() : m_liveBar->Value() + 1;
-    m_liveBar->setValue(next);
+    if (m_liveBar->value() >= m_liveBar->maximum())
+        m_liveBar->reset();
+    else
+        m_liveBar->setValue(m_liveBar->value() + 1);
 }
 
 void GalleryWindow::saveState(const QString &path)
 {
-    try {
-        platform::JsonPropertyBag bag;
-        m_container->save(*m_liveBar, bag);
-        bag.saveFile(path);
+    qelvo::progressbar::control::JsonPropertyBag bag;
+    QString error;
+    if (m_container->save(*m_liveBar, bag, &error) && bag.saveFile(path, &error))
         m_status->setText(u"Saved to "_s + path);
-    } catch (const std::exception &error) {
-        m_status->setText(u"Not saved: "_s + QString::fromStdString(error.what()));
-    }
+    else
+        m_status->setText(u"Not saved: "_s + error);
 }
 
 void GalleryWindow::loadState(const QString &path)
 {
-    try {
-        platform::JsonPropertyBag bag = platform::JsonPropertyBag::loadFile(path);
-        m_container->restore(*m_liveBar, bag);
-        m_status->setText(u"Loaded from "_s + path);
-    } catch (const std::exception &error) {
-        m_status->setText(u"Not loaded: "_s + QString::fromStdString(error.what()));
+    QString error;
+    auto bag = qelvo::progressbar::control::JsonPropertyBag::loadFile(path, &error);
+    if (!bag) {
+        m_status->setText(u"Not loaded: "_s + error);
+        return;
     }
+    m_container->restore(*m_liveBar, *bag);
+    m_status->setText(u"Loaded from "_s + path);
 }
 
 } // namespace gallery

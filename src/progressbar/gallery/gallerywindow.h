@@ -7,13 +7,13 @@ class QLabel;
 class QTabWidget;
 class QTimer;
 
-namespace platform {
-class Container;
-}
-namespace progressbar {
+namespace qelvo {
 class ProgressBar;
 class PropertyEditor;
-} // namespace progressbar
+namespace progressbar::control {
+class Container;
+}
+} // namespace qelvo
 
 namespace gallery {
 
@@ -30,8 +30,9 @@ public:
     ~GalleryWindow() override;
 
     QTabWidget *tabs() const { return m_tabs; }
-    progressbar::ProgressBar *liveBar() const { return m_liveBar; }
-    // Starts or stops the value animation (one step every 40 ms, wrapping from Max to Min).
+    qelvo::ProgressBar *liveBar() const { return m_liveBar; }
+    // Starts or stops the value animation (one step every 40 ms, wrapping from the maximum to
+    // the minimum).
     void setAnimated(bool on);
 
     // Save or load the live bar's state; failures are shown in the status line.
@@ -42,10 +43,11 @@ private:
     QWidget *makeLivePage();
     void stepAnimation();
 
-    std::unique_ptr<platform::Container> m_container;
+    // Sites the live bar for saving and loading its state as a property bag.
+    std::unique_ptr<qelvo::progressbar::control::Container> m_container;
     QTabWidget *m_tabs = nullptr;
-    progressbar::ProgressBar *m_liveBar = nullptr;
-    progressbar::PropertyEditor *m_editor = nullptr;
+    qelvo::ProgressBar *m_liveBar = nullptr;
+    qelvo::PropertyEditor *m_editor = nullptr;
     QCheckBox *m_animate = nullptr;
     QLabel *m_status = nullptr;
     QTimer *m_timer = nullptr;

@@ -4,7 +4,7 @@
 // R times the pixels.
 #include "gallerywindow.h"
 
-#include "progressbar/progressbar.h"
+#include "qelvo/progressbar/progressbar.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -2,16 +2,12 @@
 
 class QWidget;
 
-namespace platform {
-class Container;
-}
-
 namespace gallery {
 
-// Pages of ready-made bars, each bar set up as new by `container` and then configured.
-// The ten themes in both orientations, enabled and disabled.
-QWidget *makeThemesPage(platform::Container &container);
-// The five text effects and the nine text alignments.
-QWidget *makeTextPage(platform::Container &container);
+// Pages of ready-made bars, each made with `new` and configured through the typed API.
+// The themes (the palette's too) in both orientations, enabled and disabled.
+QWidget *makeThemesPage();
+// The five text effects, the nine alignments and the text styles.
+QWidget *makeTextPage();
 
 } // namespace gallery
