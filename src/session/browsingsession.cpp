@@ -2,6 +2,8 @@
 
 #include "pagefetch.h"
 #include "prefetcher.h"
+#include "session/recordfilter.h"
+#include "session/searchhistorymodel.h"
 
 #include "catalogue/downloadlinkmodel.h"
 #include "catalogue/pagebuttons.h"
@@ -14,18 +16,18 @@ namespace session {
 
 namespace {
 
-FailureReason reasonOf(platform::Transfer::Outcome outcome)
+FailureReason reasonOf(net::Transfer::Outcome outcome)
 {
     switch (outcome) {
-    case platform::Transfer::Outcome::HttpError:
+    case net::Transfer::Outcome::HttpError:
         return FailureReason::HttpStatus;
-    case platform::Transfer::Outcome::TimedOut:
+    case net::Transfer::Outcome::TimedOut:
         return FailureReason::TimedOut;
-    case platform::Transfer::Outcome::TooLarge:
+    case net::Transfer::Outcome::TooLarge:
         return FailureReason::TooLarge;
-    case platform::Transfer::Outcome::Ok:
-    case platform::Transfer::Outcome::NotModified:
-    case platform::Transfer::Outcome::ConnectionFailed:
+    case net::Transfer::Outcome::Ok:
+    case net::Transfer::Outcome::NotModified:
+    case net::Transfer::Outcome::ConnectionFailed:
         break;
     }
     return FailureReason::Unreachable;
@@ -33,17 +35,17 @@ FailureReason reasonOf(platform::Transfer::Outcome outcome)
 
 // Failures that say nothing about the page, only that the service is not there to answer:
 // a kept copy is better than nothing then. A 4xx or a bad answer is the service's word.
-bool serviceOutOfReach(const platform::Transfer::Result &fetched)
+bool serviceOutOfReach(const net::Transfer::Result &fetched)
 {
     switch (fetched.outcome) {
-    case platform::Transfer::Outcome::ConnectionFailed:
-    case platform::Transfer::Outcome::TimedOut:
+    case net::Transfer::Outcome::ConnectionFailed:
+    case net::Transfer::Outcome::TimedOut:
         return true;
-    case platform::Transfer::Outcome::HttpError:
+    case net::Transfer::Outcome::HttpError:
         return fetched.httpStatus >= 500 && fetched.httpStatus <= 599;
-    case platform::Transfer::Outcome::Ok:
-    case platform::Transfer::Outcome::NotModified:
-    case platform::Transfer::Outcome::TooLarge:
+    case net::Transfer::Outcome::Ok:
+    case net::Transfer::Outcome::NotModified:
+    case net::Transfer::Outcome::TooLarge:
         break;
     }
     return false;
@@ -66,9 +68,11 @@ struct BrowsingSession::PendingLoad
 BrowsingSession::BrowsingSession(catalogue::Endpoint endpoint, QObject *parent)
     : QObject(parent)
     , m_endpoint(std::move(endpoint))
-    , m_transfer(new platform::Transfer(this))
+    , m_transfer(new net::Transfer(this))
     , m_records(new catalogue::RecordModel(this))
     , m_links(new catalogue::DownloadLinkModel(this))
+    , m_filter(new RecordFilter(m_records, this))
+    , m_history(new SearchHistoryModel(this))
     , m_prefetcher(std::make_unique<Prefetcher>(*m_transfer, m_cache, this))
 {
     m_fetchAheadTimer.setSingleShot(true);
@@ -98,7 +102,13 @@ void BrowsingSession::start()
 
 void BrowsingSession::search(const QString &text, catalogue::SearchField field)
 {
+    m_history->add({text, field});
     load({Listing::search(text, field), 1, PageUse::Search});
+}
+
+void BrowsingSession::browseCategory(const QString &searchText)
+{
+    load({Listing::search(searchText, catalogue::SearchField::Category), 1, PageUse::Search});
 }
 
 void BrowsingSession::nextPage()
@@ -189,19 +199,18 @@ void BrowsingSession::load(const PageRequest &request, Asking asking)
     std::unique_ptr<PageFetch> fetch = m_prefetcher->take(address);
     if (!fetch)
         fetch = std::make_unique<PageFetch>(*m_transfer, m_cache, address, this);
-    fetch->setReceiver(this,
-                       [this](const platform::Transfer::Result &fetched) { finishLoad(fetched); });
+    fetch->setReceiver(this, [this](const net::Transfer::Result &fetched) { finishLoad(fetched); });
     m_pending = std::make_unique<PendingLoad>(PendingLoad{std::move(fetch), request});
     if (!wasLoading)
         Q_EMIT loadingChanged(true);
     setStatus(LoadStatus::loading());
 }
 
-void BrowsingSession::finishLoad(const platform::Transfer::Result &fetched)
+void BrowsingSession::finishLoad(const net::Transfer::Result &fetched)
 {
     const std::unique_ptr<PendingLoad> finished = takePending();
     const QString &address = finished->fetch->address();
-    if (fetched.outcome == platform::Transfer::Outcome::NotModified) {
+    if (fetched.outcome == net::Transfer::Outcome::NotModified) {
         keepAnswer(m_cache, address, fetched);
         if (std::optional<catalogue::ResultPage> page = cachedPage(address)) {
             show(finished->request, std::move(*page), {});
@@ -212,7 +221,7 @@ void BrowsingSession::finishLoad(const platform::Transfer::Result &fetched)
         load(finished->request);
         return;
     }
-    if (fetched.outcome != platform::Transfer::Outcome::Ok) {
+    if (fetched.outcome != net::Transfer::Outcome::Ok) {
         const FailureReason reason = reasonOf(fetched.outcome);
         const int httpStatus = reason == FailureReason::HttpStatus ? fetched.httpStatus : 0;
         if (serviceOutOfReach(fetched)) {

@@ -1,10 +1,11 @@
 #include "app/mainwindow.h"
-#include "platform/elidedlabel.h"
-#include "platform/listview.h"
-#include "platform/skin.h"
-#include "platform/web/webengine.h"
+#include "catalogue/recordmodel.h"
 #include "session/browsingsession.h"
 #include "support/httpfixture.h"
+#include "webpanel/webengine.h"
+#include "widgets/elidedlabel.h"
+#include "widgets/listview.h"
+#include "widgets/skin.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -107,8 +108,9 @@ class TestMain final : public QObject
 
     QTemporaryDir m_bin;
     std::unique_ptr<HttpFixture> server;
+    std::unique_ptr<session::BrowsingSession> browsing;
     std::unique_ptr<app::Main> window;
-    platform::ListView *list = nullptr;    // ListView
+    widgets::ListView *list = nullptr;     // ListView
     QListView *labels = nullptr;           // List1
     QLineEdit *searchText = nullptr;       // Text1
     QComboBox *field = nullptr;            // xuanze
@@ -130,7 +132,7 @@ class TestMain final : public QObject
     // Runs `action`, which starts a load, and waits for the load to end by itself.
     [[nodiscard]] bool andWait(const std::function<void()> &action) const
     {
-        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
+        QSignalSpy finished(browsing.get(), &session::BrowsingSession::loadFinished);
         action();
         return finished.wait(10'000) && finished.size() == 1;
     }
@@ -138,11 +140,12 @@ class TestMain final : public QObject
     // Makes the window and finds its named controls; false when one is missing.
     [[nodiscard]] bool makeWindow(const app::Settings &s)
     {
-        window = std::make_unique<app::Main>(s);
+        browsing = std::make_unique<session::BrowsingSession>(catalogue::Endpoint::at(s.BaseUrl));
+        window = std::make_unique<app::Main>(s, *browsing);
         // These tests count the requests the window's controls send; the fetches ahead of the
         // user send their own and are tested with the session (tst_pagecaching).
-        window->session().setPrefetching(false);
-        list = window->findChild<platform::ListView *>(u"ListView"_s);
+        browsing->setPrefetching(false);
+        list = window->findChild<widgets::ListView *>(u"ListView"_s);
         labels = window->findChild<QListView *>(u"List1"_s);
         searchText = window->findChild<QLineEdit *>(u"Text1"_s);
         field = window->findChild<QComboBox *>(u"xuanze"_s);
@@ -213,7 +216,7 @@ class TestMain final : public QObject
     {
         QStringList addresses;
         for (int i = 0; i < labels->model()->rowCount(); ++i)
-            addresses.append(window->session().linkAddress(i));
+            addresses.append(browsing->linkAddress(i));
         return addresses;
     }
     static bool busyCursorShown()
@@ -241,6 +244,7 @@ private Q_SLOTS:
     void cleanup()
     {
         window.reset();
+        browsing.reset();
         server.reset();
         // Reset here, so that a failed check in a skin test cannot restyle the tests after it.
         qApp->setStyleSheet(QString());
@@ -436,19 +440,19 @@ private Q_SLOTS:
         for (const QString &storage : {u"List2"_s, u"List3"_s, u"HaunCun_Text"_s})
             QVERIFY2(!window->findChild<QWidget *>(storage), qPrintable(storage));
 
-        const QStringList headers{u"分类"_s, u"标题"_s, u"备注"_s, u"更新时间"_s, u"id"_s};
-        QCOMPARE(rows()->columnCount(), 5);
-        for (int c = 0; c < 5; ++c)
+        // The record id is no column: what a person reads is.
+        const QStringList headers{u"分类"_s, u"标题"_s, u"备注"_s, u"更新时间"_s};
+        QCOMPARE(rows()->columnCount(), 4);
+        for (int c = 0; c < 4; ++c)
             QCOMPARE(rows()->headerData(c, Qt::Horizontal).toString(), headers[c]);
         QCOMPARE(list->columnWidth(0), 105);
         QCOMPARE(list->columnWidth(3), 140);
-        QVERIFY(list->isColumnHidden(4));
         QCOMPARE(list->header()->sortIndicatorSection(), -1);
 
         QCOMPARE(status(), u"Qelvo共有 4 个资源"_s);
         QCOMPARE(rows()->rowCount(), 2);
         QCOMPARE(cell(1, 1), u"p1  b"_s);
-        QCOMPARE(cell(1, 4), u"2"_s);
+        QCOMPARE(rows()->index(1, 0).data(catalogue::RecordModel::IdRole).toString(), u"2"_s);
         QVERIFY(linkLabels().isEmpty());
         QVERIFY(!previousEnabled());
         QVERIFY(nextEnabled());
@@ -512,12 +516,12 @@ private Q_SLOTS:
         QVERIFY(showActive());
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
-        QVERIFY(!window->session().isLoading());
+        QVERIFY(!browsing->isLoading());
         QVERIFY(andWait([&] { QTest::keyClick(list, Qt::Key_Right, Qt::AltModifier); }));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2"));
         QVERIFY(!nextEnabled());
         QTest::keyClick(searchText, Qt::Key_Right, Qt::AltModifier);
-        QVERIFY(!window->session().isLoading());
+        QVERIFY(!browsing->isLoading());
 
         server->setHandler([](const QByteArray &) { return HttpFixture::Response::error(404); });
         QVERIFY(andWait([&] { QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier); }));
@@ -619,10 +623,8 @@ private Q_SLOTS:
         const auto readable = [&] {
             const QImage shot = window->grab().toImage();
             const QColor behind = shot.pixelColor(statusLabel->geometry().bottomRight() +
-                                                  window->centralWidget()->pos() +
-                                                  QPoint(-1, -1));
-            const QColor statusText =
-                statusLabel->palette().color(statusLabel->foregroundRole());
+                                                  window->centralWidget()->pos() + QPoint(-1, -1));
+            const QColor statusText = statusLabel->palette().color(statusLabel->foregroundRole());
             const QImage rows = list->viewport()->grab().toImage();
             const QColor listBase = rows.pixelColor(rows.width() - 5, rows.height() - 5);
             const QColor rowText = list->viewport()->palette().color(QPalette::Text);
@@ -640,7 +642,7 @@ private Q_SLOTS:
         });
         QApplication::setPalette(dark);
         QVERIFY(startWith(s));
-        QCOMPARE(qApp->styleSheet(), sheet(platform::darkSkinFile(s.skinFile)));
+        QCOMPARE(qApp->styleSheet(), sheet(widgets::darkSkinFile(s.skinFile)));
         QVERIFY(showActive());
         auto [status, rows] = readable();
         QVERIFY2(status >= 4.5 && rows >= 4.5, qPrintable(u"%1 %2"_s.arg(status).arg(rows)));
@@ -761,8 +763,9 @@ private Q_SLOTS:
         QCOMPARE(entries.at(14)->objectName(), u"zaixianliuyan"_s);
         QCOMPARE(entries.at(14)->text(), u"在线留言"_s);
         QCOMPARE(entries.last()->text(), u"帮助"_s);
-        QCOMPARE(entries.last()->menu()->actions().size(), 1);
-        QCOMPARE(entries.last()->menu()->actions().constFirst()->text(), u"关于 Qelvo"_s);
+        QCOMPARE(entries.last()->menu()->actions().size(), 2);
+        QCOMPARE(entries.last()->menu()->actions().constFirst()->text(), u"键盘快捷键"_s);
+        QCOMPARE(entries.last()->menu()->actions().constLast()->text(), u"关于 Qelvo"_s);
 
         int categoryItems = 0;
         for (QAction *entry : entries.first(15)) {
@@ -1037,7 +1040,7 @@ private Q_SLOTS:
         server->setHandler([](const QByteArray &target) {
             return HttpFixture::Response::held(pageBody(target, 3));
         });
-        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
+        QSignalSpy finished(browsing.get(), &session::BrowsingSession::loadFinished);
         click(nextButton);
         QTRY_COMPARE(server->targets().size(), 3);
 
@@ -1071,11 +1074,11 @@ private Q_SLOTS:
         QVERIFY(start(2));
         QVERIFY(showActive());
         server->setHandler([](const QByteArray &) { return HttpFixture::Response::silent(); });
-        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
+        QSignalSpy finished(browsing.get(), &session::BrowsingSession::loadFinished);
         click(nextButton);
         QTRY_COMPARE(server->targets().size(), 2);
         QVERIFY(window->close());
-        QVERIFY(!window->session().isLoading());
+        QVERIFY(!browsing->isLoading());
         QVERIFY(!busyCursorShown());
         QTRY_COMPARE(server->abandonedRequests(), 1);
         QCOMPARE(finished.size(), 0);
@@ -1091,7 +1094,7 @@ private Q_SLOTS:
         QVERIFY(!window->findChild<QWidget *>(u"WebBrowser1"_s));
         QVERIFY(showActive());
         QCOMPARE(status(), u"正在加载…"_s);
-        QVERIFY(window->session().isLoading());
+        QVERIFY(browsing->isLoading());
         QVERIFY(searchButton->isEnabled());
         QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
         QVERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s)->isVisible());
@@ -1202,6 +1205,8 @@ private Q_SLOTS:
         QCOMPARE(labels->contextMenuPolicy(), Qt::ActionsContextMenu);
 
         list->setFocus();
+        // The focus selects a row; with none selected the clipboard keeps what it held.
+        list->selectionModel()->clear();
         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard->text(), u"before"_s);
         // Clicked on its category, the row still gives its title.
@@ -1271,7 +1276,7 @@ private Q_SLOTS:
         QCOMPARE(linkAddresses().last(), u"http://e/04999"_s + QString(13, u'x'));
         // An address wider than its line keeps both ends in sight and stays whole beneath.
         labels->setCurrentIndex(labels->model()->index(4999, 0));
-        auto *addressLine = window->findChild<platform::ElidedLabel *>(u"linkAddress"_s);
+        auto *addressLine = window->findChild<widgets::ElidedLabel *>(u"linkAddress"_s);
         QVERIFY(addressLine);
         QCOMPARE(addressLine->text(), linkAddresses().last());
         const QString shown = addressLine->shownText();
@@ -1335,7 +1340,7 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    platform::prepareWebEngine();
+    webpanel::prepareWebEngine();
     QApplication application(argc, argv);
     TestMain test;
     return QTest::qExec(&test, argc, argv);

@@ -1,5 +1,7 @@
 #include "session/browsingsession.h"
+#include "session/recordfilter.h"
 #include "session/searchhistory.h"
+#include "session/searchhistorymodel.h"
 #include "support/httpfixture.h"
 
 #include "catalogue/downloadlinkmodel.h"
@@ -429,6 +431,62 @@ private Q_SLOTS:
                  (QList<PastSearch>{{u"a"_s, SearchField::Title}, {u"b"_s, SearchField::Title}}));
         history.clear();
         QVERIFY(history.entries().isEmpty());
+    }
+
+    // A search the user typed is kept in the history; a category picked from a menu is not. The
+    // history's lines are its distinct texts, most recent first, each with the field it last
+    // looked in, as a completer offers them.
+    void typedSearchesKept()
+    {
+        QVERIFY(start(2));
+        session::SearchHistoryModel *history = browsing->history();
+        QAbstractItemModelTester tester(history);
+        QVERIFY(andWait([this] { browsing->search(u"大明王朝"_s, SearchField::Title); }));
+        QVERIFY(andWait([this] { browsing->browseCategory(u"电影-爱情"_s); }));
+        QCOMPARE(QUrlQuery(QUrl(QString::fromUtf8(lastTarget()))).queryItemValue(u"t"_s), u"0"_s);
+        QVERIFY(andWait([this] { browsing->search(u"大明王朝"_s, SearchField::Category); }));
+        QVERIFY(andWait([this] { browsing->search(u"风华"_s, SearchField::Title); }));
+
+        QCOMPARE(history->entries(),
+                 (QList<session::PastSearch>{{u"风华"_s, SearchField::Title},
+                                             {u"大明王朝"_s, SearchField::Category},
+                                             {u"大明王朝"_s, SearchField::Title}}));
+        QCOMPARE(history->rowCount(), 2);
+        QCOMPARE(history->index(1).data().toString(), u"大明王朝"_s);
+        QCOMPARE(history->index(1).data(session::SearchHistoryModel::FieldRole).toInt(),
+                 int(SearchField::Category));
+        QCOMPARE(history->lastFieldOf(u"风华"_s), SearchField::Title);
+        QCOMPARE(history->lastFieldOf(u"电影-爱情"_s), std::nullopt);
+        history->clear();
+        QCOMPARE(history->rowCount(), 0);
+    }
+
+    // The filter narrows the page on screen to the records holding its text (folded: case and
+    // full-width forms do not matter) and stays over the next page; spaces only narrow nothing.
+    void filterOverThePage()
+    {
+        QVERIFY(start(2));
+        session::RecordFilter *filter = browsing->filter();
+        QSignalSpy changed(filter, &session::RecordFilter::changed);
+        filter->setText(u"   "_s);
+        QVERIFY(!filter->isActive());
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(filter->shownCount(), 2);
+
+        filter->setText(u"１  Ｔ Ｂ"_s);
+        QVERIFY(filter->isActive());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(filter->recordCount(), 2);
+        QCOMPARE(filter->shownCount(), 1);
+        QVERIFY(!filter->accepts(0));
+        QVERIFY(filter->accepts(1));
+
+        QVERIFY(andWait([this] { browsing->nextPage(); }));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(filter->shownCount(), 0);
+        filter->setText({});
+        QCOMPARE(changed.size(), 3);
+        QCOMPARE(filter->shownCount(), 2);
     }
 
     // Deleting the session mid-load drops the request; nothing reports afterwards.

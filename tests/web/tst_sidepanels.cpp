@@ -1,6 +1,6 @@
 #include "app/panels/sidepanels.h"
 
-#include "platform/web/webpanel.h"
+#include "webpanel/webpanel.h"
 #include "webtesting.h"
 
 #include <QPushButton>
@@ -13,8 +13,8 @@
 
 using namespace Qt::StringLiterals;
 using app::SidePanels;
-using platform::WebPanel;
 using testsupport::HttpFixture;
+using webpanel::WebPanel;
 
 namespace {
 

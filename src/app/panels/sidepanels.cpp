@@ -1,7 +1,7 @@
 #include "app/panels/sidepanels.h"
 
-#include "platform/twips.h"
-#include "platform/web/webpanel.h"
+#include "webpanel/webpanel.h"
+#include "widgets/twips.h"
 
 #include <QPushButton>
 #include <QRect>
@@ -42,17 +42,17 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
 {
     Q_ASSERT(window);
 
-    m_ad = new platform::WebPanel(webEnginePlugin, window);
+    m_ad = new webpanel::WebPanel(webEnginePlugin, window);
     m_ad->setObjectName(u"WebBrowser1"_s);
-    m_ad->setGeometry(platform::fromTwips(WebBrowser1Twips));
+    m_ad->setGeometry(widgets::fromTwips(WebBrowser1Twips));
 
-    m_board = new platform::WebPanel(webEnginePlugin, window);
+    m_board = new webpanel::WebPanel(webEnginePlugin, window);
     m_board->setObjectName(u"WebBrowser2"_s);
-    m_board->setGeometry(platform::fromTwips(WebBrowser2Twips));
+    m_board->setGeometry(widgets::fromTwips(WebBrowser2Twips));
 
     m_closeBoard = new QPushButton(tr("关闭留言"), window);
     m_closeBoard->setObjectName(u"LiuYan"_s);
-    m_closeBoard->setGeometry(platform::fromTwips(LiuYanTwips));
+    m_closeBoard->setGeometry(widgets::fromTwips(LiuYanTwips));
 
     m_ad->setAccessibleName(tr("广告"));
     m_board->setAccessibleName(tr("留言板"));
@@ -65,10 +65,10 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
     m_board->raise();
     m_closeBoard->raise();
 
-    for (platform::WebPanel *panel : {m_ad, m_board}) {
-        connect(panel, &platform::WebPanel::DocumentComplete, this,
+    for (webpanel::WebPanel *panel : {m_ad, m_board}) {
+        connect(panel, &webpanel::WebPanel::DocumentComplete, this,
                 [this, panel] { switchOffContextMenu(panel); });
-        connect(panel, &platform::WebPanel::newWindowRequested, this,
+        connect(panel, &webpanel::WebPanel::newWindowRequested, this,
                 &SidePanels::linkOpenRequested);
     }
     connect(m_closeBoard, &QPushButton::clicked, this, &SidePanels::hideMessageBoard);
@@ -98,7 +98,7 @@ void SidePanels::showMessageBoard()
     m_ad->setEnabled(false);
 }
 
-void SidePanels::switchOffContextMenu(platform::WebPanel *panel)
+void SidePanels::switchOffContextMenu(webpanel::WebPanel *panel)
 {
     // A page without a body, or one that refuses scripts, keeps its context menu; the panel
     // swallows the failure.

@@ -6,7 +6,7 @@
 class QPushButton;
 class QWidget;
 
-namespace platform {
+namespace webpanel {
 class WebPanel;
 }
 
@@ -45,13 +45,13 @@ Q_SIGNALS:
     void linkOpenRequested(const QUrl &url);
 
 private:
-    void switchOffContextMenu(platform::WebPanel *panel);
+    void switchOffContextMenu(webpanel::WebPanel *panel);
 
     QUrl m_adPageUrl;
     QUrl m_messageBoardUrl;
     // Owned by the window.
-    platform::WebPanel *m_ad = nullptr;    // WebBrowser1
-    platform::WebPanel *m_board = nullptr; // WebBrowser2
+    webpanel::WebPanel *m_ad = nullptr;    // WebBrowser1
+    webpanel::WebPanel *m_board = nullptr; // WebBrowser2
     QPushButton *m_closeBoard = nullptr;   // LiuYan
 };
 
