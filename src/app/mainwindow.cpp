@@ -23,6 +23,7 @@
 #include "widgets/edgelayout.h"
 #include "widgets/listview.h"
 #include "widgets/skin.h"
+#include "widgets/striphandle.h"
 #include "widgets/twips.h"
 
 #include <QApplication>
@@ -33,7 +34,9 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -47,17 +50,24 @@ constexpr int ClientHeightTwips = 8610;
 
 using Edge = widgets::EdgeLayout::Edge;
 
-// The web panels' strip keeps to the right edge and takes the window's height.
+// The smallest window, menu bar included: small enough for a 1280 x 800 screen at 150 %.
+constexpr QSize SmallestWindow{760, 500};
+
+// The web panels' strip beside the split takes the window's height; the board's close button
+// keeps to the right edge.
 struct PanelEdges
 {
     const char16_t *name;
     widgets::EdgeLayout::Edges edges;
 };
 constexpr PanelEdges SidePanelEdges[] = {
-    {u"WebBrowser1", Edge::FollowRight | Edge::StretchHeight},
-    {u"WebBrowser2", Edge::FollowRight | Edge::StretchHeight},
-    {u"LiuYan", Edge::FollowRight},
+    {u"WebBrowser1", Edge::SideStrip | Edge::StretchHeight},
+    {u"WebBrowser2", Edge::SideStrip | Edge::StretchHeight},
+    {u"LiuYan", Edge::SideStrip | Edge::FollowRight},
 };
+
+// The form was drawn for a desktop font of this size; a larger one makes it larger by as much.
+constexpr qreal DrawnForPointSize = 10;
 
 } // namespace
 
@@ -100,6 +110,11 @@ void Main::createPanes()
     m_opener = new LinkOpener(this);
     m_links = new LinksPane(m_layout, m_session.links(), m_opener, this);
     m_menus = new Menus(menuBar(), this);
+    // In the gap between the list and the side panels: the split the user moves.
+    m_stripHandle = new widgets::StripHandle(m_layout, client);
+    m_stripHandle->setObjectName(u"stripHandle"_s);
+    m_layout->addWidget(m_stripHandle, {585, 40, 7, 534}, Edge::FollowRight | Edge::StretchHeight);
+    m_layout->setScale(std::max<qreal>(1, QFontInfo(font()).pointSizeF() / DrawnForPointSize));
 
     // The web panels come after the window is on screen; it must be ready for them now.
     webpanel::prepareWindowForWebViews(this);
@@ -160,8 +175,11 @@ void Main::bindPanes()
         m_searchBar->showSearch(searchText, catalogue::SearchField::Category);
         m_session.browseCategory(searchText);
     });
-    connect(m_menus, &Menus::messageBoardChosen, this,
-            [this] { sidePanels()->showMessageBoard(); });
+    connect(m_menus, &Menus::messageBoardChosen, this, [this] {
+        // A hidden strip comes back for the board.
+        m_stripHandle->showStrip();
+        sidePanels()->showMessageBoard();
+    });
     connect(m_menus, &Menus::keysChosen, this, [this] { showKeysBox(this); });
     connect(m_menus, &Menus::aboutChosen, this, [this] { showAboutBox(this); });
 
@@ -232,10 +250,12 @@ void Main::Load()
 
     setWindowTitle(u"Qelvo3.0"_s);
     m_searchBar->setSearchEnabled(false);
-    m_results->setUpColumns();
+    m_results->setUpColumns(m_layout->scale());
 
     followDesktopColours();
     // The skin may change the menu bar's height; the client area keeps its default size.
+    m_layout->setSmallestSize(SmallestWindow - QSize(0, menuBar()->sizeHint().height()));
+    setMinimumSize(SmallestWindow);
     resize(sizeHint());
     restoreWindowState();
 
@@ -243,6 +263,20 @@ void Main::Load()
     // Searching is what the window is for: the keyboard starts in the search box.
     m_searchBar->textBox()->setFocus(Qt::OtherFocusReason);
     m_session.start();
+}
+
+void Main::fitToScreen()
+{
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return;
+    // The frame is known once the window is shown; before, a title bar and thin borders are
+    // allowed for.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty())
+        frame = QSize(8, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 8);
+    const QSize room = shownOn->availableGeometry().size() - frame;
+    resize(size().boundedTo(room).expandedTo(SmallestWindow));
 }
 
 void Main::changeEvent(QEvent *event)
@@ -291,7 +325,8 @@ void Main::closeEvent(QCloseEvent *event)
     m_session.cancel();
     writeWindowState(m_settings.stateFile,
                      {saveGeometry(), m_results->list()->header()->saveState(),
-                      static_cast<int>(m_searchBar->field()), m_session.history()->entries()});
+                      static_cast<int>(m_searchBar->field()), m_session.history()->entries(),
+                      m_layout->stripGrowth()});
     QMainWindow::closeEvent(event);
 }
 
@@ -300,8 +335,9 @@ void Main::restoreWindowState()
     const WindowState saved = readWindowState(m_settings.stateFile);
     // restoreGeometry() refuses what it cannot read, and moves a window saved on a screen that
     // is gone onto one that is there.
-    if (!saved.geometry.isEmpty())
-        restoreGeometry(saved.geometry);
+    if (saved.geometry.isEmpty() || !restoreGeometry(saved.geometry))
+        fitToScreen();
+    m_layout->setStripGrowth(saved.stripGrowth);
     if (!saved.columns.isEmpty())
         m_results->list()->restoreColumns(saved.columns);
     if (saved.searchField >= 0)

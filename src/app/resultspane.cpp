@@ -45,14 +45,15 @@ ResultsPane::ResultsPane(widgets::EdgeLayout *layout, catalogue::RecordModel *re
     createFilter(layout);
 }
 
-void ResultsPane::setUpColumns()
+void ResultsPane::setUpColumns(qreal scale)
 {
-    // The headers are the model's; the widths the form gave them.
+    // The headers are the model's; the widths the form gave them, as large as the form is.
     using Column = catalogue::RecordModel::Column;
-    m_list->setColumnWidth(Column::CategoryColumn, 105);
-    m_list->setColumnWidth(Column::TitleColumn, 250);
-    m_list->setColumnWidth(Column::RemarkColumn, 90);
-    m_list->setColumnWidth(Column::UpdateTimeColumn, 140);
+    const auto width = [scale](int pixels) { return qRound(pixels * scale); };
+    m_list->setColumnWidth(Column::CategoryColumn, width(105));
+    m_list->setColumnWidth(Column::TitleColumn, width(250));
+    m_list->setColumnWidth(Column::RemarkColumn, width(90));
+    m_list->setColumnWidth(Column::UpdateTimeColumn, width(140));
     m_list->applyStartupSettings();
     m_list->setChoosableColumns({Column::CategoryColumn, Column::TitleColumn, Column::RemarkColumn,
                                  Column::UpdateTimeColumn});

@@ -21,8 +21,8 @@ public:
         if (warning == m_warning)
             return;
         m_warning = warning;
-        // The sign as tall as the text, and a space after it.
-        setIndent(warning ? signSize() + signSize() / 3 : -1);
+        // The sign as tall as the text, and a narrow space after it.
+        setIndent(warning ? signSize() + 3 : -1);
         update();
     }
     bool hasWarning() const { return m_warning; }

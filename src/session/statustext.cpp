@@ -100,7 +100,7 @@ QString statusText(const session::LoadStatus &status)
     case State::Saved:
         //: %1 is the date and time the page was last received from the service.
         return QCoreApplication::translate("session::StatusText",
-                                           "无法连接服务器，显示 %1 保存的副本，按 F5 重试")
+                                           "无法连接服务器，显示 %1 的副本，按 F5 重试")
             .arg(savedAtText(status.savedAt));
     }
     return {};

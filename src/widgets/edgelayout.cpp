@@ -2,11 +2,26 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace widgets {
 
-QRect grownPlace(const QRect &place, EdgeLayout::Edges edges, QSize growth)
+QRect grownPlace(const QRect &place, EdgeLayout::Edges edges, QSize growth, int stripGrowth)
 {
     QRect grown = place;
+    if (edges & EdgeLayout::SideStrip) {
+        if (edges & EdgeLayout::FollowRight) {
+            // Keeps to the form's right edge, which is the strip's.
+            grown.translate(growth.width(), 0);
+        } else {
+            // Starts at the split: moved by what the rest of the form grew by.
+            grown.translate(growth.width() - stripGrowth, 0);
+            grown.setWidth(std::max(0, place.width() + stripGrowth));
+        }
+        growth.setWidth(0);
+    } else {
+        growth.rwidth() -= stripGrowth;
+    }
     if (edges & EdgeLayout::FollowRight)
         grown.translate(growth.width(), 0);
     if (edges & EdgeLayout::FollowBottom)
@@ -21,6 +36,7 @@ QRect grownPlace(const QRect &place, EdgeLayout::Edges edges, QSize growth)
 EdgeLayout::EdgeLayout(QSize defaultSize, QWidget *parent)
     : QLayout(parent)
     , m_defaultSize(defaultSize)
+    , m_smallestSize(defaultSize)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -38,24 +54,83 @@ void EdgeLayout::addWidget(QWidget *widget, const QRect &place, Edges edges)
     invalidate();
 }
 
+void EdgeLayout::setSmallestSize(QSize size)
+{
+    m_smallestSize = size.boundedTo(m_defaultSize);
+    invalidate();
+}
+
+void EdgeLayout::setScale(qreal scale)
+{
+    m_scale = std::max<qreal>(1, scale);
+    invalidate();
+}
+
+QRect EdgeLayout::scaled(const QRect &place) const
+{
+    if (m_scale == 1)
+        return place;
+    return QRectF(place.x() * m_scale, place.y() * m_scale, place.width() * m_scale,
+                  place.height() * m_scale)
+        .toRect();
+}
+
+int EdgeLayout::defaultStripWidth() const
+{
+    int width = 0;
+    for (const Placed &placed : m_placed) {
+        if (placed.edges & SideStrip)
+            width = std::max(width, scaled(placed.place).width());
+    }
+    return width;
+}
+
+void EdgeLayout::setStripGrowth(int pixels)
+{
+    if (pixels == m_stripGrowth)
+        return;
+    m_stripGrowth = pixels;
+    invalidate();
+    if (QWidget *form = parentWidget())
+        setGeometry(form->rect());
+}
+
+int EdgeLayout::usableStripGrowth(int width) const
+{
+    const int strip = defaultStripWidth();
+    if (strip == 0)
+        return 0;
+    // The rest of the form keeps the width it has at the smallest size; a strip narrower than a
+    // quarter of its own is no use, and hides.
+    const int restSmallest = minimumSize().width() - strip;
+    const int shown = std::min(strip + m_stripGrowth, width - restSmallest);
+    return (shown < strip / 4 ? 0 : shown) - strip;
+}
+
+int EdgeLayout::shownStripGrowth() const
+{
+    return usableStripGrowth(geometry().width());
+}
+
 QSize EdgeLayout::sizeHint() const
 {
-    return m_defaultSize;
+    return scaled(QRect(QPoint(), m_defaultSize)).size();
 }
 
 QSize EdgeLayout::minimumSize() const
 {
-    return m_defaultSize;
+    return scaled(QRect(QPoint(), m_smallestSize)).size();
 }
 
 void EdgeLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    // Never negative: a form squeezed below its default size keeps the default places.
-    const QSize growth = (rect.size() - m_defaultSize).expandedTo({0, 0});
+    // Never below the smallest size: a form squeezed further keeps the smallest places.
+    const QSize growth = rect.size().expandedTo(minimumSize()) - sizeHint();
+    const int stripGrowth = usableStripGrowth(rect.width());
     for (const Placed &placed : std::as_const(m_placed)) {
-        const QRect place =
-            grownPlace(placed.place, placed.edges, growth).translated(rect.topLeft());
+        const QRect place = grownPlace(scaled(placed.place), placed.edges, growth, stripGrowth)
+                                .translated(rect.topLeft());
         // The form's sizes stand as drawn: a widget's own size hint and policy (which a layout
         // item would apply) have no say.
         if (QWidget *widget = placed.item->widget())

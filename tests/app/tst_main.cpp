@@ -250,9 +250,9 @@ private Q_SLOTS:
         qApp->setStyleSheet(QString());
     }
 
-    // At the default size the window is as the form drew it, and it grows, never below that
-    // size: the list takes the room, the page buttons and the links keep to the bottom under
-    // it, the web panels to the right edge, the search bar to the top.
+    // At the default size the window is as the form drew it; it grows, and shrinks down to
+    // 760 x 500: the list takes or gives the room, the page buttons and the links keep to the
+    // bottom under it, the web panels to the right edge, the search bar to the top.
     void windowGrows()
     {
         QVERIFY(start(2));
@@ -261,7 +261,7 @@ private Q_SLOTS:
         auto *ad = window->findChild<QWidget *>(u"WebBrowser1"_s);
         QWidget *client = window->centralWidget();
         QCOMPARE(client->size(), QSize(867, 574));
-        QCOMPARE(window->minimumSize(), window->size());
+        QCOMPARE(window->minimumSize(), QSize(760, 500));
         const QRect listAt = list->geometry();
         const QRect nextAt = nextButton->geometry();
         const QRect previousAt = previousButton->geometry();
@@ -279,8 +279,56 @@ private Q_SLOTS:
         QCOMPARE(searchButton->geometry(), searchAt);
 
         window->resize(300, 200);
-        QTRY_COMPARE(client->size(), QSize(867, 574));
-        QCOMPARE(list->geometry(), listAt);
+        QTRY_COMPARE(window->size(), QSize(760, 500));
+        const QSize shrunk = client->size() - QSize(867, 574);
+        QCOMPARE(list->geometry(), listAt.adjusted(0, 0, shrunk.width(), shrunk.height()));
+        QCOMPARE(nextButton->geometry(), nextAt.translated(shrunk.width(), shrunk.height()));
+        QCOMPARE(ad->geometry(),
+                 adAt.translated(shrunk.width(), 0).adjusted(0, 0, 0, shrunk.height()));
+        QCOMPARE(searchButton->geometry(), searchAt);
+    }
+
+    // The split between the results and the side panels moves with a drag of its handle, a
+    // double-click hides the panels and another brings them back; the next run finds the split
+    // where it was left.
+    void sidePanelsSplit()
+    {
+        QTemporaryDir dir;
+        app::Settings remembering = settings();
+        remembering.stateFile = dir.filePath(u"qelvo.conf"_s);
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::ok(pageBody(target, 2));
+        });
+        QVERIFY(startWith(remembering));
+        QVERIFY(showActive());
+        QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
+        auto *ad = window->findChild<QWidget *>(u"WebBrowser1"_s);
+        auto *handle = window->findChild<QWidget *>(u"stripHandle"_s);
+        QVERIFY(handle);
+        const QRect listAt = list->geometry();
+        const QRect adAt = ad->geometry();
+        QCOMPARE(handle->geometry().right() + 1, adAt.left());
+
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(-60, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(-60, 0));
+        QCOMPARE(ad->geometry(), adAt.adjusted(-60, 0, 0, 0));
+        QCOMPARE(list->geometry(), listAt.adjusted(0, 0, -60, 0));
+
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
+        QCOMPARE(ad->width(), 0);
+        QCOMPARE(list->geometry(), listAt.adjusted(0, 0, adAt.width(), 0));
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
+        QCOMPARE(ad->geometry(), adAt.adjusted(-60, 0, 0, 0));
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
+        window->close();
+
+        QVERIFY(startWith(remembering));
+        QVERIFY(showActive());
+        QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
+        QCOMPARE(window->findChild<QWidget *>(u"WebBrowser1"_s)->width(), 0);
+        QCOMPARE(list->width(), listAt.width() + adAt.width());
     }
 
     // Size, columns and search field come back in the next run, beside the addresses the file
@@ -707,9 +755,16 @@ private Q_SLOTS:
         QCOMPARE(cell(0, 1), u"p1  a"_s);
         const QString saved = status();
         QVERIFY2(saved.startsWith(u"无法连接服务器，显示 "_s) &&
-                     saved.endsWith(u" 保存的副本，按 F5 重试"_s),
+                     saved.endsWith(u" 的副本，按 F5 重试"_s),
                  qPrintable(saved));
-        QVERIFY(statusLabel->fontMetrics().horizontalAdvance(saved) <= statusLabel->width());
+        // Whole, after the warning sign that marks it.
+        QVERIFY(statusLabel->indent() > 0);
+        QVERIFY2(
+            statusLabel->fontMetrics().horizontalAdvance(saved) + statusLabel->indent() <=
+                statusLabel->contentsRect().width(),
+            qPrintable(u"%1 + %2 > %3"_s.arg(statusLabel->fontMetrics().horizontalAdvance(saved))
+                           .arg(statusLabel->indent())
+                           .arg(statusLabel->contentsRect().width())));
         QVERIFY(!previousEnabled());
         QVERIFY(nextEnabled());
     }

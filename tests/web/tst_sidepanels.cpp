@@ -88,15 +88,16 @@ void TestSidePanels::init()
     m_server.clearTargets();
 }
 
-// Places are the window's twips divided by 15, rounded to the nearest pixel; the close button
-// lies over the message board, which lies over the advertisement.
+// Places are the window's twips divided by 15, rounded to the nearest pixel; the message board
+// lies over the advertisement, below its close button, which covers none of it.
 void TestSidePanels::placesAndStacksTheControls()
 {
     Window window(url(AdPath), url(BoardPath));
     QVERIFY(window.ad && window.board && window.closeBoard);
 
     QCOMPARE(window.ad->geometry(), QRect(592, 0, 273, 569));
-    QCOMPARE(window.board->geometry(), QRect(599, 0, 271, 569));
+    QCOMPARE(window.board->geometry(), QRect(599, 74, 271, 495));
+    QVERIFY(!window.board->geometry().intersects(window.closeBoard->geometry()));
     QCOMPARE(window.closeBoard->geometry(), QRect(758, 1, 111, 72));
     QCOMPARE(window.closeBoard->text(), u"关闭留言"_s);
 

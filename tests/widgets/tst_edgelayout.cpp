@@ -61,6 +61,56 @@ private Q_SLOTS:
         QTRY_COMPARE(form.size(), QSize(200, 100));
         QCOMPARE(corner->geometry(), QRect(150, 60, 40, 30));
     }
+
+    // A smallest size below the default lets the form shrink to it, its widgets moving and
+    // stretching back by as much. The side strip takes or gives width at the split, keeping
+    // the rest of the form at least as wide as at the smallest size, and hides when narrower
+    // than a quarter of itself. A scale makes every place and size larger by as much.
+    void shrinkSplitAndScale()
+    {
+        QWidget form;
+        auto *layout = new EdgeLayout({200, 100}, &form);
+        layout->setSmallestSize({160, 80});
+        auto *rest = new QWidget(&form);
+        auto *strip = new QWidget(&form);
+        auto *corner = new QWidget(&form);
+        layout->addWidget(rest, {0, 0, 140, 100},
+                          EdgeLayout::StretchWidth | EdgeLayout::StretchHeight);
+        layout->addWidget(strip, {140, 0, 60, 100},
+                          EdgeLayout::SideStrip | EdgeLayout::StretchHeight);
+        layout->addWidget(corner, {180, 0, 20, 10},
+                          EdgeLayout::SideStrip | EdgeLayout::FollowRight);
+        QCOMPARE(layout->defaultStripWidth(), 60);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.resize(100, 50);
+        QTRY_COMPARE(form.size(), QSize(160, 80));
+        QCOMPARE(rest->geometry(), QRect(0, 0, 100, 80));
+        QCOMPARE(strip->geometry(), QRect(100, 0, 60, 80));
+        QCOMPARE(corner->geometry(), QRect(140, 0, 20, 10));
+
+        form.resize(300, 100);
+        QTRY_COMPARE(form.size(), QSize(300, 100));
+        layout->setStripGrowth(40);
+        QCOMPARE(rest->geometry(), QRect(0, 0, 200, 100));
+        QCOMPARE(strip->geometry(), QRect(200, 0, 100, 100));
+        QCOMPARE(corner->geometry(), QRect(280, 0, 20, 10));
+        layout->setStripGrowth(-50); // 10 wide: hidden
+        QCOMPARE(strip->width(), 0);
+        QCOMPARE(rest->width(), 300);
+        QCOMPARE(layout->shownStripGrowth(), -60);
+        layout->setStripGrowth(500); // the rest keeps its smallest width, 160 - 60
+        QCOMPARE(rest->width(), 100);
+        QCOMPARE(strip->geometry(), QRect(100, 0, 200, 100));
+
+        layout->setStripGrowth(0);
+        layout->setScale(1.5);
+        QCOMPARE(layout->sizeHint(), QSize(300, 150));
+        QCOMPARE(layout->minimumSize(), QSize(240, 120));
+        form.resize(300, 150);
+        QTRY_COMPARE(rest->geometry(), QRect(0, 0, 210, 150));
+        QCOMPARE(strip->geometry(), QRect(210, 0, 90, 150));
+    }
 };
 
 QTEST_MAIN(TestEdgeLayout)

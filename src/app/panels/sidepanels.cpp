@@ -16,8 +16,9 @@ namespace {
 
 // Places on the window, in twips.
 constexpr QRect WebBrowser1Twips{8880, 0, 4095, 8535};
-constexpr QRect WebBrowser2Twips{8985, 0, 4065, 8535};
 constexpr QRect LiuYanTwips{11370, 10, 1660, 1080};
+// Below its close button, which covers none of it.
+constexpr QRect WebBrowser2Twips{8985, 1110, 4065, 8535 - 1110};
 
 // Given to each loaded page's top-level document, as the text stands (with its CR LF), in
 // the language below. In Chromium, as in the browser it was written for, `event` inside an

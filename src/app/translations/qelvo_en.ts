@@ -749,7 +749,7 @@
         <translation>Loading cancelled. Press F5 to retry.</translation>
     </message>
     <message>
-        <source>无法连接服务器，显示 %1 保存的副本，按 F5 重试</source>
+        <source>无法连接服务器，显示 %1 的副本，按 F5 重试</source>
         <extracomment>%1 is the date and time the page was last received from the service.</extracomment>
         <translation>Offline: copy from %1. Press F5 to retry.</translation>
     </message>

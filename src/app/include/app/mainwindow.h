@@ -16,6 +16,7 @@ class StatusReport;
 namespace widgets {
 class BusyCursor;
 class EdgeLayout;
+class StripHandle;
 } // namespace widgets
 
 namespace app {
@@ -61,6 +62,9 @@ private:
     // Size, columns and search field as the last run left them, where they can be read.
     void restoreWindowState();
     SidePanels *sidePanels();
+    // A window larger than the screen's free room is made as small as that room, down to its
+    // smallest size.
+    void fitToScreen();
     // The skin and the status colour that suit the desktop's palette, light or dark.
     void followDesktopColours();
     void showLoading(bool loading);
@@ -77,6 +81,7 @@ private:
     QShortcut *m_cancelShortcut = nullptr;
 
     widgets::EdgeLayout *m_layout = nullptr;
+    widgets::StripHandle *m_stripHandle = nullptr;
     SearchBar *m_searchBar = nullptr;
     ResultsPane *m_results = nullptr;
     PagingBar *m_paging = nullptr;

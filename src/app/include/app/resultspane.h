@@ -31,8 +31,9 @@ public:
     ResultsPane(widgets::EdgeLayout *layout, catalogue::RecordModel *records,
                 session::RecordFilter *filter, QObject *parent = nullptr);
 
-    // Columns, their widths and the list's look as the window starts.
-    void setUpColumns();
+    // Columns, their widths (those of the form times `scale`) and the list's look as the window
+    // starts.
+    void setUpColumns(qreal scale = 1);
     // Shows the filter box, with its text selected and the keyboard focus.
     void openFilter();
 

@@ -7,10 +7,17 @@
 
 namespace widgets {
 
-// Places widgets where a fixed form drew them, and lets the form grow: at its default size each
-// widget is exactly at the place it was added with; when the form is larger by (dx, dy), each
-// widget moves or stretches by that much as its edges say. The form never gets smaller than its
-// default size, which is the layout's size hint and minimum.
+// Places widgets where a fixed form drew them, and lets the form grow and shrink: at its default
+// size each widget is exactly at the place it was added with; when the form is larger by
+// (dx, dy) (or smaller: negative), each widget moves or stretches by that much as its edges say.
+// The form is never smaller than its smallest size (the default size unless set), and its
+// default size is the layout's size hint.
+//
+// A strip along the right edge (the widgets marked SideStrip) may take more or less of the
+// width than the form gave it: its left edge is a split that the user moves. The rest of the
+// form grows by what the strip gives up. A strip of no width is hidden.
+//
+// All places scale by one factor, so that a form drawn for one font grows with a larger one.
 class EdgeLayout final : public QLayout
 {
     Q_OBJECT
@@ -23,6 +30,9 @@ public:
         FollowBottom = 0x2,  // moves down as the form grows taller
         StretchWidth = 0x4,  // widens with the form
         StretchHeight = 0x8, // grows taller with the form
+        // In the strip at the right: starts at the split and takes the strip's width, or with
+        // FollowRight keeps its size at the form's right edge.
+        SideStrip = 0x10,
     };
     Q_DECLARE_FLAGS(Edges, Edge)
 
@@ -32,6 +42,23 @@ public:
     // Takes `widget` (a child of the layout's widget) at `place`, its geometry at the default
     // size, in pixels.
     void addWidget(QWidget *widget, const QRect &place, Edges edges);
+
+    // The smallest size the form takes, at scale 1; no larger than the default size.
+    void setSmallestSize(QSize size);
+    // Every place, the default and the smallest size times `scale` (>= 1).
+    void setScale(qreal scale);
+    qreal scale() const { return m_scale; }
+
+    // How much wider than at its default the side strip is (negative: narrower), in pixels at
+    // the current scale. Kept so that each part of the form keeps at least its smallest width;
+    // the strip's whole width given up hides it.
+    void setStripGrowth(int pixels);
+    int stripGrowth() const { return m_stripGrowth; }
+    // The growth the strip has in the form as it stands now: the one asked for, as far as the
+    // form's width allows it.
+    int shownStripGrowth() const;
+    // The strip's width at the default size, at the current scale; 0 without a strip.
+    int defaultStripWidth() const;
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
@@ -49,12 +76,20 @@ private:
         Edges edges;
     };
 
+    QRect scaled(const QRect &place) const;
+    // The strip's growth as it can stand in a form of `width`.
+    int usableStripGrowth(int width) const;
+
     QSize m_defaultSize;
+    QSize m_smallestSize;
+    qreal m_scale = 1;
+    int m_stripGrowth = 0;
     QList<Placed> m_placed;
 };
 
-// Where `place` lies in a form grown by `growth` beyond its default size, as `edges` say.
-QRect grownPlace(const QRect &place, EdgeLayout::Edges edges, QSize growth);
+// Where `place` lies in a form grown by `growth` beyond its default size (smaller: negative), as
+// `edges` say; the side strip's part of the width is `stripGrowth`.
+QRect grownPlace(const QRect &place, EdgeLayout::Edges edges, QSize growth, int stripGrowth = 0);
 
 } // namespace widgets
 
