@@ -133,6 +133,11 @@ void Main::createCommands()
     reload->setShortcut(QKeySequence::Refresh);
     reload->setShortcutContext(Qt::WindowShortcut);
     connect(reload, &QAction::triggered, &m_session, &session::BrowsingSession::reload);
+    // F5 also tries again a side panel whose page could not be loaded.
+    connect(reload, &QAction::triggered, this, [this] {
+        if (m_sidePanels)
+            m_sidePanels->reloadFailed();
+    });
     addAction(reload);
     m_results->list()->addAction(reload);
 
@@ -187,6 +192,11 @@ void Main::bindPanes()
     connect(m_paging, &PagingBar::previousRequested, s, &session::BrowsingSession::previousPage);
     connect(m_paging, &PagingBar::nextRequested, s, &session::BrowsingSession::nextPage);
     connect(s, &session::BrowsingSession::pageChanged, this, &Main::showPaging);
+    // A page that comes is a sign that the network is back: the side panels try again too.
+    connect(s, &session::BrowsingSession::pageChanged, this, [this] {
+        if (m_sidePanels)
+            m_sidePanels->reloadFailed();
+    });
     connect(s, &session::BrowsingSession::loadingChanged, this, &Main::showLoading);
 
     connect(m_opener, &LinkOpener::finished, m_report, &session::StatusReport::reportLink);

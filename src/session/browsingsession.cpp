@@ -56,6 +56,19 @@ bool serviceOutOfReach(const net::Transfer::Result &fetched)
 // and painted on later passes of the loop); next to a reader's pause it is nothing.
 constexpr std::chrono::milliseconds FetchAheadDelay{30};
 
+// Soon at first, for a service restarting; then seldom, for one that is down for long.
+const QList<std::chrono::milliseconds> DefaultReconnectDelays{
+    std::chrono::seconds(2),  std::chrono::seconds(4),  std::chrono::seconds(8),
+    std::chrono::seconds(15), std::chrono::seconds(30), std::chrono::seconds(60)};
+
+bool isOutage(const LoadStatus &status)
+{
+    const bool failed =
+        status.state == LoadStatus::State::Failed || status.state == LoadStatus::State::Saved;
+    return failed && (status.reason == FailureReason::Unreachable ||
+                      status.reason == FailureReason::TimedOut);
+}
+
 } // namespace
 
 // The one load in flight. Letting go of it aborts the fetch, whose answer is then never seen.
@@ -75,6 +88,9 @@ BrowsingSession::BrowsingSession(catalogue::Endpoint endpoint, QObject *parent)
     , m_history(new SearchHistoryModel(this))
     , m_prefetcher(std::make_unique<Prefetcher>(*m_transfer, m_cache, this))
 {
+    m_reconnectDelays = DefaultReconnectDelays;
+    m_reconnectTimer.setSingleShot(true);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, &BrowsingSession::reloadNow);
     m_fetchAheadTimer.setSingleShot(true);
     m_fetchAheadTimer.setInterval(FetchAheadDelay);
     connect(&m_fetchAheadTimer, &QTimer::timeout, this, [this] {
@@ -95,19 +111,48 @@ void BrowsingSession::setPrefetching(bool enabled)
     }
 }
 
+void BrowsingSession::setReconnectDelays(QList<std::chrono::milliseconds> delays)
+{
+    m_reconnectDelays = std::move(delays);
+    if (m_reconnectDelays.isEmpty())
+        stopReconnecting();
+}
+
+void BrowsingSession::stopReconnecting()
+{
+    m_reconnectTimer.stop();
+    m_reconnectAttempt = 0;
+}
+
+void BrowsingSession::followOutage(const LoadStatus &status)
+{
+    if (status.state == LoadStatus::State::Loading)
+        return;
+    if (!isOutage(status) || m_reconnectDelays.isEmpty()) {
+        stopReconnecting();
+        return;
+    }
+    const qsizetype step = std::min(m_reconnectAttempt, m_reconnectDelays.size() - 1);
+    ++m_reconnectAttempt;
+    m_reconnectTimer.start(m_reconnectDelays.at(step));
+}
+
 void BrowsingSession::start()
 {
+    stopReconnecting();
     load({Listing::wholeCatalogue(), 1, PageUse::StartUp});
 }
 
 void BrowsingSession::search(const QString &text, catalogue::SearchField field)
 {
+    stopReconnecting();
     m_history->add({text, field});
     load({Listing::search(text, field), 1, PageUse::Search});
 }
 
 void BrowsingSession::browseCategory(const QString &searchText)
 {
+    stopReconnecting();
     load({Listing::search(searchText, catalogue::SearchField::Category), 1, PageUse::Search});
 }
 
@@ -125,10 +170,17 @@ void BrowsingSession::previousPage()
 
 void BrowsingSession::turnPage(qint32 step, PageUse use)
 {
+    stopReconnecting();
     load({m_shown->listing, m_shown->page + step, use});
 }
 
 void BrowsingSession::reload()
+{
+    stopReconnecting();
+    reloadNow();
+}
+
+void BrowsingSession::reloadNow()
 {
     if (m_pending)
         return;
@@ -141,6 +193,7 @@ void BrowsingSession::reload()
 
 void BrowsingSession::cancel()
 {
+    stopReconnecting();
     if (std::unique_ptr<PendingLoad> cancelled = takePending()) {
         m_lastUnfinished = cancelled->request;
         setStatus(LoadStatus::cancelled());
@@ -308,6 +361,7 @@ void BrowsingSession::fail(const PageRequest &request, LoadStatus status)
 void BrowsingSession::setStatus(LoadStatus status)
 {
     m_status = std::move(status);
+    followOutage(m_status);
     Q_EMIT statusChanged(m_status);
 }
 

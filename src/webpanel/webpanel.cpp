@@ -48,6 +48,7 @@ WebPanel::WebPanel(const QString &enginePlugin, QWidget *parent)
     m_view = factory->createView(
         this, {
                   .documentComplete = [this] { Q_EMIT DocumentComplete(); },
+                  .loadFailed = [this] { Q_EMIT NavigateError(); },
                   .newWindowRequested = [this](const QUrl &url) { Q_EMIT newWindowRequested(url); },
               });
     auto *layout = new QVBoxLayout(this);
@@ -68,6 +69,12 @@ void WebPanel::Navigate(const QUrl &url)
 {
     if (m_view)
         m_view->navigate(url);
+}
+
+void WebPanel::showNotice(const QString &html)
+{
+    if (m_view)
+        m_view->showHtml(html);
 }
 
 void WebPanel::execScript(const QString &script, const QString &language)

@@ -365,6 +365,35 @@ private Q_SLOTS:
         QVERIFY(!browsing->canGoForward());
     }
 
+    // While the service is out of reach the session asks again on its own, waiting longer each
+    // time; when a page comes it stops, and so it does when the user acts. A failure of another
+    // kind (an answer with an error status) is not asked again.
+    void reconnectsAfterAnOutage()
+    {
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::reset(); });
+        browsing->setReconnectDelays({20ms, 40ms});
+        QVERIFY(andWait([this] { browsing->start(); }));
+        QCOMPARE(browsing->status(), LoadStatus::failed(FailureReason::Unreachable));
+        QVERIFY(browsing->isReconnecting());
+        QTRY_VERIFY(server->targets().size() >= 3);
+        QVERIFY(browsing->isReconnecting());
+        server->setHandler(catalogueOf(2));
+        QTRY_COMPARE(browsing->status(), LoadStatus::shown(PageUse::StartUp, u"4"_s));
+        QVERIFY(!browsing->isReconnecting());
+        for (const QByteArray &asked : server->targets())
+            QCOMPARE(asked, QByteArray("/qelvo/admin_upload.php?page=1"));
+
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::error(404); });
+        QVERIFY(andWait([this] { browsing->nextPage(); }));
+        QVERIFY(!browsing->isReconnecting());
+
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::reset(); });
+        QVERIFY(andWait([this] { browsing->reload(); }));
+        QVERIFY(browsing->isReconnecting());
+        browsing->cancel();
+        QVERIFY(!browsing->isReconnecting());
+    }
+
     // One load at a time: the same request again leaves the running one alone, another request
     // replaces it and its answer is never shown, and a cancel changes nothing but the status.
     void oneLoadAtATime()

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void newWindowBecomesLinkOpenRequest_data();
     void newWindowBecomesLinkOpenRequest();
     void pageCannotAskForWindowsByItself();
+    void failedPageShowsOurNoticeUntilReloaded();
 
 private:
     QUrl url(const char *path) const { return m_server.url(QString::fromLatin1(path)); }
@@ -359,3 +360,31 @@ int main(int argc, char *argv[])
 }
 
 #include "tst_sidepanels.moc"
+
+// A page that cannot be loaded is replaced by a notice of the window's own, in the interface
+// language, not the engine's error page; reloading the failed panels loads their own pages
+// again, and leaves a panel whose page came alone.
+void TestSidePanels::failedPageShowsOurNoticeUntilReloaded()
+{
+    const QUrl refused = HttpFixture::refusingUrl(QString::fromLatin1(AdPath));
+    Window window(refused, url(BoardPath));
+    window.panels->hideMessageBoard();
+    QSignalSpy adFailed(window.ad, &WebPanel::NavigateError);
+    QSignalSpy adComplete(window.ad, &WebPanel::DocumentComplete);
+    QSignalSpy boardComplete(window.board, &WebPanel::DocumentComplete);
+    window.widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget.get()));
+    window.panels->startLoading();
+    QVERIFY(adFailed.wait(LoadTimeoutMs));
+    QVERIFY(boardComplete.wait(LoadTimeoutMs));
+    // The notice is shown as a page of its own.
+    QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 1, LoadTimeoutMs);
+    const std::optional<QVariant> text =
+        webtesting::evaluate(webtesting::pageOf(window.ad), u"document.body.innerText"_s);
+    QVERIFY(text);
+    QCOMPARE(text->toString().simplified(), u"此页面暂时无法打开。 按 F5 重试。"_s);
+
+    window.panels->reloadFailed();
+    QVERIFY(adFailed.wait(LoadTimeoutMs));
+    QCOMPARE(webtesting::requestCount(m_server, BoardPath), 1);
+}

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace app {
@@ -69,6 +71,8 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
     for (webpanel::WebPanel *panel : {m_ad, m_board}) {
         connect(panel, &webpanel::WebPanel::DocumentComplete, this,
                 [this, panel] { switchOffContextMenu(panel); });
+        connect(panel, &webpanel::WebPanel::NavigateError, this,
+                [this, panel] { showFailure(panel); });
         connect(panel, &webpanel::WebPanel::newWindowRequested, this,
                 &SidePanels::linkOpenRequested);
     }
@@ -97,6 +101,28 @@ void SidePanels::showMessageBoard()
     // Covered by the board, the advertisement must not take the keyboard focus to links no one
     // can see.
     m_ad->setEnabled(false);
+}
+
+void SidePanels::reloadFailed()
+{
+    if (std::exchange(m_adFailed, false))
+        m_ad->Navigate(m_adPageUrl);
+    if (std::exchange(m_boardFailed, false))
+        m_board->Navigate(m_messageBoardUrl);
+}
+
+void SidePanels::showFailure(webpanel::WebPanel *panel)
+{
+    (panel == m_ad ? m_adFailed : m_boardFailed) = true;
+    // Plain words on the page's own background; the sentences are the window's, never the
+    // page's, so they are escaped like any text.
+    const QString html =
+        u"<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\"></head>"
+        u"<body style=\"font-family:sans-serif;color:#555;margin:1.5em\">"
+        u"<p>%2</p><p>%3</p></body></html>"_s.arg(tr("zh-CN", "language of the notice page"),
+                                                  tr("此页面暂时无法打开。").toHtmlEscaped(),
+                                                  tr("按 F5 重试。").toHtmlEscaped());
+    panel->showNotice(html);
 }
 
 void SidePanels::switchOffContextMenu(webpanel::WebPanel *panel)

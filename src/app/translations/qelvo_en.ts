@@ -643,6 +643,19 @@
         <source>留言板</source>
         <translation>Message board</translation>
     </message>
+    <message>
+        <source>zh-CN</source>
+        <comment>language of the notice page</comment>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>此页面暂时无法打开。</source>
+        <translation>This page cannot be opened just now.</translation>
+    </message>
+    <message>
+        <source>按 F5 重试。</source>
+        <translation>Press F5 to try again.</translation>
+    </message>
 </context>
 <context>
     <name>app::StatusLine</name>

@@ -70,9 +70,14 @@ WebEngineView::WebEngineView(QWidget *parent, WebViewEvents events)
     m_page = std::make_unique<PanelPage>(m_profile.get(), nullptr);
     setPage(m_page.get());
 
+    // The engine's own error page speaks the engine's language, not the window's: the panel's
+    // owner shows one of its own instead.
+    m_page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     connect(m_page.get(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (ok)
             m_events.documentComplete();
+        else
+            m_events.loadFailed();
     });
     connect(m_page.get(), &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &request) {
@@ -96,6 +101,11 @@ void WebEngineView::navigate(const QUrl &url)
 void WebEngineView::runScript(const QString &script)
 {
     m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
+void WebEngineView::showHtml(const QString &html)
+{
+    m_page->setHtml(html);
 }
 
 // The plugin's entry point.

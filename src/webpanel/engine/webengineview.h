@@ -33,6 +33,7 @@ public:
     QWidget *widget() override { return this; }
     void navigate(const QUrl &url) override;
     void runScript(const QString &script) override;
+    void showHtml(const QString &html) override;
 
 private:
     WebViewEvents m_events;

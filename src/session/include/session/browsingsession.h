@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <chrono>
+
 #include <memory>
 #include <optional>
 
@@ -52,6 +54,13 @@ public:
     net::Transfer &transfer() const { return *m_transfer; }
     const catalogue::Endpoint &endpoint() const { return m_endpoint; }
     const PageCache &cache() const { return m_cache; }
+
+    // While the last load failed because the service could not be reached or did not answer
+    // in time, the session asks again on its own after each of `delays` in turn, the last one
+    // over and over, one request at a time, until a page comes or the user does anything. By
+    // default 2, 4, 8, 15, 30 and then every 60 seconds; empty: never.
+    void setReconnectDelays(QList<std::chrono::milliseconds> delays);
+    bool isReconnecting() const { return m_reconnectTimer.isActive(); }
 
     // Fetching neighbouring pages ahead of the user; on by default. Off stops what runs.
     void setPrefetching(bool enabled);
@@ -118,6 +127,10 @@ private:
     enum class Asking { OnlyWhenStale, Always };
 
     void load(const PageRequest &request, Asking asking = Asking::OnlyWhenStale);
+    void reloadNow();
+    // The user acted: the attempts on the session's own stop.
+    void stopReconnecting();
+    void followOutage(const LoadStatus &status);
     void turnPage(qint32 step, PageUse use);
     void finishLoad(const net::Transfer::Result &fetched);
     // The cache's copy of `address` as a page, or nothing.
@@ -140,6 +153,9 @@ private:
     std::unique_ptr<Prefetcher> m_prefetcher;
     bool m_prefetching = true;
     QTimer m_fetchAheadTimer;
+    QTimer m_reconnectTimer;
+    QList<std::chrono::milliseconds> m_reconnectDelays;
+    qsizetype m_reconnectAttempt = 0; // attempts since the outage began
     std::unique_ptr<PendingLoad> m_pending;
     std::optional<PageRequest> m_shown;
     std::optional<PageRequest> m_lastUnfinished; // failed or cancelled since the page on screen

@@ -35,6 +35,9 @@ public:
     // Starts loading `url` as the top-level page and returns at once.
     void Navigate(const QUrl &url);
 
+    // Shows `html`, a page of the application's own (a notice that a page could not be
+    // loaded), in place of the page.
+    void showNotice(const QString &html);
     // Runs `script` on the top-level document in the page's own script context and returns at
     // once; the result is dropped. Only the language "javascript" (any letter case) is
     // understood; a script in any other language is ignored. A script that fails (no body,
@@ -44,9 +47,11 @@ public:
 
 Q_SIGNALS:
     // A top-level page has finished loading successfully; frames inside it do not count. A
-    // load that fails (host unreachable, refused, aborted) shows the engine's own error page
-    // and emits nothing.
+    // notice shown by showNotice() counts too.
     void DocumentComplete();
+    // A top-level page could not be loaded (host unreachable, refused, aborted). The panel
+    // shows no error page of the engine's: what it shows instead is its owner's to say.
+    void NavigateError();
 
     // The page asked for a new window (a link with a target, window.open, a middle click) for
     // `url`. The panel opens nothing itself; the receiver decides. Pages cannot open windows

@@ -15,6 +15,9 @@ struct WebViewEvents
 {
     // A top-level page finished loading successfully.
     std::function<void()> documentComplete;
+    // A top-level page could not be loaded (unreachable, refused, aborted); the view shows no
+    // error page of the engine's own.
+    std::function<void()> loadFailed;
     // The page asked for a new window for the address.
     std::function<void(const QUrl &)> newWindowRequested;
 };
@@ -37,6 +40,8 @@ public:
     // Runs JavaScript on the top-level document in the page's own context; the result is
     // dropped and a failure is silent.
     virtual void runScript(const QString &script) = 0;
+    // Shows `html` as the page, with no address of its own.
+    virtual void showHtml(const QString &html) = 0;
 };
 
 // The plugin's entry: makes views.
@@ -53,5 +58,5 @@ public:
 
 } // namespace webpanel
 
-#define QelvoWebViewFactory_iid "org.qelvo.WebViewFactory/1.0"
+#define QelvoWebViewFactory_iid "org.qelvo.WebViewFactory/1.1"
 Q_DECLARE_INTERFACE(webpanel::WebViewFactory, QelvoWebViewFactory_iid)

@@ -16,7 +16,8 @@ namespace app {
 // shown, and the message board `WebBrowser2` with its close button `LiuYan` over it, hidden
 // until asked for. The message board is shown and hidden, never reloaded: it keeps its page
 // and the user's navigation in it. Each page that finishes loading in either panel gets its
-// context menu switched off.
+// context menu switched off. A page that cannot be loaded is replaced by a short notice of the
+// window's own, in the interface language, until reloadFailed() loads it again.
 class SidePanels final : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
     void startLoading();
     // The "在线留言" menu command (zaixianliuyan): shows WebBrowser2, then LiuYan. Loads nothing.
     void showMessageBoard();
+    // Loads again each panel's own page where it could not be loaded; the others keep theirs.
+    void reloadFailed();
 
 Q_SIGNALS:
     // A page in either panel asked for a new window. Nothing has been opened; the receiver
@@ -46,6 +49,7 @@ Q_SIGNALS:
 
 private:
     void switchOffContextMenu(webpanel::WebPanel *panel);
+    void showFailure(webpanel::WebPanel *panel);
 
     QUrl m_adPageUrl;
     QUrl m_messageBoardUrl;
@@ -53,6 +57,8 @@ private:
     webpanel::WebPanel *m_ad = nullptr;    // WebBrowser1
     webpanel::WebPanel *m_board = nullptr; // WebBrowser2
     QPushButton *m_closeBoard = nullptr;   // LiuYan
+    bool m_adFailed = false;
+    bool m_boardFailed = false;
 };
 
 } // namespace app
