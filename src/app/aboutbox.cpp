@@ -12,6 +12,16 @@ namespace app {
 
 namespace {
 
+// The project's licence as a person reads it: a proprietary licence in words, an SPDX
+// expression of a free licence as it stands (its identifiers are what people search for).
+QString licenceInWords()
+{
+    const QString licence = QString::fromLatin1(build::ProjectLicense);
+    if (licence.compare(u"LicenseRef-proprietary"_s, Qt::CaseInsensitive) == 0)
+        return QCoreApplication::translate("app::AboutBox", "专有软件，保留所有权利");
+    return licence;
+}
+
 QString aboutText()
 {
     const QString version = QCoreApplication::applicationVersion().isEmpty()
@@ -24,10 +34,8 @@ QString aboutText()
            QCoreApplication::translate("app::AboutBox", "Qt %1（构建时为 %2）")
                .arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR)) +
            u"\n\n"_s + QCoreApplication::translate("app::AboutBox", "许可：") + u'\n' +
-           //: %1 is an SPDX licence expression.
-           QCoreApplication::translate("app::AboutBox", "Qelvo：%1")
-               .arg(QString::fromLatin1(build::ProjectLicense)) +
-           u'\n' +
+           //: %1 is the licence in words, or an SPDX licence expression.
+           QCoreApplication::translate("app::AboutBox", "Qelvo：%1").arg(licenceInWords()) + u'\n' +
            QCoreApplication::translate("app::AboutBox",
                                        "Qt 与 Qt WebEngine：GNU LGPL 3.0（LGPL-3.0-only）") +
            u'\n' +

@@ -637,6 +637,8 @@ private Q_SLOTS:
         QCOMPARE(box->windowModality(), Qt::NonModal);
         QVERIFY(box->text().contains(QString::fromLatin1(qVersion())));
         QVERIFY(box->text().contains(u"LGPL-3.0-only"_s));
+        // The project's own licence in words, not as an identifier.
+        QVERIFY(!box->text().contains(u"LicenseRef"_s));
         // The window goes on working while the box is open.
         QVERIFY(clickAndWait(nextButton));
         QVERIFY(box->isVisible());

@@ -96,6 +96,10 @@
         <source>关于 Qelvo</source>
         <translation>About Qelvo</translation>
     </message>
+    <message>
+        <source>专有软件，保留所有权利</source>
+        <translation>Proprietary software, all rights reserved</translation>
+    </message>
 </context>
 <context>
     <name>app::CategoryMenus</name>

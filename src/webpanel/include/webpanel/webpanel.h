@@ -14,9 +14,10 @@ class WebView;
 // top-level document and reports pages that ask for a new window. Users talk to these members
 // only, never to the page inside.
 //
-// The page is shown by the web engine plugin, loaded when the first panel is made. Each panel
-// browses in its own off-the-record profile: cookies, cache and storage live in memory and die
-// with the panel; nothing is written to disk. Pages cannot open windows by themselves,
+// The page is shown by the web engine plugin, loaded when the first panel is made. The panels
+// share one off-the-record profile, made with the first and gone with the last: cookies, cache
+// and storage live in memory only, so a page sees the same session in both panels and nothing
+// is written to disk. Pages cannot open windows by themselves,
 // download files, ask for permissions (all refused) or take the keyboard focus when they load.
 // A page's console output goes to the logging category "qelvo.web.page" at debug level.
 //
