@@ -95,7 +95,9 @@ StatusMessage StatusReport::current() const
         return {filteredCountText(filter->recordCount(), filter->shownCount()), Kind::Information};
     if (status.state == LoadStatus::State::Loading && m_secondsWaited > 0)
         return {loadingText(m_secondsWaited), Kind::Information};
-    return {statusText(status), isFailure(status) ? Kind::Failure : Kind::Information};
+    const auto timeLimit =
+        std::chrono::duration_cast<std::chrono::seconds>(m_session.transfer().timeout());
+    return {statusText(status, timeLimit), isFailure(status) ? Kind::Failure : Kind::Information};
 }
 
 } // namespace session

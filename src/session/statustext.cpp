@@ -33,7 +33,7 @@ QString savedAtText(const QDateTime &savedAt)
                                                                    : u"yyyy-MM-dd HH:mm");
 }
 
-QString failedText(session::FailureReason reason, int httpStatus)
+QString failedText(session::FailureReason reason, int httpStatus, std::chrono::seconds timeLimit)
 {
     switch (reason) {
     case session::FailureReason::HttpStatus:
@@ -42,8 +42,10 @@ QString failedText(session::FailureReason reason, int httpStatus)
                                            "服务器返回了错误（HTTP %1），按 F5 重试")
             .arg(httpStatus);
     case session::FailureReason::TimedOut:
+        //: %1 is how many seconds the client waited for data before it gave up.
         return QCoreApplication::translate("session::StatusText",
-                                           "服务器没有在规定时间内响应，按 F5 重试");
+                                           "服务器 %1 秒内没有响应，已停止等待，按 F5 重试")
+            .arg(timeLimit.count());
     case session::FailureReason::TooLarge:
         return QCoreApplication::translate("session::StatusText",
                                            "服务器返回的数据过大，已停止加载");
@@ -83,7 +85,7 @@ QString pagePositionText(qint32 page, qint32 pageCount)
     return QCoreApplication::translate("session::StatusText", "第 %1 页").arg(page);
 }
 
-QString statusText(const session::LoadStatus &status)
+QString statusText(const session::LoadStatus &status, std::chrono::seconds timeLimit)
 {
     using State = session::LoadStatus::State;
     switch (status.state) {
@@ -94,7 +96,7 @@ QString statusText(const session::LoadStatus &status)
     case State::Shown:
         return shownText(status.use, status.total);
     case State::Failed:
-        return failedText(status.reason, status.httpStatus);
+        return failedText(status.reason, status.httpStatus, timeLimit);
     case State::Cancelled:
         return QCoreApplication::translate("session::StatusText", "已取消加载，按 F5 重试");
     case State::Saved:

@@ -598,6 +598,47 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
     }
 
+    // The keyboard starts in the search box; Ctrl+L and Ctrl+K come back to it with its text
+    // selected, F6 walks the search box, the results and the links in turn; "帮助" lists the
+    // keys in a box that does not block the window.
+    void keysAndFocus()
+    {
+        QVERIFY(start(2));
+        QVERIFY(showActive());
+        QTRY_COMPARE(QApplication::focusWidget(), searchText);
+        searchText->setText(u"大明"_s);
+        for (const QKeyCombination key :
+             {Qt::ControlModifier | Qt::Key_L, Qt::ControlModifier | Qt::Key_K}) {
+            list->setFocus();
+            QTRY_VERIFY(list->hasFocus());
+            QTest::keyClick(list, key.key(), key.keyboardModifiers());
+            QTRY_COMPARE(QApplication::focusWidget(), searchText);
+            QCOMPARE(searchText->selectedText(), u"大明"_s);
+        }
+
+        QTest::keyClick(searchText, Qt::Key_F6);
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        // The row the focus came to is the one selected, and its links are shown.
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(list->selectedRow(), 0);
+        QCOMPARE(linkLabels(), QStringList{u"高清"_s});
+        QTest::keyClick(list, Qt::Key_F6);
+        QTRY_COMPARE(QApplication::focusWidget(), labels);
+        QTest::keyClick(labels, Qt::Key_F6);
+        QTRY_COMPARE(QApplication::focusWidget(), searchText);
+
+        auto *keys = window->findChild<QAction *>(u"kuaijiejian"_s);
+        QVERIFY(keys);
+        keys->trigger();
+        auto *box = window->findChild<QMessageBox *>(u"keysBox"_s);
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->windowModality(), Qt::NonModal);
+        QVERIFY(box->text().contains(u"F5"_s));
+        QVERIFY(box->text().contains(u"到搜索框"_s));
+        box->close();
+    }
+
     // A skin restyles the window but never changes the client area's size.
     void skinKeepsClientArea()
     {

@@ -1,6 +1,7 @@
 #include "session/browsingsession.h"
 #include "session/recordfilter.h"
 #include "session/statusreport.h"
+#include "session/statustext.h"
 #include "support/httpfixture.h"
 
 #include <QRegularExpression>
@@ -105,6 +106,15 @@ private Q_SLOTS:
         QVERIFY(andWait([this] { browsing->nextPage(); }));
         QCOMPARE(report->message(), failure(u"服务器返回了错误（HTTP 503），按 F5 重试"_s));
         QCOMPARE(changed.constLast().constFirst().value<StatusMessage>(), report->message());
+    }
+
+    // A load that gave up waiting says after how long: the transfer's time limit, in seconds.
+    void timeOutStatesItsTime()
+    {
+        QCOMPARE(session::statusText(session::LoadStatus::failed(session::FailureReason::TimedOut),
+                                     std::chrono::seconds(30)),
+                 u"服务器 30 秒内没有响应，已停止等待，按 F5 重试"_s);
+        QCOMPARE(browsing->transfer().timeout(), std::chrono::milliseconds(30'000));
     }
 
     // While the filter narrows the page on screen, the line counts what it shows; a failure

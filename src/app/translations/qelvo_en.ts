@@ -722,10 +722,6 @@
         <translation>Service answered HTTP %1. Press F5 to retry.</translation>
     </message>
     <message>
-        <source>服务器没有在规定时间内响应，按 F5 重试</source>
-        <translation>No answer in time. Press F5 to retry.</translation>
-    </message>
-    <message>
         <source>服务器返回的数据过大，已停止加载</source>
         <translation>The answer was too large; loading stopped.</translation>
     </message>
@@ -769,6 +765,11 @@
         <source>无法连接服务器，显示 %1 的副本，按 F5 重试</source>
         <extracomment>%1 is the date and time the page was last received from the service.</extracomment>
         <translation>Offline: copy from %1. Press F5 to retry.</translation>
+    </message>
+    <message>
+        <source>服务器 %1 秒内没有响应，已停止等待，按 F5 重试</source>
+        <extracomment>%1 is how many seconds the client waited for data before it gave up.</extracomment>
+        <translation>No answer within %1 s; stopped waiting. Press F5 to retry.</translation>
     </message>
 </context>
 </TS>

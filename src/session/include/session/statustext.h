@@ -4,10 +4,13 @@
 
 #include <QString>
 
+#include <chrono>
+
 namespace session {
 
 // The status line's words for `status`, as whole sentences in the interface language.
-QString statusText(const session::LoadStatus &status);
+// `timeLimit` is how long a load waits for data before it gives up, which a time-out states.
+QString statusText(const session::LoadStatus &status, std::chrono::seconds timeLimit);
 
 // A load under way for `seconds` (> 0) seconds.
 QString loadingText(int seconds);
