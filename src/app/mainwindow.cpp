@@ -61,9 +61,10 @@ struct PanelEdges
     widgets::EdgeLayout::Edges edges;
 };
 constexpr PanelEdges SidePanelEdges[] = {
-    {u"WebBrowser1", Edge::SideStrip | Edge::StretchHeight},
-    {u"WebBrowser2", Edge::SideStrip | Edge::StretchHeight},
+    {u"WebBrowser1", Edge::SideStrip | Edge::StretchWidth | Edge::StretchHeight},
+    {u"WebBrowser2", Edge::SideStrip | Edge::StretchWidth | Edge::StretchHeight},
     {u"LiuYan", Edge::SideStrip | Edge::FollowRight},
+    {u"fanhui", Edge::SideStrip},
 };
 
 // The form was drawn for a desktop font of this size; a larger one makes it larger by as much.

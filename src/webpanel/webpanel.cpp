@@ -71,6 +71,11 @@ void WebPanel::Navigate(const QUrl &url)
         m_view->navigate(url);
 }
 
+QUrl WebPanel::url() const
+{
+    return m_view ? m_view->url() : QUrl();
+}
+
 void WebPanel::showNotice(const QString &html)
 {
     if (m_view)

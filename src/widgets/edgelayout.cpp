@@ -9,25 +9,26 @@ namespace widgets {
 QRect grownPlace(const QRect &place, EdgeLayout::Edges edges, QSize growth, int stripGrowth)
 {
     QRect grown = place;
+    // The rest of the form grows by what the strip leaves it.
+    const int restGrowth = growth.width() - stripGrowth;
     if (edges & EdgeLayout::SideStrip) {
         if (edges & EdgeLayout::FollowRight) {
             // Keeps to the form's right edge, which is the strip's.
             grown.translate(growth.width(), 0);
         } else {
-            // Starts at the split: moved by what the rest of the form grew by.
-            grown.translate(growth.width() - stripGrowth, 0);
-            grown.setWidth(std::max(0, place.width() + stripGrowth));
+            // Keeps to the split: moved by what the rest of the form grew by.
+            grown.translate(restGrowth, 0);
+            if (edges & EdgeLayout::StretchWidth)
+                grown.setWidth(std::max(0, place.width() + stripGrowth));
         }
-        growth.setWidth(0);
     } else {
-        growth.rwidth() -= stripGrowth;
+        if (edges & EdgeLayout::FollowRight)
+            grown.translate(restGrowth, 0);
+        if (edges & EdgeLayout::StretchWidth)
+            grown.setWidth(place.width() + restGrowth);
     }
-    if (edges & EdgeLayout::FollowRight)
-        grown.translate(growth.width(), 0);
     if (edges & EdgeLayout::FollowBottom)
         grown.translate(0, growth.height());
-    if (edges & EdgeLayout::StretchWidth)
-        grown.setWidth(place.width() + growth.width());
     if (edges & EdgeLayout::StretchHeight)
         grown.setHeight(place.height() + growth.height());
     return grown;
@@ -79,7 +80,7 @@ int EdgeLayout::defaultStripWidth() const
 {
     int width = 0;
     for (const Placed &placed : m_placed) {
-        if (placed.edges & SideStrip)
+        if ((placed.edges & SideStrip) && (placed.edges & StretchWidth))
             width = std::max(width, scaled(placed.place).width());
     }
     return width;

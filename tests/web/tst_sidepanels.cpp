@@ -65,6 +65,7 @@ private Q_SLOTS:
     void newWindowBecomesLinkOpenRequest();
     void pageCannotAskForWindowsByItself();
     void failedPageShowsOurNoticeUntilReloaded();
+    void adPanelGoesBackToItsPage();
 
 private:
     QUrl url(const char *path) const { return m_server.url(QString::fromLatin1(path)); }
@@ -387,4 +388,30 @@ void TestSidePanels::failedPageShowsOurNoticeUntilReloaded()
     window.panels->reloadFailed();
     QVERIFY(adFailed.wait(LoadTimeoutMs));
     QCOMPARE(webtesting::requestCount(m_server, BoardPath), 1);
+}
+
+// The advertisement panel that went to another page (a link in it followed) offers a way back
+// to its own page, and only then.
+void TestSidePanels::adPanelGoesBackToItsPage()
+{
+    Window window(url(AdPath), url(BoardPath));
+    auto *back = window.widget->findChild<QPushButton *>(u"fanhui"_s);
+    QVERIFY(back);
+    window.panels->hideMessageBoard();
+    QSignalSpy adComplete(window.ad, &WebPanel::DocumentComplete);
+    window.widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget.get()));
+    window.panels->startLoading();
+    QVERIFY(adComplete.wait(LoadTimeoutMs));
+    QVERIFY(!back->isVisible());
+
+    window.ad->Navigate(url(BoardPath));
+    QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 2, LoadTimeoutMs);
+    QVERIFY(back->isVisible());
+    QVERIFY(!back->geometry().intersects(window.closeBoard->geometry()));
+    QTest::mouseClick(back, Qt::LeftButton);
+    QVERIFY(!back->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 3, LoadTimeoutMs);
+    QCOMPARE(window.ad->url(), url(AdPath));
+    QVERIFY(!back->isVisible());
 }

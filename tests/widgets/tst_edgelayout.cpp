@@ -15,24 +15,35 @@ private Q_SLOTS:
     void grownPlace_data()
     {
         QTest::addColumn<int>("edges");
+        QTest::addColumn<int>("stripGrowth");
         QTest::addColumn<QRect>("grown");
+        const int strip = EdgeLayout::SideStrip;
         const int right = EdgeLayout::FollowRight;
         const int bottom = EdgeLayout::FollowBottom;
         const int width = EdgeLayout::StretchWidth;
         const int height = EdgeLayout::StretchHeight;
-        QTest::newRow("fixed") << 0 << QRect(10, 20, 30, 40);
-        QTest::newRow("right") << right << QRect(110, 20, 30, 40);
-        QTest::newRow("bottom") << bottom << QRect(10, 70, 30, 40);
-        QTest::newRow("wider and taller") << (width | height) << QRect(10, 20, 130, 90);
-        QTest::newRow("bottom, wider") << (bottom | width) << QRect(10, 70, 130, 40);
-        QTest::newRow("right, taller") << (right | height) << QRect(110, 20, 30, 90);
+        QTest::newRow("fixed") << 0 << 0 << QRect(10, 20, 30, 40);
+        QTest::newRow("right") << right << 0 << QRect(110, 20, 30, 40);
+        QTest::newRow("bottom") << bottom << 0 << QRect(10, 70, 30, 40);
+        QTest::newRow("wider and taller") << (width | height) << 0 << QRect(10, 20, 130, 90);
+        QTest::newRow("bottom, wider") << (bottom | width) << 0 << QRect(10, 70, 130, 40);
+        QTest::newRow("right, taller") << (right | height) << 0 << QRect(110, 20, 30, 90);
+        // The side strip 30 wider: the rest grows by 70.
+        QTest::newRow("rest, wider") << width << 30 << QRect(10, 20, 100, 40);
+        QTest::newRow("rest, right") << right << 30 << QRect(80, 20, 30, 40);
+        QTest::newRow("strip, at the split") << strip << 30 << QRect(80, 20, 30, 40);
+        QTest::newRow("strip, its width") << (strip | width) << 30 << QRect(80, 20, 60, 40);
+        QTest::newRow("strip, right edge") << (strip | right) << 30 << QRect(110, 20, 30, 40);
     }
 
     void grownPlace()
     {
         QFETCH(int, edges);
+        QFETCH(int, stripGrowth);
         QFETCH(QRect, grown);
-        QCOMPARE(widgets::grownPlace({10, 20, 30, 40}, EdgeLayout::Edges(edges), {100, 50}), grown);
+        QCOMPARE(
+            widgets::grownPlace({10, 20, 30, 40}, EdgeLayout::Edges(edges), {100, 50}, stripGrowth),
+            grown);
     }
 
     // At the default size widgets stand exactly where they were added, whatever their own size
@@ -77,7 +88,8 @@ private Q_SLOTS:
         layout->addWidget(rest, {0, 0, 140, 100},
                           EdgeLayout::StretchWidth | EdgeLayout::StretchHeight);
         layout->addWidget(strip, {140, 0, 60, 100},
-                          EdgeLayout::SideStrip | EdgeLayout::StretchHeight);
+                          EdgeLayout::SideStrip | EdgeLayout::StretchWidth |
+                              EdgeLayout::StretchHeight);
         layout->addWidget(corner, {180, 0, 20, 10},
                           EdgeLayout::SideStrip | EdgeLayout::FollowRight);
         QCOMPARE(layout->defaultStripWidth(), 60);

@@ -19,6 +19,7 @@ namespace {
 // Places on the window, in twips.
 constexpr QRect WebBrowser1Twips{8880, 0, 4095, 8535};
 constexpr QRect LiuYanTwips{11370, 10, 1660, 1080};
+constexpr QRect BackToAdTwips{8895, 10, 1080, 420};
 // Below its close button, which covers none of it.
 constexpr QRect WebBrowser2Twips{8985, 1110, 4065, 8535 - 1110};
 
@@ -57,6 +58,15 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
     m_closeBoard->setObjectName(u"LiuYan"_s);
     m_closeBoard->setGeometry(widgets::fromTwips(LiuYanTwips));
 
+    // Over the advertisement's top left corner, only while it shows another page than its own:
+    // its own page is where the window's links to it lead.
+    m_backToAd = new QPushButton(tr("返回"), window);
+    m_backToAd->setObjectName(u"fanhui"_s);
+    m_backToAd->setGeometry(widgets::fromTwips(BackToAdTwips));
+    m_backToAd->setAccessibleDescription(tr("回到广告页面"));
+    m_backToAd->hide();
+    connect(m_backToAd, &QPushButton::clicked, this, &SidePanels::returnToAdPage);
+
     m_ad->setAccessibleName(tr("广告"));
     m_board->setAccessibleName(tr("留言板"));
     // The panels may be made after the window is on screen, and a child added to a visible
@@ -67,7 +77,12 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
     m_ad->raise();
     m_board->raise();
     m_closeBoard->raise();
+    m_backToAd->raise();
 
+    connect(m_ad, &webpanel::WebPanel::DocumentComplete, this, [this] {
+        // The notice of a failed load is no page of another site.
+        m_backToAd->setVisible(!m_adFailed && m_ad->url() != m_adPageUrl);
+    });
     for (webpanel::WebPanel *panel : {m_ad, m_board}) {
         connect(panel, &webpanel::WebPanel::DocumentComplete, this,
                 [this, panel] { switchOffContextMenu(panel); });
@@ -101,6 +116,13 @@ void SidePanels::showMessageBoard()
     // Covered by the board, the advertisement must not take the keyboard focus to links no one
     // can see.
     m_ad->setEnabled(false);
+}
+
+void SidePanels::returnToAdPage()
+{
+    m_adFailed = false;
+    m_backToAd->hide();
+    m_ad->Navigate(m_adPageUrl);
 }
 
 void SidePanels::reloadFailed()

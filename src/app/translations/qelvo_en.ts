@@ -660,6 +660,14 @@
         <source>按 F5 重试。</source>
         <translation>Press F5 to try again.</translation>
     </message>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>回到广告页面</source>
+        <translation>Back to the advertisement page</translation>
+    </message>
 </context>
 <context>
     <name>app::StatusLine</name>

@@ -103,6 +103,11 @@ void WebEngineView::runScript(const QString &script)
     m_page->runJavaScript(script, QWebEngineScript::MainWorld);
 }
 
+QUrl WebEngineView::url() const
+{
+    return m_page->url();
+}
+
 void WebEngineView::showHtml(const QString &html)
 {
     m_page->setHtml(html);

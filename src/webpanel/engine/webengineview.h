@@ -34,6 +34,7 @@ public:
     void navigate(const QUrl &url) override;
     void runScript(const QString &script) override;
     void showHtml(const QString &html) override;
+    QUrl url() const override;
 
 private:
     WebViewEvents m_events;

@@ -35,6 +35,8 @@ public:
 
     // Starts loading `url` as the top-level page and returns at once.
     void Navigate(const QUrl &url);
+    // The address of the top-level page shown or loading; empty without the plugin.
+    QUrl url() const;
 
     // Shows `html`, a page of the application's own (a notice that a page could not be
     // loaded), in place of the page.

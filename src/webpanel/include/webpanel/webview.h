@@ -37,6 +37,8 @@ public:
     // object: deleting the widget deletes the view.
     virtual QWidget *widget() = 0;
     virtual void navigate(const QUrl &url) = 0;
+    // The address of the top-level page shown, or being loaded.
+    virtual QUrl url() const = 0;
     // Runs JavaScript on the top-level document in the page's own context; the result is
     // dropped and a failure is silent.
     virtual void runScript(const QString &script) = 0;
@@ -58,5 +60,5 @@ public:
 
 } // namespace webpanel
 
-#define QelvoWebViewFactory_iid "org.qelvo.WebViewFactory/1.1"
+#define QelvoWebViewFactory_iid "org.qelvo.WebViewFactory/1.2"
 Q_DECLARE_INTERFACE(webpanel::WebViewFactory, QelvoWebViewFactory_iid)

@@ -30,8 +30,8 @@ public:
         FollowBottom = 0x2,  // moves down as the form grows taller
         StretchWidth = 0x4,  // widens with the form
         StretchHeight = 0x8, // grows taller with the form
-        // In the strip at the right: starts at the split and takes the strip's width, or with
-        // FollowRight keeps its size at the form's right edge.
+        // In the strip at the right: keeps to the split (with StretchWidth, takes the strip's
+        // width), or with FollowRight keeps to the form's right edge.
         SideStrip = 0x10,
     };
     Q_DECLARE_FLAGS(Edges, Edge)

@@ -41,6 +41,9 @@ public:
     void showMessageBoard();
     // Loads again each panel's own page where it could not be loaded; the others keep theirs.
     void reloadFailed();
+    // The advertisement panel's own page again, after it followed a link away from it
+    // (`fanhui`, shown only then).
+    void returnToAdPage();
 
 Q_SIGNALS:
     // A page in either panel asked for a new window. Nothing has been opened; the receiver
@@ -57,6 +60,7 @@ private:
     webpanel::WebPanel *m_ad = nullptr;    // WebBrowser1
     webpanel::WebPanel *m_board = nullptr; // WebBrowser2
     QPushButton *m_closeBoard = nullptr;   // LiuYan
+    QPushButton *m_backToAd = nullptr;     // fanhui
     bool m_adFailed = false;
     bool m_boardFailed = false;
 };
