@@ -68,7 +68,7 @@ constexpr PanelEdges SidePanelEdges[] = {
 };
 
 // The form was drawn for a desktop font of this size; a larger one makes it larger by as much.
-constexpr qreal DrawnForPointSize = 10;
+constexpr qreal DrawnForPointSize = 9;
 
 } // namespace
 
@@ -115,7 +115,6 @@ void Main::createPanes()
     m_stripHandle = new widgets::StripHandle(m_layout, client);
     m_stripHandle->setObjectName(u"stripHandle"_s);
     m_layout->addWidget(m_stripHandle, {585, 40, 7, 534}, Edge::FollowRight | Edge::StretchHeight);
-    m_layout->setScale(std::max<qreal>(1, QFontInfo(font()).pointSizeF() / DrawnForPointSize));
 
     // The web panels come after the window is on screen; it must be ready for them now.
     webpanel::prepareWindowForWebViews(this);
@@ -261,12 +260,17 @@ void Main::Load()
 
     setWindowTitle(u"Qelvo3.0"_s);
     m_searchBar->setSearchEnabled(false);
-    m_results->setUpColumns(m_layout->scale());
 
     followDesktopColours();
+    // As much larger as the font is than the one the form was drawn for.
+    m_layout->setScale(std::max<qreal>(1, QFontInfo(font()).pointSizeF() / DrawnForPointSize));
+    m_results->setUpColumns(m_layout->scale());
     // The skin may change the menu bar's height; the client area keeps its default size.
     m_layout->setSmallestSize(SmallestWindow - QSize(0, menuBar()->sizeHint().height()));
     setMinimumSize(SmallestWindow);
+    // The window's size hint follows the new scale at once, not after the next layout pass.
+    centralWidget()->updateGeometry();
+    layout()->invalidate();
     resize(sizeHint());
     restoreWindowState();
 

@@ -639,6 +639,26 @@ private Q_SLOTS:
         box->close();
     }
 
+    // With a desktop font larger than the form was drawn for, the window grows with it: the
+    // update time stands whole in its column, and every menu title on the bar.
+    void largerFont()
+    {
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QFont larger = before;
+        larger.setPointSizeF(13);
+        QApplication::setFont(larger);
+        QVERIFY(start(2));
+        QVERIFY(showActive());
+        // As much larger as the font the desktop could give (13 pt asked for, 12.75 pt found).
+        QVERIFY(window->centralWidget()->width() >= 867 * 12 / 10);
+        const QFontMetrics metrics(list->font());
+        QVERIFY(list->columnWidth(3) > metrics.horizontalAdvance(cell(0, 3)));
+        const QMenuBar *bar = window->menuBar();
+        for (QAction *entry : bar->actions())
+            QVERIFY2(bar->rect().contains(bar->actionGeometry(entry)), qPrintable(entry->text()));
+    }
+
     // A skin restyles the window but never changes the client area's size.
     void skinKeepsClientArea()
     {
