@@ -1,11 +1,14 @@
+#include "widgets/listbox.h"
 #include "widgets/listview.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QAction>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTest>
 
@@ -345,6 +348,42 @@ private Q_SLOTS:
         QTRY_COMPARE(list.currentRow(), 0);
         QCOMPARE(list.selectedRow(), 0);
         QCOMPARE(current.last().at(0).toInt(), 0);
+    }
+
+    // The report list and the list box are each read through an accessible interface of their
+    // own: a table with a header row over the columns shown, a list of lines. Each finds its
+    // own children by index, and no other view's.
+    void accessibleChildren()
+    {
+        ListView list;
+        list.setRowModel(table(&list, {{u"c0"_s, u"t0"_s}, {u"c1"_s, u"t1"_s}}));
+        addColumns(list);
+        widgets::ListBox box;
+        QStringListModel lines({u"a"_s, u"b"_s, u"c"_s});
+        box.setModel(&lines);
+
+        QAccessibleInterface *results = QAccessible::queryAccessibleInterface(&list);
+        QVERIFY(results);
+        QCOMPARE(results->role(), QAccessible::Table);
+        QCOMPARE(results->childCount(), (1 + 2) * 2); // a header row and two rows, two columns
+        QCOMPARE(results->child(1)->role(), QAccessible::ColumnHeader);
+        QCOMPARE(results->child(1)->text(QAccessible::Name), u"标题"_s);
+        QCOMPARE(results->child(5)->role(), QAccessible::Cell);
+        QCOMPARE(results->child(5)->text(QAccessible::Name), u"t1"_s);
+        for (int i = 0; i < results->childCount(); ++i)
+            QCOMPARE(results->indexOfChild(results->child(i)), i);
+
+        QAccessibleInterface *links = QAccessible::queryAccessibleInterface(&box);
+        QVERIFY(links);
+        QCOMPARE(links->role(), QAccessible::List);
+        QCOMPARE(links->childCount(), 3);
+        QCOMPARE(links->child(1)->role(), QAccessible::ListItem);
+        QCOMPARE(links->child(1)->text(QAccessible::Name), u"b"_s);
+        for (int i = 0; i < links->childCount(); ++i)
+            QCOMPARE(links->indexOfChild(links->child(i)), i);
+
+        QCOMPARE(results->indexOfChild(links->child(0)), -1);
+        QCOMPARE(links->indexOfChild(results->child(2)), -1);
     }
 
     // The header's context menu shows and hides the choosable columns, never the last one
