@@ -321,7 +321,9 @@ void Main::followDesktopColours()
 void Main::showLoading(bool loading)
 {
     m_cancelShortcut->setEnabled(loading);
-    if (loading)
+    // An attempt the session makes on its own while the service is away keeps the pointer as
+    // it is: the user is not waiting for it.
+    if (loading && !m_session.isReconnectAttempt())
         m_busy = std::make_unique<widgets::BusyCursor>();
     else
         m_busy.reset();

@@ -90,7 +90,10 @@ BrowsingSession::BrowsingSession(catalogue::Endpoint endpoint, QObject *parent)
 {
     m_reconnectDelays = DefaultReconnectDelays;
     m_reconnectTimer.setSingleShot(true);
-    connect(&m_reconnectTimer, &QTimer::timeout, this, &BrowsingSession::reloadNow);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
+        m_reconnectAttempting = true;
+        reloadNow();
+    });
     m_fetchAheadTimer.setSingleShot(true);
     m_fetchAheadTimer.setInterval(FetchAheadDelay);
     connect(&m_fetchAheadTimer, &QTimer::timeout, this, [this] {
@@ -122,12 +125,14 @@ void BrowsingSession::stopReconnecting()
 {
     m_reconnectTimer.stop();
     m_reconnectAttempt = 0;
+    m_reconnectAttempting = false;
 }
 
 void BrowsingSession::followOutage(const LoadStatus &status)
 {
     if (status.state == LoadStatus::State::Loading)
         return;
+    m_reconnectAttempting = false;
     if (!isOutage(status) || m_reconnectDelays.isEmpty()) {
         stopReconnecting();
         return;

@@ -93,6 +93,9 @@ StatusMessage StatusReport::current() const
     const RecordFilter *filter = m_session.filter();
     if (filter->isActive() && status.state == LoadStatus::State::Shown)
         return {filteredCountText(filter->recordCount(), filter->shownCount()), Kind::Information};
+    if (status.state == LoadStatus::State::Loading && m_session.isReconnectAttempt())
+        return {QCoreApplication::translate("session::StatusText", "无法连接服务器，正在自动重试…"),
+                Kind::Failure};
     if (status.state == LoadStatus::State::Loading && m_secondsWaited > 0)
         return {loadingText(m_secondsWaited), Kind::Information};
     const auto timeLimit =

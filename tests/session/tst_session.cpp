@@ -375,11 +375,22 @@ private Q_SLOTS:
         QVERIFY(andWait([this] { browsing->start(); }));
         QCOMPARE(browsing->status(), LoadStatus::failed(FailureReason::Unreachable));
         QVERIFY(browsing->isReconnecting());
+        QVERIFY(!browsing->isReconnectAttempt());
         QTRY_VERIFY(server->targets().size() >= 3);
         QVERIFY(browsing->isReconnecting());
-        server->setHandler(catalogueOf(2));
-        QTRY_COMPARE(browsing->status(), LoadStatus::shown(PageUse::StartUp, u"4"_s));
+        // The attempt that reaches the service is the session's own, until its page comes.
+        bool arrived = false;
+        server->setHandler([&arrived](const QByteArray &target) {
+            arrived = true;
+            return HttpFixture::Response::held(pageBody(target, 2));
+        });
+        QTRY_VERIFY(arrived);
+        QVERIFY(browsing->isReconnectAttempt());
+        QCOMPARE(browsing->status(), LoadStatus::loading());
+        QVERIFY(andWait([this] { QCOMPARE(server->releaseHeld(), 1); }));
+        QCOMPARE(browsing->status(), LoadStatus::shown(PageUse::StartUp, u"4"_s));
         QVERIFY(!browsing->isReconnecting());
+        QVERIFY(!browsing->isReconnectAttempt());
         for (const QByteArray &asked : server->targets())
             QCOMPARE(asked, QByteArray("/qelvo/admin_upload.php?page=1"));
 

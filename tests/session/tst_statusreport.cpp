@@ -108,6 +108,25 @@ private Q_SLOTS:
         QCOMPARE(changed.constLast().constFirst().value<StatusMessage>(), report->message());
     }
 
+    // An attempt the session makes on its own while the service is away is told as the failure
+    // it still is, not as a load the user waits for.
+    void reconnectAttemptIsAFailure()
+    {
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::reset(); });
+        browsing->setReconnectDelays({20ms});
+        QVERIFY(andWait([this] { browsing->start(); }));
+        bool arrived = false;
+        server->setHandler([&arrived](const QByteArray &target) {
+            arrived = true;
+            return HttpFixture::Response::held(twoPages(target).body);
+        });
+        QTRY_VERIFY(arrived);
+        QVERIFY(browsing->isReconnectAttempt());
+        QCOMPARE(report->message(), failure(u"无法连接服务器，正在自动重试…"_s));
+        QVERIFY(andWait([this] { QCOMPARE(server->releaseHeld(), 1); }));
+        QCOMPARE(report->message(), information(u"Qelvo共有 4 个资源"_s));
+    }
+
     // A load that gave up waiting says after how long: the transfer's time limit, in seconds.
     void timeOutStatesItsTime()
     {
@@ -193,7 +212,9 @@ private Q_SLOTS:
     void slowLoadCounted()
     {
         QVERIFY(start());
-        server->setHandler([](const QByteArray &target) {
+        bool arrived = false;
+        server->setHandler([&arrived](const QByteArray &target) {
+            arrived = true;
             return HttpFixture::Response::held(twoPages(target).body);
         });
         QSignalSpy slow(report.get(), &StatusReport::slowLoadChanged);
@@ -209,6 +230,7 @@ private Q_SLOTS:
         QVERIFY(!report->message().isFailure());
         QCOMPARE(slow.constFirst().constFirst().toBool(), true);
 
+        QTRY_VERIFY(arrived);
         QVERIFY(andWait([this] { QCOMPARE(server->releaseHeld(), 1); }));
         QCOMPARE(slow.size(), 2);
         QCOMPARE(slow.constLast().constFirst().toBool(), false);

@@ -779,5 +779,9 @@
         <extracomment>%1 is how many seconds the client waited for data before it gave up.</extracomment>
         <translation>No answer within %1 s; stopped waiting. Press F5 to retry.</translation>
     </message>
+    <message>
+        <source>无法连接服务器，正在自动重试…</source>
+        <translation>Cannot reach the service; trying again…</translation>
+    </message>
 </context>
 </TS>

@@ -61,6 +61,8 @@ public:
     // default 2, 4, 8, 15, 30 and then every 60 seconds; empty: never.
     void setReconnectDelays(QList<std::chrono::milliseconds> delays);
     bool isReconnecting() const { return m_reconnectTimer.isActive(); }
+    // Whether the load under way is one of those attempts, not one the user asked for.
+    bool isReconnectAttempt() const { return m_reconnectAttempting; }
 
     // Fetching neighbouring pages ahead of the user; on by default. Off stops what runs.
     void setPrefetching(bool enabled);
@@ -156,6 +158,7 @@ private:
     QTimer m_reconnectTimer;
     QList<std::chrono::milliseconds> m_reconnectDelays;
     qsizetype m_reconnectAttempt = 0; // attempts since the outage began
+    bool m_reconnectAttempting = false;
     std::unique_ptr<PendingLoad> m_pending;
     std::optional<PageRequest> m_shown;
     std::optional<PageRequest> m_lastUnfinished; // failed or cancelled since the page on screen

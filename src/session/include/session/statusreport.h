@@ -40,7 +40,8 @@ enum class LinkOutcome {
 //   row, a load, a change of the filter, a link that opens);
 // - while the filter narrows a page on screen, how many of its records are shown;
 // - otherwise the load status, a load under way with the seconds waited once it takes longer
-//   than a second.
+//   than a second, an attempt the session makes on its own while the service is away as the
+//   failure it still is.
 class StatusReport final : public QObject
 {
     Q_OBJECT
