@@ -5,7 +5,7 @@
 // a full page, against the body's size as UTF-16.
 #include "catalogue/recordmodel.h"
 #include "catalogue/resultpage.h"
-#include "platform/listview.h"
+#include "widgets/listview.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -50,18 +50,16 @@ struct Window
 {
     QWidget top;
     catalogue::RecordModel *records = new catalogue::RecordModel(&top);
-    platform::ListView *list = new platform::ListView(&top);
+    widgets::ListView *list = new widgets::ListView(&top);
 
     Window()
     {
         list->setRowModel(records);
         list->setSortRole(catalogue::RecordModel::SortRole);
         list->setSortLocale(chinese);
-        list->ResetColumns();
-        const char16_t *headers[] = {u"分类", u"标题", u"备注", u"更新时间", u"id"};
-        const qint16 widths[] = {105, 250, 90, 140, 0};
-        for (qint16 c = 0; c < 5; ++c)
-            list->AddColumn(c, QString::fromUtf16(headers[c]), widths[c]);
+        const int widths[] = {105, 250, 90, 140};
+        for (int c = 0; c < catalogue::RecordModel::ColumnCount; ++c)
+            list->setColumnWidth(c, widths[c]);
         list->applyStartupSettings();
         list->setGeometry(0, 40, 585, 385);
         top.resize(867, 574);
@@ -97,7 +95,7 @@ void LoadPageIntoList(benchmark::State &state)
     Window window;
     for (auto _ : state) {
         window.load(body);
-        benchmark::DoNotOptimize(window.list->RowCount());
+        benchmark::DoNotOptimize(window.list->model()->rowCount());
     }
 }
 

@@ -8,10 +8,10 @@
 // to a page fetched ahead (fresh by the service's max-age) must paint its rows within 2 ms; a
 // click to a page not fetched ahead within the bare round trip at that distance plus 3 ms.
 #include "app/mainwindow.h"
-#include "platform/listview.h"
-#include "platform/web/webengine.h"
 #include "session/browsingsession.h"
 #include "support/httpfixture.h"
+#include "webpanel/webengine.h"
+#include "widgets/listview.h"
 
 #include "catalogue/recordmodel.h"
 
@@ -103,11 +103,24 @@ app::Settings windowSettings(const HttpFixture &service)
             QString()};
 }
 
-// Opens the window and waits for page 1.
-void openWindow(app::Main &window)
+// The window over its session, as the program builds them.
+struct Client
 {
+    explicit Client(const app::Settings &settings)
+        : browsing(catalogue::Endpoint::at(settings.BaseUrl))
+        , window(settings, browsing)
+    {
+    }
+    session::BrowsingSession browsing;
+    app::Main window;
+};
+
+// Opens the window and waits for page 1.
+void openWindow(Client &client)
+{
+    app::Main &window = client.window;
     QEventLoop loop;
-    QObject::connect(&window.session(), &session::BrowsingSession::loadFinished, &loop,
+    QObject::connect(&client.browsing, &session::BrowsingSession::loadFinished, &loop,
                      &QEventLoop::quit);
     window.Load();
     window.show();
@@ -119,21 +132,22 @@ void ClickToRowsOnScreen(benchmark::State &state)
     HttpFixture service;
     service.setHandler(
         [](const QByteArray &target) { return HttpFixture::Response::ok(pageBody(target)); });
-    app::Main window(windowSettings(service));
+    Client client(windowSettings(service));
+    app::Main &window = client.window;
     // Argument 1: the same without fetches ahead, what they cost a page turn on loopback.
-    window.session().setPrefetching(state.range(0) == 0);
-    openWindow(window);
+    client.browsing.setPrefetching(state.range(0) == 0);
+    openWindow(client);
 
-    auto *list = window.findChild<platform::ListView *>(u"ListView"_s);
+    auto *list = window.findChild<widgets::ListView *>(u"ListView"_s);
     auto *next = window.findChild<QPushButton *>(u"Hou"_s);
     auto *previous = window.findChild<QPushButton *>(u"Qian"_s);
     auto *watch = new PaintWatch(list->viewport());
     bool forward = true;
     for (auto _ : state) {
-        clickUntilRowsPainted(forward ? next : previous, window.session(), *watch);
+        clickUntilRowsPainted(forward ? next : previous, client.browsing, *watch);
         forward = !forward;
     }
-    if (list->RowCount() != 20)
+    if (list->model()->rowCount() != 20)
         state.SkipWithError("the page was not shown");
 }
 
@@ -192,20 +206,20 @@ void serveFar(HttpFixture &service)
 
 // Clicks "下一页" once per iteration and times the click to the rows painted; `ready` runs
 // before each click, untimed.
-void timeClicksForward(benchmark::State &state, app::Main &window,
-                       const std::function<void()> &ready)
+void timeClicksForward(benchmark::State &state, Client &client, const std::function<void()> &ready)
 {
-    auto *list = window.findChild<platform::ListView *>(u"ListView"_s);
+    app::Main &window = client.window;
+    auto *list = window.findChild<widgets::ListView *>(u"ListView"_s);
     auto *next = window.findChild<QPushButton *>(u"Hou"_s);
     auto *watch = new PaintWatch(list->viewport());
     for (auto _ : state) {
         ready();
         const auto clicked = std::chrono::steady_clock::now();
-        clickUntilRowsPainted(next, window.session(), *watch);
+        clickUntilRowsPainted(next, client.browsing, *watch);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count());
     }
-    if (list->RowCount() != 20)
+    if (list->model()->rowCount() != 20)
         state.SkipWithError("the page was not shown");
 }
 
@@ -213,10 +227,10 @@ void FarClickToPrefetchedRows(benchmark::State &state)
 {
     HttpFixture service;
     serveFar(service);
-    app::Main window(windowSettings(service));
-    openWindow(window);
-    session::BrowsingSession &browsing = window.session();
-    timeClicksForward(state, window, [&] {
+    Client client(windowSettings(service));
+    openWindow(client);
+    session::BrowsingSession &browsing = client.browsing;
+    timeClicksForward(state, client, [&] {
         // The page ahead arrives a round trip after the one on screen.
         const QString ahead = session::requestAddress(
             browsing.endpoint(), {browsing.shownPage()->listing, browsing.shownPage()->page + 1,
@@ -235,10 +249,10 @@ void FarClickToFetchedRows(benchmark::State &state)
 {
     HttpFixture service;
     serveFar(service);
-    app::Main window(windowSettings(service));
-    window.session().setPrefetching(false);
-    openWindow(window);
-    timeClicksForward(state, window, [] {});
+    Client client(windowSettings(service));
+    client.browsing.setPrefetching(false);
+    openWindow(client);
+    timeClicksForward(state, client, [] {});
 }
 
 void FarBareRoundTrip(benchmark::State &state)
@@ -269,7 +283,7 @@ BENCHMARK(FarClickToPrefetchedRows)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char **argv)
 {
-    platform::prepareWebEngine();
+    webpanel::prepareWebEngine();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,4 +8,7 @@ namespace app {
 // with it. The box does not block the window; asked again while open, it comes to the front.
 void showAboutBox(QWidget *window);
 
+// Lists the window's keys, in a box that does not block the window either.
+void showKeysBox(QWidget *window);
+
 } // namespace app

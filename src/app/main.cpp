@@ -6,7 +6,8 @@
 #include "app/launch/launchtexts.h"
 #include "app/launch/settingsfile.h"
 #include "app/translations/interfacelanguage.h"
-#include "platform/web/webengine.h"
+#include "session/browsingsession.h"
+#include "webpanel/webengine.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -71,7 +72,7 @@ int main(int argc, char *argv[])
             settingsFile);
     }
 
-    platform::prepareWebEngine();
+    webpanel::prepareWebEngine();
     QApplication application(argc, argv);
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(u"org.qelvo.Qelvo"_s);
@@ -81,7 +82,9 @@ int main(int argc, char *argv[])
     if (plan.action != LaunchPlan::Action::Run)
         return answer(plan, settingsFile);
 
-    app::Main window(app::settingsFor(plan.addresses));
+    const app::Settings settings = app::settingsFor(plan.addresses);
+    session::BrowsingSession browsing(catalogue::Endpoint::at(settings.BaseUrl));
+    app::Main window(settings, browsing);
     window.Load();
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());

@@ -31,6 +31,8 @@ WindowState readWindowState(const QString &file)
     bool isNumber = false;
     const int field = settings.value(u"search-field"_s).toInt(&isNumber);
     state.searchField = isNumber ? field : -1;
+    const int stripGrowth = settings.value(u"side-panels-growth"_s).toInt(&isNumber);
+    state.stripGrowth = isNumber ? stripGrowth : 0;
     settings.endGroup();
 
     const int count = settings.beginReadArray(HistoryGroup);
@@ -56,6 +58,7 @@ void writeWindowState(const QString &file, const WindowState &state)
     settings.setValue(u"geometry"_s, state.geometry);
     settings.setValue(u"columns"_s, state.columns);
     settings.setValue(u"search-field"_s, state.searchField);
+    settings.setValue(u"side-panels-growth"_s, state.stripGrowth);
     settings.endGroup();
 
     settings.remove(HistoryGroup);

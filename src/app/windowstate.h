@@ -18,6 +18,9 @@ struct WindowState
     int searchField = -1;
     // The searches typed, most recent first (group "search-history").
     QList<session::PastSearch> searches;
+    // How much wider than at its default the side panels' strip is, in pixels (negative:
+    // narrower; its whole width: hidden).
+    int stripGrowth = 0;
 };
 
 WindowState readWindowState(const QString &file);

@@ -1,5 +1,7 @@
 #include "catalogue/recordmodel.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -11,15 +13,16 @@ namespace {
 using Field = CatalogueRecord::Field;
 
 constexpr std::array<Field, RecordModel::ColumnCount> columnFields{
-    Field::Category, Field::Title, Field::Remark, Field::UpdateTime, Field::Id};
+    Field::Category, Field::Title, Field::Remark, Field::UpdateTime};
 
-CatalogueRecord withField(const CatalogueRecord &record, Field which, QStringView text)
-{
-    std::array<QStringView, CatalogueRecord::FieldCount> fields;
-    for (int i = 0; i < CatalogueRecord::FieldCount; ++i)
-        fields[i] = static_cast<Field>(i) == which ? text : record.field(static_cast<Field>(i));
-    return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
-}
+// The columns' headers, translated when asked for (the interface language is set after the
+// model may exist).
+constexpr std::array<const char *, RecordModel::ColumnCount> columnHeaders{
+    QT_TRANSLATE_NOOP("catalogue::RecordModel", "分类"),
+    QT_TRANSLATE_NOOP("catalogue::RecordModel", "标题"),
+    QT_TRANSLATE_NOOP("catalogue::RecordModel", "备注"),
+    QT_TRANSLATE_NOOP("catalogue::RecordModel", "更新时间"),
+};
 
 } // namespace
 
@@ -105,7 +108,6 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
     const QStringView text = record.field(columnFields[index.column()]);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
         return text.toString();
     case Qt::ToolTipRole:
         // Tool tips guess whether a text is rich text; cell texts are plain, always shown as
@@ -115,6 +117,8 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
         return record.DownloadField().toString();
     case PagePositionRole:
         return index.row();
+    case IdRole:
+        return record.Id().toString();
     case SortRole:
         if (index.column() == UpdateTimeColumn) {
             if (const std::optional<qint64> date = updateTimeSortValue(text))
@@ -126,38 +130,13 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
     }
 }
 
-bool RecordModel::setData(const QModelIndex &index, const QVariant &value, int role)
+QVariant RecordModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || role != Qt::EditRole)
-        return false;
-    CatalogueRecord &record = m_records[index.row()];
-    record = withField(record, columnFields[index.column()], value.toString());
-    forgetFoldedTexts();
-    Q_EMIT dataChanged(index, index);
-    return true;
-}
-
-bool RecordModel::insertRows(int row, int count, const QModelIndex &parent)
-{
-    if (parent.isValid() || row < 0 || row > m_records.size() || count <= 0 ||
-        m_records.size() + count > MaxRecordsPerPage)
-        return false;
-    beginInsertRows(parent, row, row + count - 1);
-    m_records.insert(row, count, CatalogueRecord());
-    forgetFoldedTexts();
-    endInsertRows();
-    return true;
-}
-
-bool RecordModel::removeRows(int row, int count, const QModelIndex &parent)
-{
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_records.size())
-        return false;
-    beginRemoveRows(parent, row, row + count - 1);
-    m_records.remove(row, count);
-    forgetFoldedTexts();
-    endRemoveRows();
-    return true;
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QCoreApplication::translate("catalogue::RecordModel",
+                                       columnHeaders[static_cast<std::size_t>(section)]);
 }
 
 } // namespace catalogue

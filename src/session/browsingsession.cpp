@@ -2,6 +2,8 @@
 
 #include "pagefetch.h"
 #include "prefetcher.h"
+#include "session/recordfilter.h"
+#include "session/searchhistorymodel.h"
 
 #include "catalogue/downloadlinkmodel.h"
 #include "catalogue/pagebuttons.h"
@@ -14,18 +16,18 @@ namespace session {
 
 namespace {
 
-FailureReason reasonOf(platform::Transfer::Outcome outcome)
+FailureReason reasonOf(net::Transfer::Outcome outcome)
 {
     switch (outcome) {
-    case platform::Transfer::Outcome::HttpError:
+    case net::Transfer::Outcome::HttpError:
         return FailureReason::HttpStatus;
-    case platform::Transfer::Outcome::TimedOut:
+    case net::Transfer::Outcome::TimedOut:
         return FailureReason::TimedOut;
-    case platform::Transfer::Outcome::TooLarge:
+    case net::Transfer::Outcome::TooLarge:
         return FailureReason::TooLarge;
-    case platform::Transfer::Outcome::Ok:
-    case platform::Transfer::Outcome::NotModified:
-    case platform::Transfer::Outcome::ConnectionFailed:
+    case net::Transfer::Outcome::Ok:
+    case net::Transfer::Outcome::NotModified:
+    case net::Transfer::Outcome::ConnectionFailed:
         break;
     }
     return FailureReason::Unreachable;
@@ -33,17 +35,17 @@ FailureReason reasonOf(platform::Transfer::Outcome outcome)
 
 // Failures that say nothing about the page, only that the service is not there to answer:
 // a kept copy is better than nothing then. A 4xx or a bad answer is the service's word.
-bool serviceOutOfReach(const platform::Transfer::Result &fetched)
+bool serviceOutOfReach(const net::Transfer::Result &fetched)
 {
     switch (fetched.outcome) {
-    case platform::Transfer::Outcome::ConnectionFailed:
-    case platform::Transfer::Outcome::TimedOut:
+    case net::Transfer::Outcome::ConnectionFailed:
+    case net::Transfer::Outcome::TimedOut:
         return true;
-    case platform::Transfer::Outcome::HttpError:
+    case net::Transfer::Outcome::HttpError:
         return fetched.httpStatus >= 500 && fetched.httpStatus <= 599;
-    case platform::Transfer::Outcome::Ok:
-    case platform::Transfer::Outcome::NotModified:
-    case platform::Transfer::Outcome::TooLarge:
+    case net::Transfer::Outcome::Ok:
+    case net::Transfer::Outcome::NotModified:
+    case net::Transfer::Outcome::TooLarge:
         break;
     }
     return false;
@@ -53,6 +55,19 @@ bool serviceOutOfReach(const platform::Transfer::Result &fetched)
 // about half a millisecond, which must not come before the page's repaint (its list is laid out
 // and painted on later passes of the loop); next to a reader's pause it is nothing.
 constexpr std::chrono::milliseconds FetchAheadDelay{30};
+
+// Soon at first, for a service restarting; then seldom, for one that is down for long.
+const QList<std::chrono::milliseconds> DefaultReconnectDelays{
+    std::chrono::seconds(2),  std::chrono::seconds(4),  std::chrono::seconds(8),
+    std::chrono::seconds(15), std::chrono::seconds(30), std::chrono::seconds(60)};
+
+bool isOutage(const LoadStatus &status)
+{
+    const bool failed =
+        status.state == LoadStatus::State::Failed || status.state == LoadStatus::State::Saved;
+    return failed && (status.reason == FailureReason::Unreachable ||
+                      status.reason == FailureReason::TimedOut);
+}
 
 } // namespace
 
@@ -66,11 +81,19 @@ struct BrowsingSession::PendingLoad
 BrowsingSession::BrowsingSession(catalogue::Endpoint endpoint, QObject *parent)
     : QObject(parent)
     , m_endpoint(std::move(endpoint))
-    , m_transfer(new platform::Transfer(this))
+    , m_transfer(new net::Transfer(this))
     , m_records(new catalogue::RecordModel(this))
     , m_links(new catalogue::DownloadLinkModel(this))
+    , m_filter(new RecordFilter(m_records, this))
+    , m_history(new SearchHistoryModel(this))
     , m_prefetcher(std::make_unique<Prefetcher>(*m_transfer, m_cache, this))
 {
+    m_reconnectDelays = DefaultReconnectDelays;
+    m_reconnectTimer.setSingleShot(true);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
+        m_reconnectAttempting = true;
+        reloadNow();
+    });
     m_fetchAheadTimer.setSingleShot(true);
     m_fetchAheadTimer.setInterval(FetchAheadDelay);
     connect(&m_fetchAheadTimer, &QTimer::timeout, this, [this] {
@@ -91,14 +114,51 @@ void BrowsingSession::setPrefetching(bool enabled)
     }
 }
 
+void BrowsingSession::setReconnectDelays(QList<std::chrono::milliseconds> delays)
+{
+    m_reconnectDelays = std::move(delays);
+    if (m_reconnectDelays.isEmpty())
+        stopReconnecting();
+}
+
+void BrowsingSession::stopReconnecting()
+{
+    m_reconnectTimer.stop();
+    m_reconnectAttempt = 0;
+    m_reconnectAttempting = false;
+}
+
+void BrowsingSession::followOutage(const LoadStatus &status)
+{
+    if (status.state == LoadStatus::State::Loading)
+        return;
+    m_reconnectAttempting = false;
+    if (!isOutage(status) || m_reconnectDelays.isEmpty()) {
+        stopReconnecting();
+        return;
+    }
+    const qsizetype step = std::min(m_reconnectAttempt, m_reconnectDelays.size() - 1);
+    ++m_reconnectAttempt;
+    m_reconnectTimer.start(m_reconnectDelays.at(step));
+}
+
 void BrowsingSession::start()
 {
+    stopReconnecting();
     load({Listing::wholeCatalogue(), 1, PageUse::StartUp});
 }
 
 void BrowsingSession::search(const QString &text, catalogue::SearchField field)
 {
+    stopReconnecting();
+    m_history->add({text, field});
     load({Listing::search(text, field), 1, PageUse::Search});
+}
+
+void BrowsingSession::browseCategory(const QString &searchText)
+{
+    stopReconnecting();
+    load({Listing::search(searchText, catalogue::SearchField::Category), 1, PageUse::Search});
 }
 
 void BrowsingSession::nextPage()
@@ -115,10 +175,17 @@ void BrowsingSession::previousPage()
 
 void BrowsingSession::turnPage(qint32 step, PageUse use)
 {
+    stopReconnecting();
     load({m_shown->listing, m_shown->page + step, use});
 }
 
 void BrowsingSession::reload()
+{
+    stopReconnecting();
+    reloadNow();
+}
+
+void BrowsingSession::reloadNow()
 {
     if (m_pending)
         return;
@@ -131,6 +198,7 @@ void BrowsingSession::reload()
 
 void BrowsingSession::cancel()
 {
+    stopReconnecting();
     if (std::unique_ptr<PendingLoad> cancelled = takePending()) {
         m_lastUnfinished = cancelled->request;
         setStatus(LoadStatus::cancelled());
@@ -189,19 +257,18 @@ void BrowsingSession::load(const PageRequest &request, Asking asking)
     std::unique_ptr<PageFetch> fetch = m_prefetcher->take(address);
     if (!fetch)
         fetch = std::make_unique<PageFetch>(*m_transfer, m_cache, address, this);
-    fetch->setReceiver(this,
-                       [this](const platform::Transfer::Result &fetched) { finishLoad(fetched); });
+    fetch->setReceiver(this, [this](const net::Transfer::Result &fetched) { finishLoad(fetched); });
     m_pending = std::make_unique<PendingLoad>(PendingLoad{std::move(fetch), request});
     if (!wasLoading)
         Q_EMIT loadingChanged(true);
     setStatus(LoadStatus::loading());
 }
 
-void BrowsingSession::finishLoad(const platform::Transfer::Result &fetched)
+void BrowsingSession::finishLoad(const net::Transfer::Result &fetched)
 {
     const std::unique_ptr<PendingLoad> finished = takePending();
     const QString &address = finished->fetch->address();
-    if (fetched.outcome == platform::Transfer::Outcome::NotModified) {
+    if (fetched.outcome == net::Transfer::Outcome::NotModified) {
         keepAnswer(m_cache, address, fetched);
         if (std::optional<catalogue::ResultPage> page = cachedPage(address)) {
             show(finished->request, std::move(*page), {});
@@ -212,7 +279,7 @@ void BrowsingSession::finishLoad(const platform::Transfer::Result &fetched)
         load(finished->request);
         return;
     }
-    if (fetched.outcome != platform::Transfer::Outcome::Ok) {
+    if (fetched.outcome != net::Transfer::Outcome::Ok) {
         const FailureReason reason = reasonOf(fetched.outcome);
         const int httpStatus = reason == FailureReason::HttpStatus ? fetched.httpStatus : 0;
         if (serviceOutOfReach(fetched)) {
@@ -299,6 +366,7 @@ void BrowsingSession::fail(const PageRequest &request, LoadStatus status)
 void BrowsingSession::setStatus(LoadStatus status)
 {
     m_status = std::move(status);
+    followOutage(m_status);
     Q_EMIT statusChanged(m_status);
 }
 

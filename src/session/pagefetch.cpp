@@ -2,8 +2,7 @@
 
 namespace session {
 
-PageFetch::PageFetch(platform::Transfer &transfer, PageCache &cache, QString address,
-                     QObject *owner)
+PageFetch::PageFetch(net::Transfer &transfer, PageCache &cache, QString address, QObject *owner)
     : m_address(std::move(address))
 {
     const PageCache::Entry *copy = cache.find(m_address);
@@ -23,18 +22,18 @@ void PageFetch::setReceiver(QObject *context, Receiver receive)
     QObject::disconnect(m_connection);
     if (m_job)
         m_connection =
-            QObject::connect(m_job, &platform::TransferJob::finished, context, std::move(receive));
+            QObject::connect(m_job, &net::TransferJob::finished, context, std::move(receive));
 }
 
-void keepAnswer(PageCache &cache, const QString &address, const platform::Transfer::Result &result)
+void keepAnswer(PageCache &cache, const QString &address, const net::Transfer::Result &result)
 {
     const Freshness freshness = freshnessOf(result.header("Cache-Control"), result.header("Age"));
     const PageCache::Clock::time_point now = PageCache::Clock::now();
     const QDateTime receivedAt = QDateTime::currentDateTime();
     const QByteArray entityTag = result.header("ETag");
-    if (result.outcome == platform::Transfer::Outcome::NotModified)
+    if (result.outcome == net::Transfer::Outcome::NotModified)
         cache.confirm(address, entityTag, freshness, now, receivedAt);
-    else if (result.outcome == platform::Transfer::Outcome::Ok)
+    else if (result.outcome == net::Transfer::Outcome::Ok)
         cache.store(address, result.body, entityTag, freshness, now, receivedAt);
 }
 

@@ -2,7 +2,7 @@
 
 #include "session/pagecache.h"
 
-#include "platform/transfer.h"
+#include "net/transfer.h"
 
 #include <QPointer>
 #include <QString>
@@ -18,10 +18,10 @@ namespace session {
 class PageFetch final
 {
 public:
-    using Receiver = std::function<void(const platform::Transfer::Result &)>;
+    using Receiver = std::function<void(const net::Transfer::Result &)>;
 
     // The transfer job is a child of `owner`, so it cannot outlive the transfer's user.
-    PageFetch(platform::Transfer &transfer, PageCache &cache, QString address, QObject *owner);
+    PageFetch(net::Transfer &transfer, PageCache &cache, QString address, QObject *owner);
     ~PageFetch();
     Q_DISABLE_COPY_MOVE(PageFetch)
 
@@ -32,12 +32,12 @@ public:
 
 private:
     QString m_address;
-    QPointer<platform::TransferJob> m_job;
+    QPointer<net::TransferJob> m_job;
     QMetaObject::Connection m_connection;
 };
 
 // Takes what the service answered for `address` into the cache: a 304 confirms the copy, a
 // complete answer replaces it. Only answers that are catalogue pages are given here.
-void keepAnswer(PageCache &cache, const QString &address, const platform::Transfer::Result &result);
+void keepAnswer(PageCache &cache, const QString &address, const net::Transfer::Result &result);
 
 } // namespace session

@@ -4,7 +4,7 @@
 
 namespace session {
 
-Prefetcher::Prefetcher(platform::Transfer &transfer, PageCache &cache, QObject *owner)
+Prefetcher::Prefetcher(net::Transfer &transfer, PageCache &cache, QObject *owner)
     : m_transfer(transfer)
     , m_cache(cache)
     , m_owner(owner)
@@ -44,16 +44,15 @@ void Prefetcher::startNext()
         return;
     m_running = std::make_unique<PageFetch>(m_transfer, m_cache, m_planned.takeFirst(), m_owner);
     m_running->setReceiver(m_owner,
-                           [this](const platform::Transfer::Result &result) { finish(result); });
+                           [this](const net::Transfer::Result &result) { finish(result); });
 }
 
-void Prefetcher::finish(const platform::Transfer::Result &result)
+void Prefetcher::finish(const net::Transfer::Result &result)
 {
     const std::unique_ptr<PageFetch> finished = std::move(m_running);
     // Only a catalogue page is worth keeping; anything else is no copy at all.
-    if (result.outcome == platform::Transfer::Outcome::NotModified ||
-        (result.outcome == platform::Transfer::Outcome::Ok &&
-         catalogue::readResultPage(result.body)))
+    if (result.outcome == net::Transfer::Outcome::NotModified ||
+        (result.outcome == net::Transfer::Outcome::Ok && catalogue::readResultPage(result.body)))
         keepAnswer(m_cache, finished->address(), result);
     startNext();
 }

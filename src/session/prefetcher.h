@@ -18,7 +18,7 @@ namespace session {
 class Prefetcher final
 {
 public:
-    Prefetcher(platform::Transfer &transfer, PageCache &cache, QObject *owner);
+    Prefetcher(net::Transfer &transfer, PageCache &cache, QObject *owner);
     ~Prefetcher();
     Q_DISABLE_COPY_MOVE(Prefetcher)
 
@@ -35,9 +35,9 @@ public:
 
 private:
     void startNext();
-    void finish(const platform::Transfer::Result &result);
+    void finish(const net::Transfer::Result &result);
 
-    platform::Transfer &m_transfer;
+    net::Transfer &m_transfer;
     PageCache &m_cache;
     QObject *m_owner;
     std::unique_ptr<PageFetch> m_running;

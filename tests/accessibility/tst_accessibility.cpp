@@ -2,9 +2,9 @@
 // accessibility switched on as a desktop with a screen reader has it, and the events it sends.
 #include "app/mainwindow.h"
 #include "catalogue/downloadlinkmodel.h"
-#include "platform/web/webengine.h"
 #include "session/browsingsession.h"
 #include "support/httpfixture.h"
+#include "webpanel/webengine.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -92,11 +92,12 @@ class TestAccessibility final : public QObject
     Q_OBJECT
 
     std::unique_ptr<HttpFixture> server;
+    std::unique_ptr<session::BrowsingSession> browsing;
     std::unique_ptr<app::Main> window;
 
     [[nodiscard]] bool andWait(const std::function<void()> &action) const
     {
-        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
+        QSignalSpy finished(browsing.get(), &session::BrowsingSession::loadFinished);
         action();
         return finished.wait(10'000);
     }
@@ -129,9 +130,15 @@ private Q_SLOTS:
         server = std::make_unique<HttpFixture>();
         server->setHandler(
             [](const QByteArray &target) { return HttpFixture::Response::ok(page(target)); });
-        window = std::make_unique<app::Main>(app::Settings{
-            server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s), QUrl(u"about:blank"_s),
-            u"/nonexistent/skin.she"_s, u"/nonexistent/web-engine.so"_s, QString()});
+        const app::Settings settings{server->url(u"/qelvo/"_s).toString(),
+                                     QUrl(u"about:blank"_s),
+                                     QUrl(u"about:blank"_s),
+                                     u"/nonexistent/skin.she"_s,
+                                     u"/nonexistent/web-engine.so"_s,
+                                     QString()};
+        browsing =
+            std::make_unique<session::BrowsingSession>(catalogue::Endpoint::at(settings.BaseUrl));
+        window = std::make_unique<app::Main>(settings, *browsing);
         QVERIFY(andWait([this] { window->Load(); }));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -141,6 +148,7 @@ private Q_SLOTS:
     void cleanup()
     {
         window.reset();
+        browsing.reset();
         server.reset();
         forgetEvents();
     }
@@ -176,7 +184,7 @@ private Q_SLOTS:
 
         auto *links = control<QListView>("List1");
         forgetEvents();
-        window->session().setCurrentRecord(1);
+        browsing->setCurrentRecord(1);
         const bool linksReset = std::any_of(
             QTestAccessibility::events().cbegin(), QTestAccessibility::events().cend(),
             [links](const QAccessibleEvent *event) {
@@ -196,8 +204,8 @@ private Q_SLOTS:
             return HttpFixture::Response::ok(
                 record(u"本地"_s, u"本地/*/file:///etc/passwd/**/"_s, 3) + "?TtbBa?1?1");
         });
-        QVERIFY(andWait([this] { window->session().reload(); }));
-        window->session().setCurrentRecord(0);
+        QVERIFY(andWait([this] { browsing->reload(); }));
+        browsing->setCurrentRecord(0);
         of(links)->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(control<QLabel>("JiLu_Text")->text().contains(u"不会交给系统打开"_s));
     }
@@ -230,7 +238,7 @@ private Q_SLOTS:
 
         // Pressing a cell acts as a click on its row: the row's links are listed.
         table->cellAt(0, 1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(window->session().links()->rowCount(), 1);
+        QCOMPARE(browsing->links()->rowCount(), 1);
 
         window->activateWindow();
         list->setFocus();
@@ -339,7 +347,7 @@ void keepGraphicsDriversLoaded()
 // window starts on a real display as the program's does.
 int main(int argc, char *argv[])
 {
-    platform::prepareWebEngine();
+    webpanel::prepareWebEngine();
     QApplication application(argc, argv);
     TestAccessibility test;
     const int status = QTest::qExec(&test, argc, argv);

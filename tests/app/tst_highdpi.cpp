@@ -1,7 +1,8 @@
 #include "app/appicon.h"
 #include "app/mainwindow.h"
-#include "platform/twips.h"
-#include "platform/web/webengine.h"
+#include "session/browsingsession.h"
+#include "webpanel/webengine.h"
+#include "widgets/twips.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -20,9 +21,14 @@ private Q_SLOTS:
     void windowAtTwiceTheScale()
     {
         QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
-        app::Main window(app::Settings{u"http://127.0.0.1:1/qelvo/"_s, QUrl(u"about:blank"_s),
-                                       QUrl(u"about:blank"_s), u"/nonexistent/skin.she"_s,
-                                       QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()});
+        const app::Settings settings{u"http://127.0.0.1:1/qelvo/"_s,
+                                     QUrl(u"about:blank"_s),
+                                     QUrl(u"about:blank"_s),
+                                     u"/nonexistent/skin.she"_s,
+                                     QStringLiteral(QELVO_WEBENGINE_PLUGIN),
+                                     QString()};
+        session::BrowsingSession browsing(catalogue::Endpoint::at(settings.BaseUrl));
+        app::Main window(settings, browsing);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.devicePixelRatio(), 2.0);
@@ -30,9 +36,9 @@ private Q_SLOTS:
         // The same layout as at 1x, in device-independent pixels.
         QCOMPARE(window.centralWidget()->size(), QSize(867, 574));
         QCOMPARE(window.findChild<QPushButton *>(u"SoSo"_s)->geometry(),
-                 platform::fromTwips({3480, 50, 855, 375}));
+                 widgets::fromTwips({3480, 50, 855, 375}));
         QCOMPARE(window.findChild<QPushButton *>(u"Hou"_s)->geometry(),
-                 platform::fromTwips({7080, 6435, 1335, 495}));
+                 widgets::fromTwips({7080, 6435, 1335, 495}));
         // All sixteen menu bar entries on one line above the client area.
         QCOMPARE(window.size(), QSize(867, 574 + window.menuBar()->height()));
         const QList<QAction *> entries = window.menuBar()->actions();
@@ -57,7 +63,7 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    platform::prepareWebEngine();
+    webpanel::prepareWebEngine();
     QApplication application(argc, argv);
     TestHighDpi test;
     return QTest::qExec(&test, argc, argv);

@@ -1,9 +1,9 @@
 #include "app/mainwindow.h"
 #include "app/translations/interfacelanguage.h"
-#include "platform/listview.h"
-#include "platform/web/webengine.h"
 #include "session/browsingsession.h"
 #include "support/httpfixture.h"
+#include "webpanel/webengine.h"
+#include "widgets/listview.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -61,6 +61,7 @@ class TestInterface final : public QObject
     Q_OBJECT
 
     std::unique_ptr<HttpFixture> server;
+    std::unique_ptr<session::BrowsingSession> browsing;
     std::unique_ptr<app::Main> window;
 
     // Builds the window as the program does, after the translations, and waits for page 1.
@@ -68,19 +69,25 @@ class TestInterface final : public QObject
     {
         server->setHandler(
             [pages](const QByteArray &) { return HttpFixture::Response::ok(onePage(pages)); });
-        window = std::make_unique<app::Main>(app::Settings{
-            server->url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s), QUrl(u"about:blank"_s),
-            QStringLiteral(QELVO_SHIPPED_SKIN), QStringLiteral(QELVO_WEBENGINE_PLUGIN), QString()});
+        const app::Settings settings{server->url(u"/qelvo/"_s).toString(),
+                                     QUrl(u"about:blank"_s),
+                                     QUrl(u"about:blank"_s),
+                                     QStringLiteral(QELVO_SHIPPED_SKIN),
+                                     QStringLiteral(QELVO_WEBENGINE_PLUGIN),
+                                     QString()};
+        browsing =
+            std::make_unique<session::BrowsingSession>(catalogue::Endpoint::at(settings.BaseUrl));
+        window = std::make_unique<app::Main>(settings, *browsing);
         // Which pages are kept must follow from the steps below alone, not from fetches ahead.
-        window->session().setPrefetching(false);
-        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
+        browsing->setPrefetching(false);
+        QSignalSpy finished(browsing.get(), &session::BrowsingSession::loadFinished);
         window->Load();
         return finished.wait(10'000) && finished.constFirst().constFirst().toBool();
     }
 
     [[nodiscard]] bool andWait(const std::function<void()> &action) const
     {
-        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
+        QSignalSpy finished(browsing.get(), &session::BrowsingSession::loadFinished);
         action();
         return finished.wait(10'000);
     }
@@ -98,6 +105,7 @@ private Q_SLOTS:
     void cleanup()
     {
         window.reset();
+        browsing.reset();
         server.reset();
     }
 
@@ -151,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(control<QAction>(u"aiqing"_s)->text(), romanceItem);
         QCOMPARE(control<QComboBox>(u"xuanze"_s)->itemText(1), fieldItem);
         QCOMPARE(control<QLabel>(u"JiLu_Text"_s)->text(), statusAfterStart);
-        QCOMPARE(control<platform::ListView>(u"ListView"_s)
+        QCOMPARE(control<widgets::ListView>(u"ListView"_s)
                      ->model()
                      ->headerData(3, Qt::Horizontal)
                      .toString(),
@@ -210,8 +218,7 @@ private Q_SLOTS:
         QCOMPARE(status->text(), u"Service answered HTTP 503. Press F5 to retry."_s);
         QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
         QVERIFY(andWait([this] { control<QPushButton>(u"Qian"_s)->click(); }));
-        QVERIFY2(status->text().startsWith(u"Offline: copy from "_s),
-                 qPrintable(status->text()));
+        QVERIFY2(status->text().startsWith(u"Offline: copy from "_s), qPrintable(status->text()));
         QVERIFY2(status->fontMetrics().horizontalAdvance(status->text()) <= status->width(),
                  qPrintable(status->text()));
     }
@@ -257,7 +264,7 @@ private Q_SLOTS:
                  u"film"_s);
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        auto *list = control<platform::ListView>(u"ListView"_s);
+        auto *list = control<widgets::ListView>(u"ListView"_s);
         QCOMPARE(QApplication::focusWidget(), list);
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Return);
@@ -309,7 +316,7 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    platform::prepareWebEngine();
+    webpanel::prepareWebEngine();
     QApplication application(argc, argv);
     TestInterface test;
     return QTest::qExec(&test, argc, argv);

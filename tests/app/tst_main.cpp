@@ -1,10 +1,11 @@
 #include "app/mainwindow.h"
-#include "platform/elidedlabel.h"
-#include "platform/listview.h"
-#include "platform/skin.h"
-#include "platform/web/webengine.h"
+#include "catalogue/recordmodel.h"
 #include "session/browsingsession.h"
 #include "support/httpfixture.h"
+#include "webpanel/webengine.h"
+#include "widgets/elidedlabel.h"
+#include "widgets/listview.h"
+#include "widgets/skin.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -107,8 +108,9 @@ class TestMain final : public QObject
 
     QTemporaryDir m_bin;
     std::unique_ptr<HttpFixture> server;
+    std::unique_ptr<session::BrowsingSession> browsing;
     std::unique_ptr<app::Main> window;
-    platform::ListView *list = nullptr;    // ListView
+    widgets::ListView *list = nullptr;     // ListView
     QListView *labels = nullptr;           // List1
     QLineEdit *searchText = nullptr;       // Text1
     QComboBox *field = nullptr;            // xuanze
@@ -130,7 +132,7 @@ class TestMain final : public QObject
     // Runs `action`, which starts a load, and waits for the load to end by itself.
     [[nodiscard]] bool andWait(const std::function<void()> &action) const
     {
-        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
+        QSignalSpy finished(browsing.get(), &session::BrowsingSession::loadFinished);
         action();
         return finished.wait(10'000) && finished.size() == 1;
     }
@@ -138,11 +140,12 @@ class TestMain final : public QObject
     // Makes the window and finds its named controls; false when one is missing.
     [[nodiscard]] bool makeWindow(const app::Settings &s)
     {
-        window = std::make_unique<app::Main>(s);
+        browsing = std::make_unique<session::BrowsingSession>(catalogue::Endpoint::at(s.BaseUrl));
+        window = std::make_unique<app::Main>(s, *browsing);
         // These tests count the requests the window's controls send; the fetches ahead of the
         // user send their own and are tested with the session (tst_pagecaching).
-        window->session().setPrefetching(false);
-        list = window->findChild<platform::ListView *>(u"ListView"_s);
+        browsing->setPrefetching(false);
+        list = window->findChild<widgets::ListView *>(u"ListView"_s);
         labels = window->findChild<QListView *>(u"List1"_s);
         searchText = window->findChild<QLineEdit *>(u"Text1"_s);
         field = window->findChild<QComboBox *>(u"xuanze"_s);
@@ -213,7 +216,7 @@ class TestMain final : public QObject
     {
         QStringList addresses;
         for (int i = 0; i < labels->model()->rowCount(); ++i)
-            addresses.append(window->session().linkAddress(i));
+            addresses.append(browsing->linkAddress(i));
         return addresses;
     }
     static bool busyCursorShown()
@@ -241,14 +244,15 @@ private Q_SLOTS:
     void cleanup()
     {
         window.reset();
+        browsing.reset();
         server.reset();
         // Reset here, so that a failed check in a skin test cannot restyle the tests after it.
         qApp->setStyleSheet(QString());
     }
 
-    // At the default size the window is as the form drew it, and it grows, never below that
-    // size: the list takes the room, the page buttons and the links keep to the bottom under
-    // it, the web panels to the right edge, the search bar to the top.
+    // At the default size the window is as the form drew it; it grows, and shrinks down to
+    // 760 x 500: the list takes or gives the room, the page buttons and the links keep to the
+    // bottom under it, the web panels to the right edge, the search bar to the top.
     void windowGrows()
     {
         QVERIFY(start(2));
@@ -257,7 +261,7 @@ private Q_SLOTS:
         auto *ad = window->findChild<QWidget *>(u"WebBrowser1"_s);
         QWidget *client = window->centralWidget();
         QCOMPARE(client->size(), QSize(867, 574));
-        QCOMPARE(window->minimumSize(), window->size());
+        QCOMPARE(window->minimumSize(), QSize(760, 500));
         const QRect listAt = list->geometry();
         const QRect nextAt = nextButton->geometry();
         const QRect previousAt = previousButton->geometry();
@@ -275,8 +279,56 @@ private Q_SLOTS:
         QCOMPARE(searchButton->geometry(), searchAt);
 
         window->resize(300, 200);
-        QTRY_COMPARE(client->size(), QSize(867, 574));
-        QCOMPARE(list->geometry(), listAt);
+        QTRY_COMPARE(window->size(), QSize(760, 500));
+        const QSize shrunk = client->size() - QSize(867, 574);
+        QCOMPARE(list->geometry(), listAt.adjusted(0, 0, shrunk.width(), shrunk.height()));
+        QCOMPARE(nextButton->geometry(), nextAt.translated(shrunk.width(), shrunk.height()));
+        QCOMPARE(ad->geometry(),
+                 adAt.translated(shrunk.width(), 0).adjusted(0, 0, 0, shrunk.height()));
+        QCOMPARE(searchButton->geometry(), searchAt);
+    }
+
+    // The split between the results and the side panels moves with a drag of its handle, a
+    // double-click hides the panels and another brings them back; the next run finds the split
+    // where it was left.
+    void sidePanelsSplit()
+    {
+        QTemporaryDir dir;
+        app::Settings remembering = settings();
+        remembering.stateFile = dir.filePath(u"qelvo.conf"_s);
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::ok(pageBody(target, 2));
+        });
+        QVERIFY(startWith(remembering));
+        QVERIFY(showActive());
+        QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
+        auto *ad = window->findChild<QWidget *>(u"WebBrowser1"_s);
+        auto *handle = window->findChild<QWidget *>(u"stripHandle"_s);
+        QVERIFY(handle);
+        const QRect listAt = list->geometry();
+        const QRect adAt = ad->geometry();
+        QCOMPARE(handle->geometry().right() + 1, adAt.left());
+
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(-60, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(-60, 0));
+        QCOMPARE(ad->geometry(), adAt.adjusted(-60, 0, 0, 0));
+        QCOMPARE(list->geometry(), listAt.adjusted(0, 0, -60, 0));
+
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
+        QCOMPARE(ad->width(), 0);
+        QCOMPARE(list->geometry(), listAt.adjusted(0, 0, adAt.width(), 0));
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
+        QCOMPARE(ad->geometry(), adAt.adjusted(-60, 0, 0, 0));
+        QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
+        window->close();
+
+        QVERIFY(startWith(remembering));
+        QVERIFY(showActive());
+        QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
+        QCOMPARE(window->findChild<QWidget *>(u"WebBrowser1"_s)->width(), 0);
+        QCOMPARE(list->width(), listAt.width() + adAt.width());
     }
 
     // Size, columns and search field come back in the next run, beside the addresses the file
@@ -436,19 +488,19 @@ private Q_SLOTS:
         for (const QString &storage : {u"List2"_s, u"List3"_s, u"HaunCun_Text"_s})
             QVERIFY2(!window->findChild<QWidget *>(storage), qPrintable(storage));
 
-        const QStringList headers{u"分类"_s, u"标题"_s, u"备注"_s, u"更新时间"_s, u"id"_s};
-        QCOMPARE(rows()->columnCount(), 5);
-        for (int c = 0; c < 5; ++c)
+        // The record id is no column: what a person reads is.
+        const QStringList headers{u"分类"_s, u"标题"_s, u"备注"_s, u"更新时间"_s};
+        QCOMPARE(rows()->columnCount(), 4);
+        for (int c = 0; c < 4; ++c)
             QCOMPARE(rows()->headerData(c, Qt::Horizontal).toString(), headers[c]);
         QCOMPARE(list->columnWidth(0), 105);
         QCOMPARE(list->columnWidth(3), 140);
-        QVERIFY(list->isColumnHidden(4));
         QCOMPARE(list->header()->sortIndicatorSection(), -1);
 
         QCOMPARE(status(), u"Qelvo共有 4 个资源"_s);
         QCOMPARE(rows()->rowCount(), 2);
         QCOMPARE(cell(1, 1), u"p1  b"_s);
-        QCOMPARE(cell(1, 4), u"2"_s);
+        QCOMPARE(rows()->index(1, 0).data(catalogue::RecordModel::IdRole).toString(), u"2"_s);
         QVERIFY(linkLabels().isEmpty());
         QVERIFY(!previousEnabled());
         QVERIFY(nextEnabled());
@@ -512,12 +564,12 @@ private Q_SLOTS:
         QVERIFY(showActive());
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier);
-        QVERIFY(!window->session().isLoading());
+        QVERIFY(!browsing->isLoading());
         QVERIFY(andWait([&] { QTest::keyClick(list, Qt::Key_Right, Qt::AltModifier); }));
         QCOMPARE(lastTarget(), QByteArray("/qelvo/admin_upload.php?page=2"));
         QVERIFY(!nextEnabled());
         QTest::keyClick(searchText, Qt::Key_Right, Qt::AltModifier);
-        QVERIFY(!window->session().isLoading());
+        QVERIFY(!browsing->isLoading());
 
         server->setHandler([](const QByteArray &) { return HttpFixture::Response::error(404); });
         QVERIFY(andWait([&] { QTest::keyClick(list, Qt::Key_Left, Qt::AltModifier); }));
@@ -544,6 +596,67 @@ private Q_SLOTS:
         // Ctrl+Q quits: the window closes.
         QTest::keyClick(list, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!window->isVisible());
+    }
+
+    // The keyboard starts in the search box; Ctrl+L and Ctrl+K come back to it with its text
+    // selected, F6 walks the search box, the results and the links in turn; "帮助" lists the
+    // keys in a box that does not block the window.
+    void keysAndFocus()
+    {
+        QVERIFY(start(2));
+        QVERIFY(showActive());
+        QTRY_COMPARE(QApplication::focusWidget(), searchText);
+        searchText->setText(u"大明"_s);
+        for (const QKeyCombination key :
+             {Qt::ControlModifier | Qt::Key_L, Qt::ControlModifier | Qt::Key_K}) {
+            list->setFocus();
+            QTRY_VERIFY(list->hasFocus());
+            QTest::keyClick(list, key.key(), key.keyboardModifiers());
+            QTRY_COMPARE(QApplication::focusWidget(), searchText);
+            QCOMPARE(searchText->selectedText(), u"大明"_s);
+        }
+
+        QTest::keyClick(searchText, Qt::Key_F6);
+        QTRY_COMPARE(QApplication::focusWidget(), list);
+        // The row the focus came to is the one selected, and its links are shown.
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(list->selectedRow(), 0);
+        QCOMPARE(linkLabels(), QStringList{u"高清"_s});
+        QTest::keyClick(list, Qt::Key_F6);
+        QTRY_COMPARE(QApplication::focusWidget(), labels);
+        QTest::keyClick(labels, Qt::Key_F6);
+        QTRY_COMPARE(QApplication::focusWidget(), searchText);
+
+        auto *keys = window->findChild<QAction *>(u"kuaijiejian"_s);
+        QVERIFY(keys);
+        keys->trigger();
+        auto *box = window->findChild<QMessageBox *>(u"keysBox"_s);
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->windowModality(), Qt::NonModal);
+        QVERIFY(box->text().contains(u"F5"_s));
+        QVERIFY(box->text().contains(u"到搜索框"_s));
+        box->close();
+    }
+
+    // With a desktop font larger than the form was drawn for, the window grows with it: the
+    // update time stands whole in its column, and every menu title on the bar.
+    void largerFont()
+    {
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([before] { QApplication::setFont(before); });
+        QFont larger = before;
+        larger.setPointSizeF(13);
+        QApplication::setFont(larger);
+        QVERIFY(start(2));
+        QVERIFY(showActive());
+        // As much larger as the font the desktop could give (13 pt asked for, 12.75 pt found).
+        QVERIFY(window->centralWidget()->width() >= 867 * 12 / 10);
+        const QFontMetrics metrics(list->font());
+        QVERIFY(list->columnWidth(3) > metrics.horizontalAdvance(cell(0, 3)));
+        const QMenuBar *bar = window->menuBar();
+        for (QAction *entry : bar->actions())
+            QVERIFY2(bar->rect().contains(bar->actionGeometry(entry)), qPrintable(entry->text()));
     }
 
     // A skin restyles the window but never changes the client area's size.
@@ -585,6 +698,8 @@ private Q_SLOTS:
         QCOMPARE(box->windowModality(), Qt::NonModal);
         QVERIFY(box->text().contains(QString::fromLatin1(qVersion())));
         QVERIFY(box->text().contains(u"LGPL-3.0-only"_s));
+        // The project's own licence in words, not as an identifier.
+        QVERIFY(!box->text().contains(u"LicenseRef"_s));
         // The window goes on working while the box is open.
         QVERIFY(clickAndWait(nextButton));
         QVERIFY(box->isVisible());
@@ -619,10 +734,8 @@ private Q_SLOTS:
         const auto readable = [&] {
             const QImage shot = window->grab().toImage();
             const QColor behind = shot.pixelColor(statusLabel->geometry().bottomRight() +
-                                                  window->centralWidget()->pos() +
-                                                  QPoint(-1, -1));
-            const QColor statusText =
-                statusLabel->palette().color(statusLabel->foregroundRole());
+                                                  window->centralWidget()->pos() + QPoint(-1, -1));
+            const QColor statusText = statusLabel->palette().color(statusLabel->foregroundRole());
             const QImage rows = list->viewport()->grab().toImage();
             const QColor listBase = rows.pixelColor(rows.width() - 5, rows.height() - 5);
             const QColor rowText = list->viewport()->palette().color(QPalette::Text);
@@ -640,7 +753,7 @@ private Q_SLOTS:
         });
         QApplication::setPalette(dark);
         QVERIFY(startWith(s));
-        QCOMPARE(qApp->styleSheet(), sheet(platform::darkSkinFile(s.skinFile)));
+        QCOMPARE(qApp->styleSheet(), sheet(widgets::darkSkinFile(s.skinFile)));
         QVERIFY(showActive());
         auto [status, rows] = readable();
         QVERIFY2(status >= 4.5 && rows >= 4.5, qPrintable(u"%1 %2"_s.arg(status).arg(rows)));
@@ -705,9 +818,16 @@ private Q_SLOTS:
         QCOMPARE(cell(0, 1), u"p1  a"_s);
         const QString saved = status();
         QVERIFY2(saved.startsWith(u"无法连接服务器，显示 "_s) &&
-                     saved.endsWith(u" 保存的副本，按 F5 重试"_s),
+                     saved.endsWith(u" 的副本，按 F5 重试"_s),
                  qPrintable(saved));
-        QVERIFY(statusLabel->fontMetrics().horizontalAdvance(saved) <= statusLabel->width());
+        // Whole, after the warning sign that marks it.
+        QVERIFY(statusLabel->indent() > 0);
+        QVERIFY2(
+            statusLabel->fontMetrics().horizontalAdvance(saved) + statusLabel->indent() <=
+                statusLabel->contentsRect().width(),
+            qPrintable(u"%1 + %2 > %3"_s.arg(statusLabel->fontMetrics().horizontalAdvance(saved))
+                           .arg(statusLabel->indent())
+                           .arg(statusLabel->contentsRect().width())));
         QVERIFY(!previousEnabled());
         QVERIFY(nextEnabled());
     }
@@ -761,8 +881,9 @@ private Q_SLOTS:
         QCOMPARE(entries.at(14)->objectName(), u"zaixianliuyan"_s);
         QCOMPARE(entries.at(14)->text(), u"在线留言"_s);
         QCOMPARE(entries.last()->text(), u"帮助"_s);
-        QCOMPARE(entries.last()->menu()->actions().size(), 1);
-        QCOMPARE(entries.last()->menu()->actions().constFirst()->text(), u"关于 Qelvo"_s);
+        QCOMPARE(entries.last()->menu()->actions().size(), 2);
+        QCOMPARE(entries.last()->menu()->actions().constFirst()->text(), u"键盘快捷键"_s);
+        QCOMPARE(entries.last()->menu()->actions().constLast()->text(), u"关于 Qelvo"_s);
 
         int categoryItems = 0;
         for (QAction *entry : entries.first(15)) {
@@ -1037,7 +1158,7 @@ private Q_SLOTS:
         server->setHandler([](const QByteArray &target) {
             return HttpFixture::Response::held(pageBody(target, 3));
         });
-        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
+        QSignalSpy finished(browsing.get(), &session::BrowsingSession::loadFinished);
         click(nextButton);
         QTRY_COMPARE(server->targets().size(), 3);
 
@@ -1071,11 +1192,11 @@ private Q_SLOTS:
         QVERIFY(start(2));
         QVERIFY(showActive());
         server->setHandler([](const QByteArray &) { return HttpFixture::Response::silent(); });
-        QSignalSpy finished(&window->session(), &session::BrowsingSession::loadFinished);
+        QSignalSpy finished(browsing.get(), &session::BrowsingSession::loadFinished);
         click(nextButton);
         QTRY_COMPARE(server->targets().size(), 2);
         QVERIFY(window->close());
-        QVERIFY(!window->session().isLoading());
+        QVERIFY(!browsing->isLoading());
         QVERIFY(!busyCursorShown());
         QTRY_COMPARE(server->abandonedRequests(), 1);
         QCOMPARE(finished.size(), 0);
@@ -1091,7 +1212,7 @@ private Q_SLOTS:
         QVERIFY(!window->findChild<QWidget *>(u"WebBrowser1"_s));
         QVERIFY(showActive());
         QCOMPARE(status(), u"正在加载…"_s);
-        QVERIFY(window->session().isLoading());
+        QVERIFY(browsing->isLoading());
         QVERIFY(searchButton->isEnabled());
         QTRY_VERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s));
         QVERIFY(window->findChild<QWidget *>(u"WebBrowser1"_s)->isVisible());
@@ -1202,6 +1323,8 @@ private Q_SLOTS:
         QCOMPARE(labels->contextMenuPolicy(), Qt::ActionsContextMenu);
 
         list->setFocus();
+        // The focus selects a row; with none selected the clipboard keeps what it held.
+        list->selectionModel()->clear();
         QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboard->text(), u"before"_s);
         // Clicked on its category, the row still gives its title.
@@ -1271,7 +1394,7 @@ private Q_SLOTS:
         QCOMPARE(linkAddresses().last(), u"http://e/04999"_s + QString(13, u'x'));
         // An address wider than its line keeps both ends in sight and stays whole beneath.
         labels->setCurrentIndex(labels->model()->index(4999, 0));
-        auto *addressLine = window->findChild<platform::ElidedLabel *>(u"linkAddress"_s);
+        auto *addressLine = window->findChild<widgets::ElidedLabel *>(u"linkAddress"_s);
         QVERIFY(addressLine);
         QCOMPARE(addressLine->text(), linkAddresses().last());
         const QString shown = addressLine->shownText();
@@ -1335,7 +1458,7 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    platform::prepareWebEngine();
+    webpanel::prepareWebEngine();
     QApplication application(argc, argv);
     TestMain test;
     return QTest::qExec(&test, argc, argv);

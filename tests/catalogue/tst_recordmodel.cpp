@@ -107,7 +107,14 @@ private Q_SLOTS:
         QCOMPARE(model.columnCount(), RecordModel::ColumnCount);
         const QModelIndex title = model.index(0, RecordModel::TitleColumn);
         QCOMPARE(title.data().toString(), u"<b>甲</b>"_s);
-        QCOMPARE(model.index(1, RecordModel::IdColumn).data().toString(), u"7"_s);
+        QCOMPARE(model.index(1, RecordModel::RemarkColumn).data(RecordModel::IdRole).toString(),
+                 u"7"_s);
+        QCOMPARE(model.headerData(RecordModel::TitleColumn, Qt::Horizontal).toString(), u"标题"_s);
+        QCOMPARE(model.headerData(RecordModel::UpdateTimeColumn, Qt::Horizontal).toString(),
+                 u"更新时间"_s);
+        // Read-only: the page is replaced as a whole.
+        QCOMPARE(model.flags(title) & Qt::ItemIsEditable, Qt::ItemFlags());
+        QVERIFY(!model.setData(title, u"x"_s));
         QCOMPARE(model.index(1, RecordModel::TitleColumn)
                      .data(RecordModel::DownloadFieldRole)
                      .toString(),
@@ -127,28 +134,17 @@ private Q_SLOTS:
         QCOMPARE(title.data(RecordModel::SortRole), QVariant(u"<b>甲</b>"_s));
     }
 
-    // The list's own operations edit the records: rows appended, cells set, rows removed; a
-    // new page is one reset.
-    void editedThroughTheListsOperations()
+    // A new page is one reset, whatever it replaces.
+    void newPageIsOneReset()
     {
         RecordModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-
         model.setRecords({record(u"a"_s, {}, u"A/*/x/**/"_s), record(u"b"_s, {}, {})});
-        QVERIFY(model.insertRows(2, 1));
-        QVERIFY(model.setData(model.index(2, RecordModel::TitleColumn), u"c"_s));
-        QCOMPARE(model.index(2, RecordModel::TitleColumn).data().toString(), u"c"_s);
-        QCOMPARE(model.records().at(2).Title(), u"c"_s);
-        QCOMPARE(model.index(0, 0).data(RecordModel::DownloadFieldRole).toString(), u"A/*/x/**/"_s);
-        QVERIFY(!model.insertRows(5, 1));
-        QVERIFY(!model.setData(model.index(9, 0), u"x"_s));
-        QVERIFY(model.removeRows(0, 3));
-        QCOMPARE(model.rowCount(), 0);
-
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         model.setRecords({record(u"d"_s, {}, u"D/*/z/**/"_s)});
         QCOMPARE(resets.count(), 1);
+        QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.records().at(0).DownloadField(), u"D/*/z/**/"_s);
     }
 
@@ -184,16 +180,6 @@ private Q_SLOTS:
         // A new page is matched afresh.
         model.setRecords({CatalogueRecord(u"x"_s, u"y"_s, u"z"_s, {}, {}, {})});
         QVERIFY(!model.matches(0, foldedForMatching(typed)));
-    }
-
-    // A page never holds more rows than the list can index.
-    void rowLimit()
-    {
-        RecordModel model;
-        model.setRecords(QList<CatalogueRecord>(MaxRecordsPerPage - 1));
-        QVERIFY(model.insertRows(model.rowCount(), 1));
-        QVERIFY(!model.insertRows(model.rowCount(), 1));
-        QCOMPARE(model.rowCount(), MaxRecordsPerPage);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "session/browsingsession.h"
+#include "session/recordfilter.h"
 #include "session/searchhistory.h"
+#include "session/searchhistorymodel.h"
 #include "support/httpfixture.h"
 
 #include "catalogue/downloadlinkmodel.h"
@@ -363,6 +365,46 @@ private Q_SLOTS:
         QVERIFY(!browsing->canGoForward());
     }
 
+    // While the service is out of reach the session asks again on its own, waiting longer each
+    // time; when a page comes it stops, and so it does when the user acts. A failure of another
+    // kind (an answer with an error status) is not asked again.
+    void reconnectsAfterAnOutage()
+    {
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::reset(); });
+        browsing->setReconnectDelays({20ms, 40ms});
+        QVERIFY(andWait([this] { browsing->start(); }));
+        QCOMPARE(browsing->status(), LoadStatus::failed(FailureReason::Unreachable));
+        QVERIFY(browsing->isReconnecting());
+        QVERIFY(!browsing->isReconnectAttempt());
+        QTRY_VERIFY(server->targets().size() >= 3);
+        QVERIFY(browsing->isReconnecting());
+        // The attempt that reaches the service is the session's own, until its page comes.
+        bool arrived = false;
+        server->setHandler([&arrived](const QByteArray &target) {
+            arrived = true;
+            return HttpFixture::Response::held(pageBody(target, 2));
+        });
+        QTRY_VERIFY(arrived);
+        QVERIFY(browsing->isReconnectAttempt());
+        QCOMPARE(browsing->status(), LoadStatus::loading());
+        QVERIFY(andWait([this] { QCOMPARE(server->releaseHeld(), 1); }));
+        QCOMPARE(browsing->status(), LoadStatus::shown(PageUse::StartUp, u"4"_s));
+        QVERIFY(!browsing->isReconnecting());
+        QVERIFY(!browsing->isReconnectAttempt());
+        for (const QByteArray &asked : server->targets())
+            QCOMPARE(asked, QByteArray("/qelvo/admin_upload.php?page=1"));
+
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::error(404); });
+        QVERIFY(andWait([this] { browsing->nextPage(); }));
+        QVERIFY(!browsing->isReconnecting());
+
+        server->setHandler([](const QByteArray &) { return HttpFixture::Response::reset(); });
+        QVERIFY(andWait([this] { browsing->reload(); }));
+        QVERIFY(browsing->isReconnecting());
+        browsing->cancel();
+        QVERIFY(!browsing->isReconnecting());
+    }
+
     // One load at a time: the same request again leaves the running one alone, another request
     // replaces it and its answer is never shown, and a cancel changes nothing but the status.
     void oneLoadAtATime()
@@ -429,6 +471,62 @@ private Q_SLOTS:
                  (QList<PastSearch>{{u"a"_s, SearchField::Title}, {u"b"_s, SearchField::Title}}));
         history.clear();
         QVERIFY(history.entries().isEmpty());
+    }
+
+    // A search the user typed is kept in the history; a category picked from a menu is not. The
+    // history's lines are its distinct texts, most recent first, each with the field it last
+    // looked in, as a completer offers them.
+    void typedSearchesKept()
+    {
+        QVERIFY(start(2));
+        session::SearchHistoryModel *history = browsing->history();
+        QAbstractItemModelTester tester(history);
+        QVERIFY(andWait([this] { browsing->search(u"大明王朝"_s, SearchField::Title); }));
+        QVERIFY(andWait([this] { browsing->browseCategory(u"电影-爱情"_s); }));
+        QCOMPARE(QUrlQuery(QUrl(QString::fromUtf8(lastTarget()))).queryItemValue(u"t"_s), u"0"_s);
+        QVERIFY(andWait([this] { browsing->search(u"大明王朝"_s, SearchField::Category); }));
+        QVERIFY(andWait([this] { browsing->search(u"风华"_s, SearchField::Title); }));
+
+        QCOMPARE(history->entries(),
+                 (QList<session::PastSearch>{{u"风华"_s, SearchField::Title},
+                                             {u"大明王朝"_s, SearchField::Category},
+                                             {u"大明王朝"_s, SearchField::Title}}));
+        QCOMPARE(history->rowCount(), 2);
+        QCOMPARE(history->index(1).data().toString(), u"大明王朝"_s);
+        QCOMPARE(history->index(1).data(session::SearchHistoryModel::FieldRole).toInt(),
+                 int(SearchField::Category));
+        QCOMPARE(history->lastFieldOf(u"风华"_s), SearchField::Title);
+        QCOMPARE(history->lastFieldOf(u"电影-爱情"_s), std::nullopt);
+        history->clear();
+        QCOMPARE(history->rowCount(), 0);
+    }
+
+    // The filter narrows the page on screen to the records holding its text (folded: case and
+    // full-width forms do not matter) and stays over the next page; spaces only narrow nothing.
+    void filterOverThePage()
+    {
+        QVERIFY(start(2));
+        session::RecordFilter *filter = browsing->filter();
+        QSignalSpy changed(filter, &session::RecordFilter::changed);
+        filter->setText(u"   "_s);
+        QVERIFY(!filter->isActive());
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(filter->shownCount(), 2);
+
+        filter->setText(u"１  Ｔ Ｂ"_s);
+        QVERIFY(filter->isActive());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(filter->recordCount(), 2);
+        QCOMPARE(filter->shownCount(), 1);
+        QVERIFY(!filter->accepts(0));
+        QVERIFY(filter->accepts(1));
+
+        QVERIFY(andWait([this] { browsing->nextPage(); }));
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(filter->shownCount(), 0);
+        filter->setText({});
+        QCOMPARE(changed.size(), 3);
+        QCOMPARE(filter->shownCount(), 2);
     }
 
     // Deleting the session mid-load drops the request; nothing reports afterwards.

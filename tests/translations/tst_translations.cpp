@@ -79,7 +79,8 @@ private Q_SLOTS:
         for (const QString &root :
              QStringLiteral(QELVO_TRANSLATED_INCLUDE_ROOTS).split(u':', Qt::SkipEmptyParts))
             arguments += u"-I"_s + root;
-        arguments += {QStringLiteral(QELVO_TRANSLATED_SOURCES), u"-ts"_s, ts};
+        arguments += QStringLiteral(QELVO_TRANSLATED_SOURCES).split(u':', Qt::SkipEmptyParts);
+        arguments += {u"-ts"_s, ts};
         QProcess lupdate;
         lupdate.start(QStringLiteral(QELVO_LUPDATE), arguments);
         QVERIFY(lupdate.waitForFinished(120'000));

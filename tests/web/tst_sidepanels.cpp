@@ -1,6 +1,6 @@
 #include "app/panels/sidepanels.h"
 
-#include "platform/web/webpanel.h"
+#include "webpanel/webpanel.h"
 #include "webtesting.h"
 
 #include <QPushButton>
@@ -13,8 +13,8 @@
 
 using namespace Qt::StringLiterals;
 using app::SidePanels;
-using platform::WebPanel;
 using testsupport::HttpFixture;
+using webpanel::WebPanel;
 
 namespace {
 
@@ -64,6 +64,8 @@ private Q_SLOTS:
     void newWindowBecomesLinkOpenRequest_data();
     void newWindowBecomesLinkOpenRequest();
     void pageCannotAskForWindowsByItself();
+    void failedPageShowsOurNoticeUntilReloaded();
+    void adPanelGoesBackToItsPage();
 
 private:
     QUrl url(const char *path) const { return m_server.url(QString::fromLatin1(path)); }
@@ -88,15 +90,16 @@ void TestSidePanels::init()
     m_server.clearTargets();
 }
 
-// Places are the window's twips divided by 15, rounded to the nearest pixel; the close button
-// lies over the message board, which lies over the advertisement.
+// Places are the window's twips divided by 15, rounded to the nearest pixel; the message board
+// lies over the advertisement, below its close button, which covers none of it.
 void TestSidePanels::placesAndStacksTheControls()
 {
     Window window(url(AdPath), url(BoardPath));
     QVERIFY(window.ad && window.board && window.closeBoard);
 
     QCOMPARE(window.ad->geometry(), QRect(592, 0, 273, 569));
-    QCOMPARE(window.board->geometry(), QRect(599, 0, 271, 569));
+    QCOMPARE(window.board->geometry(), QRect(599, 74, 271, 495));
+    QVERIFY(!window.board->geometry().intersects(window.closeBoard->geometry()));
     QCOMPARE(window.closeBoard->geometry(), QRect(758, 1, 111, 72));
     QCOMPARE(window.closeBoard->text(), u"关闭留言"_s);
 
@@ -358,3 +361,57 @@ int main(int argc, char *argv[])
 }
 
 #include "tst_sidepanels.moc"
+
+// A page that cannot be loaded is replaced by a notice of the window's own, in the interface
+// language, not the engine's error page; reloading the failed panels loads their own pages
+// again, and leaves a panel whose page came alone.
+void TestSidePanels::failedPageShowsOurNoticeUntilReloaded()
+{
+    const QUrl refused = HttpFixture::refusingUrl(QString::fromLatin1(AdPath));
+    Window window(refused, url(BoardPath));
+    window.panels->hideMessageBoard();
+    QSignalSpy adFailed(window.ad, &WebPanel::NavigateError);
+    QSignalSpy adComplete(window.ad, &WebPanel::DocumentComplete);
+    QSignalSpy boardComplete(window.board, &WebPanel::DocumentComplete);
+    window.widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget.get()));
+    window.panels->startLoading();
+    QVERIFY(adFailed.wait(LoadTimeoutMs));
+    QVERIFY(boardComplete.wait(LoadTimeoutMs));
+    // The notice is shown as a page of its own.
+    QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 1, LoadTimeoutMs);
+    const std::optional<QVariant> text =
+        webtesting::evaluate(webtesting::pageOf(window.ad), u"document.body.innerText"_s);
+    QVERIFY(text);
+    QCOMPARE(text->toString().simplified(), u"此页面暂时无法打开。 按 F5 重试。"_s);
+
+    window.panels->reloadFailed();
+    QVERIFY(adFailed.wait(LoadTimeoutMs));
+    QCOMPARE(webtesting::requestCount(m_server, BoardPath), 1);
+}
+
+// The advertisement panel that went to another page (a link in it followed) offers a way back
+// to its own page, and only then.
+void TestSidePanels::adPanelGoesBackToItsPage()
+{
+    Window window(url(AdPath), url(BoardPath));
+    auto *back = window.widget->findChild<QPushButton *>(u"fanhui"_s);
+    QVERIFY(back);
+    window.panels->hideMessageBoard();
+    QSignalSpy adComplete(window.ad, &WebPanel::DocumentComplete);
+    window.widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.widget.get()));
+    window.panels->startLoading();
+    QVERIFY(adComplete.wait(LoadTimeoutMs));
+    QVERIFY(!back->isVisible());
+
+    window.ad->Navigate(url(BoardPath));
+    QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 2, LoadTimeoutMs);
+    QVERIFY(back->isVisible());
+    QVERIFY(!back->geometry().intersects(window.closeBoard->geometry()));
+    QTest::mouseClick(back, Qt::LeftButton);
+    QVERIFY(!back->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 3, LoadTimeoutMs);
+    QCOMPARE(window.ad->url(), url(AdPath));
+    QVERIFY(!back->isVisible());
+}

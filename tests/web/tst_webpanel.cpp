@@ -1,4 +1,4 @@
-#include "platform/web/webpanel.h"
+#include "webpanel/webpanel.h"
 
 #include "webtesting.h"
 
@@ -12,8 +12,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using platform::WebPanel;
 using testsupport::HttpFixture;
+using webpanel::WebPanel;
 
 class TestWebPanel final : public QObject
 {

@@ -1,6 +1,6 @@
 #include "webtesting.h"
 
-#include "platform/web/webpanel.h"
+#include "webpanel/webpanel.h"
 
 #include <QElapsedTimer>
 #include <QWebEnginePage>
@@ -76,19 +76,19 @@ QString enginePlugin()
     return QStringLiteral(QELVO_WEBENGINE_PLUGIN);
 }
 
-QWebEngineView *viewOf(const platform::WebPanel *panel)
+QWebEngineView *viewOf(const webpanel::WebPanel *panel)
 {
     auto *view = panel->findChild<QWebEngineView *>();
     Q_ASSERT(view);
     return view;
 }
 
-QWebEnginePage *pageOf(const platform::WebPanel *panel)
+QWebEnginePage *pageOf(const webpanel::WebPanel *panel)
 {
     return viewOf(panel)->page();
 }
 
-QWidget *inputTarget(const platform::WebPanel *panel)
+QWidget *inputTarget(const webpanel::WebPanel *panel)
 {
     return viewOf(panel)->focusProxy();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/web/webengine.h"
 #include "support/httpfixture.h"
+#include "webpanel/webengine.h"
 
 #include <QApplication>
 #include <QPoint>
@@ -15,7 +15,7 @@
 class QWebEnginePage;
 class QWebEngineView;
 
-namespace platform {
+namespace webpanel {
 class WebPanel;
 }
 
@@ -26,9 +26,9 @@ QString enginePlugin();
 
 // The engine's view inside `panel`, which must have one, its page, and the widget inside it
 // that takes the user's input (null until the engine has made it).
-QWebEngineView *viewOf(const platform::WebPanel *panel);
-QWebEnginePage *pageOf(const platform::WebPanel *panel);
-QWidget *inputTarget(const platform::WebPanel *panel);
+QWebEngineView *viewOf(const webpanel::WebPanel *panel);
+QWebEnginePage *pageOf(const webpanel::WebPanel *panel);
+QWidget *inputTarget(const webpanel::WebPanel *panel);
 
 // Pages of the fixture server, by path. Every answer forbids caching, so that a reload would
 // reach the server and show in its request list.
@@ -57,7 +57,7 @@ qsizetype requestCount(const testsupport::HttpFixture &server, const QByteArray 
 // The test program's entry: WebEngine needs its process set-up before the application object.
 template <typename TestObject> int run(int argc, char *argv[])
 {
-    platform::prepareWebEngine();
+    webpanel::prepareWebEngine();
     QApplication application(argc, argv);
     TestObject test;
     return QTest::qExec(&test, argc, argv);

@@ -1,12 +1,14 @@
 #include "app/panels/sidepanels.h"
 
-#include "platform/twips.h"
-#include "platform/web/webpanel.h"
+#include "webpanel/webpanel.h"
+#include "widgets/twips.h"
 
 #include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QWidget>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -16,8 +18,10 @@ namespace {
 
 // Places on the window, in twips.
 constexpr QRect WebBrowser1Twips{8880, 0, 4095, 8535};
-constexpr QRect WebBrowser2Twips{8985, 0, 4065, 8535};
 constexpr QRect LiuYanTwips{11370, 10, 1660, 1080};
+constexpr QRect BackToAdTwips{8895, 10, 1080, 420};
+// Below its close button, which covers none of it.
+constexpr QRect WebBrowser2Twips{8985, 1110, 4065, 8535 - 1110};
 
 // Given to each loaded page's top-level document, as the text stands (with its CR LF), in
 // the language below. In Chromium, as in the browser it was written for, `event` inside an
@@ -42,17 +46,26 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
 {
     Q_ASSERT(window);
 
-    m_ad = new platform::WebPanel(webEnginePlugin, window);
+    m_ad = new webpanel::WebPanel(webEnginePlugin, window);
     m_ad->setObjectName(u"WebBrowser1"_s);
-    m_ad->setGeometry(platform::fromTwips(WebBrowser1Twips));
+    m_ad->setGeometry(widgets::fromTwips(WebBrowser1Twips));
 
-    m_board = new platform::WebPanel(webEnginePlugin, window);
+    m_board = new webpanel::WebPanel(webEnginePlugin, window);
     m_board->setObjectName(u"WebBrowser2"_s);
-    m_board->setGeometry(platform::fromTwips(WebBrowser2Twips));
+    m_board->setGeometry(widgets::fromTwips(WebBrowser2Twips));
 
     m_closeBoard = new QPushButton(tr("关闭留言"), window);
     m_closeBoard->setObjectName(u"LiuYan"_s);
-    m_closeBoard->setGeometry(platform::fromTwips(LiuYanTwips));
+    m_closeBoard->setGeometry(widgets::fromTwips(LiuYanTwips));
+
+    // Over the advertisement's top left corner, only while it shows another page than its own:
+    // its own page is where the window's links to it lead.
+    m_backToAd = new QPushButton(tr("返回"), window);
+    m_backToAd->setObjectName(u"fanhui"_s);
+    m_backToAd->setGeometry(widgets::fromTwips(BackToAdTwips));
+    m_backToAd->setAccessibleDescription(tr("回到广告页面"));
+    m_backToAd->hide();
+    connect(m_backToAd, &QPushButton::clicked, this, &SidePanels::returnToAdPage);
 
     m_ad->setAccessibleName(tr("广告"));
     m_board->setAccessibleName(tr("留言板"));
@@ -64,11 +77,18 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
     m_ad->raise();
     m_board->raise();
     m_closeBoard->raise();
+    m_backToAd->raise();
 
-    for (platform::WebPanel *panel : {m_ad, m_board}) {
-        connect(panel, &platform::WebPanel::DocumentComplete, this,
+    connect(m_ad, &webpanel::WebPanel::DocumentComplete, this, [this] {
+        // The notice of a failed load is no page of another site.
+        m_backToAd->setVisible(!m_adFailed && m_ad->url() != m_adPageUrl);
+    });
+    for (webpanel::WebPanel *panel : {m_ad, m_board}) {
+        connect(panel, &webpanel::WebPanel::DocumentComplete, this,
                 [this, panel] { switchOffContextMenu(panel); });
-        connect(panel, &platform::WebPanel::newWindowRequested, this,
+        connect(panel, &webpanel::WebPanel::NavigateError, this,
+                [this, panel] { showFailure(panel); });
+        connect(panel, &webpanel::WebPanel::newWindowRequested, this,
                 &SidePanels::linkOpenRequested);
     }
     connect(m_closeBoard, &QPushButton::clicked, this, &SidePanels::hideMessageBoard);
@@ -98,7 +118,36 @@ void SidePanels::showMessageBoard()
     m_ad->setEnabled(false);
 }
 
-void SidePanels::switchOffContextMenu(platform::WebPanel *panel)
+void SidePanels::returnToAdPage()
+{
+    m_adFailed = false;
+    m_backToAd->hide();
+    m_ad->Navigate(m_adPageUrl);
+}
+
+void SidePanels::reloadFailed()
+{
+    if (std::exchange(m_adFailed, false))
+        m_ad->Navigate(m_adPageUrl);
+    if (std::exchange(m_boardFailed, false))
+        m_board->Navigate(m_messageBoardUrl);
+}
+
+void SidePanels::showFailure(webpanel::WebPanel *panel)
+{
+    (panel == m_ad ? m_adFailed : m_boardFailed) = true;
+    // Plain words on the page's own background; the sentences are the window's, never the
+    // page's, so they are escaped like any text.
+    const QString html =
+        u"<!DOCTYPE html><html lang=\"%1\"><head><meta charset=\"utf-8\"></head>"
+        u"<body style=\"font-family:sans-serif;color:#555;margin:1.5em\">"
+        u"<p>%2</p><p>%3</p></body></html>"_s.arg(tr("zh-CN", "language of the notice page"),
+                                                  tr("此页面暂时无法打开。").toHtmlEscaped(),
+                                                  tr("按 F5 重试。").toHtmlEscaped());
+    panel->showNotice(html);
+}
+
+void SidePanels::switchOffContextMenu(webpanel::WebPanel *panel)
 {
     // A page without a body, or one that refuses scripts, keeps its context menu; the panel
     // swallows the failure.

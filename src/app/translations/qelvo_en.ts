@@ -96,6 +96,10 @@
         <source>关于 Qelvo</source>
         <translation>About Qelvo</translation>
     </message>
+    <message>
+        <source>专有软件，保留所有权利</source>
+        <translation>Proprietary software, all rights reserved</translation>
+    </message>
 </context>
 <context>
     <name>app::CategoryMenus</name>
@@ -381,7 +385,7 @@
     </message>
     <message>
         <source>游戏辅助</source>
-        <translation>Game aids</translation>
+        <translation>Game Aids</translation>
     </message>
     <message>
         <source>游戏秘籍</source>
@@ -389,11 +393,11 @@
     </message>
     <message>
         <source>网络游戏</source>
-        <translation>Online games</translation>
+        <translation>Online Games</translation>
     </message>
     <message>
         <source>单机游戏</source>
-        <translation>PC games</translation>
+        <translation>PC Games</translation>
     </message>
     <message>
         <source>电影</source>
@@ -425,27 +429,66 @@
     </message>
 </context>
 <context>
-    <name>app::Main</name>
+    <name>app::KeysBox</name>
     <message>
-        <source>分类</source>
-        <translation>Type</translation>
+        <source>到搜索框</source>
+        <translation>Go to the search box</translation>
     </message>
     <message>
-        <source>标题</source>
-        <translation>Title</translation>
+        <source>搜索；在结果中显示该行的下载地址；在下载地址中打开链接</source>
+        <translation>Search; in the results, show the row&apos;s download links; in the links, open the link</translation>
     </message>
     <message>
-        <source>搜索</source>
-        <translation>Search</translation>
+        <source>在搜索框、结果和下载地址之间移动</source>
+        <translation>Move between the search box, the results and the download links</translation>
     </message>
     <message>
-        <source>下一页</source>
-        <translation>Next</translation>
+        <source>在本页中筛选</source>
+        <translation>Filter this page</translation>
     </message>
     <message>
-        <source>上一页</source>
-        <translation>Previous</translation>
+        <source>上一页、下一页</source>
+        <translation>Previous page, next page</translation>
     </message>
+    <message>
+        <source>刷新</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>停止加载</source>
+        <translation>Stop loading</translation>
+    </message>
+    <message>
+        <source>复制标题或链接地址</source>
+        <translation>Copy the title or the link address</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>键盘快捷键</source>
+        <translation>Keyboard Shortcuts</translation>
+    </message>
+</context>
+<context>
+    <name>app::LinkOpener</name>
+    <message>
+        <source>打开链接</source>
+        <translation>Open Link</translation>
+    </message>
+    <message>
+        <source>此链接将交给系统中处理 %1: 地址的程序打开，是否继续？
+
+%2</source>
+        <extracomment>%1 is the link&apos;s scheme (such as thunder or magnet), %2 the whole address.</extracomment>
+        <translation>This link will be handed to the program that handles %1: addresses on this system. Continue?
+
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>app::LinksPane</name>
     <message>
         <source>移动到自己喜欢的下载方式选中即可</source>
         <translation>Move to the download you prefer and select it</translation>
@@ -455,20 +498,115 @@
         <translation>Links</translation>
     </message>
     <message>
+        <source>下载地址</source>
+        <comment>list of links</comment>
+        <translation>Download links</translation>
+    </message>
+    <message>
+        <source>点击一项或按回车键用系统的程序打开它</source>
+        <translation>Click a link or press Enter to open it with the desktop&apos;s program</translation>
+    </message>
+    <message>
+        <source>所选下载链接的完整地址</source>
+        <translation>The whole address of the chosen download link</translation>
+    </message>
+    <message>
+        <source>复制链接地址</source>
+        <translation>Copy Link Address</translation>
+    </message>
+    <message>
+        <source>复制全部链接</source>
+        <translation>Copy All Links</translation>
+    </message>
+</context>
+<context>
+    <name>app::Main</name>
+    <message>
+        <source>刷新</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>app::Menus</name>
+    <message>
         <source>在线留言</source>
         <translation>Board</translation>
     </message>
     <message>
-        <source>备注</source>
-        <translation>Remark</translation>
+        <source>帮助</source>
+        <translation>Help</translation>
     </message>
     <message>
-        <source>更新时间</source>
-        <translation>Updated</translation>
+        <source>键盘快捷键</source>
+        <translation>Keyboard Shortcuts</translation>
     </message>
     <message>
-        <source>id</source>
-        <translation>ID</translation>
+        <source>关于 Qelvo</source>
+        <translation>About Qelvo</translation>
+    </message>
+</context>
+<context>
+    <name>app::PagingBar</name>
+    <message>
+        <source>下一页</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>显示上一页结果</source>
+        <translation>Shows the previous page of results</translation>
+    </message>
+    <message>
+        <source>显示下一页结果</source>
+        <translation>Shows the next page of results</translation>
+    </message>
+    <message>
+        <source>页码</source>
+        <translation>Page</translation>
+    </message>
+</context>
+<context>
+    <name>app::ResultsPane</name>
+    <message>
+        <source>复制标题</source>
+        <translation>Copy Title</translation>
+    </message>
+    <message>
+        <source>搜索结果</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>点击一行或按回车键显示它的下载地址</source>
+        <translation>Click a row or press Enter to show its download links</translation>
+    </message>
+    <message>
+        <source>在本页中筛选</source>
+        <translation>Filter this page</translation>
+    </message>
+</context>
+<context>
+    <name>app::SearchBar</name>
+    <message>
+        <source>分类</source>
+        <comment>search field</comment>
+        <extracomment>Where a search looks; the box is narrow.</extracomment>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <comment>search field</comment>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
     </message>
     <message>
         <source>搜索文字</source>
@@ -491,113 +629,8 @@
         <translation>Looks for the text in the chosen field</translation>
     </message>
     <message>
-        <source>搜索结果</source>
-        <translation>Results</translation>
-    </message>
-    <message>
-        <source>点击一行或按回车键显示它的下载地址</source>
-        <translation>Click a row or press Enter to show its download links</translation>
-    </message>
-    <message>
-        <source>状态</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <source>显示上一页结果</source>
-        <translation>Shows the previous page of results</translation>
-    </message>
-    <message>
-        <source>显示下一页结果</source>
-        <translation>Shows the next page of results</translation>
-    </message>
-    <message>
-        <source>点击一项或按回车键用系统的程序打开它</source>
-        <translation>Click a link or press Enter to open it with the desktop&apos;s program</translation>
-    </message>
-    <message>
-        <source>分类</source>
-        <comment>search field</comment>
-        <extracomment>Where a search looks; the box is narrow.</extracomment>
-        <translation>Type</translation>
-    </message>
-    <message>
-        <source>标题</source>
-        <comment>search field</comment>
-        <translation>Title</translation>
-    </message>
-    <message>
-        <source>下载地址</source>
-        <comment>list of links</comment>
-        <translation>Download links</translation>
-    </message>
-    <message>
-        <source>复制标题</source>
-        <translation>Copy Title</translation>
-    </message>
-    <message>
-        <source>复制链接地址</source>
-        <translation>Copy Link Address</translation>
-    </message>
-    <message>
-        <source>打开链接</source>
-        <translation>Open Link</translation>
-    </message>
-    <message>
-        <source>此链接将交给系统中处理 %1: 地址的程序打开，是否继续？
-
-%2</source>
-        <extracomment>%1 is the link&apos;s scheme (such as thunder or magnet), %2 the whole address.</extracomment>
-        <translation>This link will be handed to the program that handles %1: addresses on this system. Continue?
-
-%2</translation>
-    </message>
-    <message>
-        <source>刷新</source>
-        <translation>Reload</translation>
-    </message>
-    <message>
-        <source>页码</source>
-        <translation>Page</translation>
-    </message>
-    <message>
-        <source>退出</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>复制全部链接</source>
-        <translation>Copy All Links</translation>
-    </message>
-    <message>
-        <source>此链接不会交给系统打开：本地文件、脚本和数据地址一律不打开</source>
-        <translation>Not opened: local files, scripts and data addresses never are.</translation>
-    </message>
-    <message>
-        <source>系统中没有能打开此链接的程序</source>
-        <translation>No program on this desktop opens this link.</translation>
-    </message>
-    <message>
         <source>清除搜索历史</source>
         <translation>Clear Search History</translation>
-    </message>
-    <message>
-        <source>在本页中筛选</source>
-        <translation>Filter this page</translation>
-    </message>
-    <message>
-        <source>本页 %1 个资源中显示 %2 个</source>
-        <translation>Showing %2 of the %1 on this page</translation>
-    </message>
-    <message>
-        <source>所选下载链接的完整地址</source>
-        <translation>The whole address of the chosen download link</translation>
-    </message>
-    <message>
-        <source>帮助</source>
-        <translation>Help</translation>
-    </message>
-    <message>
-        <source>关于 Qelvo</source>
-        <translation>About Qelvo</translation>
     </message>
 </context>
 <context>
@@ -614,9 +647,68 @@
         <source>留言板</source>
         <translation>Message board</translation>
     </message>
+    <message>
+        <source>zh-CN</source>
+        <comment>language of the notice page</comment>
+        <translation>en</translation>
+    </message>
+    <message>
+        <source>此页面暂时无法打开。</source>
+        <translation>This page cannot be opened just now.</translation>
+    </message>
+    <message>
+        <source>按 F5 重试。</source>
+        <translation>Press F5 to try again.</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>回到广告页面</source>
+        <translation>Back to the advertisement page</translation>
+    </message>
 </context>
 <context>
-    <name>app::StatusText</name>
+    <name>app::StatusLine</name>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>状态：出错</source>
+        <translation>Status: failed</translation>
+    </message>
+</context>
+<context>
+    <name>catalogue::RecordModel</name>
+    <message>
+        <source>分类</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>更新时间</source>
+        <translation>Updated</translation>
+    </message>
+</context>
+<context>
+    <name>session::StatusText</name>
+    <message>
+        <source>此链接不会交给系统打开：本地文件、脚本和数据地址一律不打开</source>
+        <translation>Not opened: local files, scripts and data addresses never are.</translation>
+    </message>
+    <message>
+        <source>系统中没有能打开此链接的程序</source>
+        <translation>No program on this desktop opens this link.</translation>
+    </message>
     <message>
         <source>Qelvo共有 %1 个资源</source>
         <extracomment>%1 is the number of records in the catalogue, as the service sent it.</extracomment>
@@ -638,10 +730,6 @@
         <translation>Service answered HTTP %1. Press F5 to retry.</translation>
     </message>
     <message>
-        <source>服务器没有在规定时间内响应，按 F5 重试</source>
-        <translation>No answer in time. Press F5 to retry.</translation>
-    </message>
-    <message>
         <source>服务器返回的数据过大，已停止加载</source>
         <translation>The answer was too large; loading stopped.</translation>
     </message>
@@ -654,12 +742,14 @@
         <translation>Not a catalogue page. Press F5 to retry.</translation>
     </message>
     <message>
-        <source>正在加载…</source>
-        <translation>Loading…</translation>
+        <source>正在加载…已等待 %1 秒</source>
+        <extracomment>%1 is how many seconds the load has been waited for.</extracomment>
+        <translation>Loading… waited %1 s</translation>
     </message>
     <message>
-        <source>已取消加载，按 F5 重试</source>
-        <translation>Loading cancelled. Press F5 to retry.</translation>
+        <source>本页 %1 个资源中显示 %2 个</source>
+        <extracomment>%1 is the number of records of the page, %2 how many of them the filter shows.</extracomment>
+        <translation>Showing %2 of the %1 on this page</translation>
     </message>
     <message>
         <source>第 %1 / %2 页</source>
@@ -672,9 +762,26 @@
         <translation>Page %1</translation>
     </message>
     <message>
-        <source>无法连接服务器，显示 %1 保存的副本，按 F5 重试</source>
+        <source>正在加载…</source>
+        <translation>Loading…</translation>
+    </message>
+    <message>
+        <source>已取消加载，按 F5 重试</source>
+        <translation>Loading cancelled. Press F5 to retry.</translation>
+    </message>
+    <message>
+        <source>无法连接服务器，显示 %1 的副本，按 F5 重试</source>
         <extracomment>%1 is the date and time the page was last received from the service.</extracomment>
         <translation>Offline: copy from %1. Press F5 to retry.</translation>
+    </message>
+    <message>
+        <source>服务器 %1 秒内没有响应，已停止等待，按 F5 重试</source>
+        <extracomment>%1 is how many seconds the client waited for data before it gave up.</extracomment>
+        <translation>No answer within %1 s; stopped waiting. Press F5 to retry.</translation>
+    </message>
+    <message>
+        <source>无法连接服务器，正在自动重试…</source>
+        <translation>Cannot reach the service; trying again…</translation>
     </message>
 </context>
 </TS>

@@ -9,16 +9,17 @@ namespace catalogue {
 
 // The records of the page on show, in the order the service sent them, as a table for the
 // result list: one row per record; the columns are the fields a person reads (the download
-// field is not a column, it is reached through DownloadFieldRole). Rows are only ever in page
-// order; sorting is the view's business, and a row's number is its position in the page.
+// field and the id are not columns, they are reached through DownloadFieldRole and IdRole).
+// Read-only: a page is replaced as a whole. Rows are only ever in page order; sorting is the
+// view's business, and a row's number is its position in the page.
 class RecordModel final : public QAbstractTableModel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RecordModel)
 
 public:
-    enum Column { CategoryColumn, TitleColumn, RemarkColumn, UpdateTimeColumn, IdColumn };
-    static constexpr int ColumnCount = IdColumn + 1;
+    enum Column { CategoryColumn, TitleColumn, RemarkColumn, UpdateTimeColumn };
+    static constexpr int ColumnCount = UpdateTimeColumn + 1;
 
     enum Role {
         // The record's download field, whatever the column (QString).
@@ -28,6 +29,8 @@ public:
         // What the column sorts by: the update time as a number of the form yyyyMMddhhmmss
         // (qlonglong) when it reads as a date, the cell's text otherwise.
         SortRole,
+        // The record's id as the service sent it, whatever the column (QString).
+        IdRole,
     };
     Q_ENUM(Role)
 
@@ -45,10 +48,9 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    // Editing a cell replaces that field of the record; inserted rows start as empty records.
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
-    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+    // The columns' names in the interface language.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
 
 private:
     void forgetFoldedTexts() { m_foldedTexts.clear(); }

@@ -66,7 +66,8 @@ struct ResultPage
     friend bool operator==(const ResultPage &, const ResultPage &) = default;
 };
 
-// Row indexes of the result list are 16-bit: a page never holds more records than this.
+// A page never holds more records than this: a bound on what one answer can make the client
+// hold and lay out, far past any page a person reads.
 inline constexpr qsizetype MaxRecordsPerPage = 32767;
 
 // The body's markers. All are ASCII, so in UTF-8 they can be found in the bytes themselves: no

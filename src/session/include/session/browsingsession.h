@@ -5,10 +5,12 @@
 #include "session/pagerequest.h"
 
 #include "catalogue/requests.h"
-#include "platform/transfer.h"
+#include "net/transfer.h"
 
 #include <QObject>
 #include <QTimer>
+
+#include <chrono>
 
 #include <memory>
 #include <optional>
@@ -22,6 +24,8 @@ struct ResultPage;
 namespace session {
 
 class Prefetcher;
+class RecordFilter;
+class SearchHistoryModel;
 
 // What one window browses: the listing and page on screen, the one load on its way, the
 // records of the page on screen and the links of its current record, and the status. Views bind
@@ -47,9 +51,18 @@ public:
     ~BrowsingSession() override;
 
     // Loads go through this transfer; tests and deployments may set its limits.
-    platform::Transfer &transfer() const { return *m_transfer; }
+    net::Transfer &transfer() const { return *m_transfer; }
     const catalogue::Endpoint &endpoint() const { return m_endpoint; }
     const PageCache &cache() const { return m_cache; }
+
+    // While the last load failed because the service could not be reached or did not answer
+    // in time, the session asks again on its own after each of `delays` in turn, the last one
+    // over and over, one request at a time, until a page comes or the user does anything. By
+    // default 2, 4, 8, 15, 30 and then every 60 seconds; empty: never.
+    void setReconnectDelays(QList<std::chrono::milliseconds> delays);
+    bool isReconnecting() const { return m_reconnectTimer.isActive(); }
+    // Whether the load under way is one of those attempts, not one the user asked for.
+    bool isReconnectAttempt() const { return m_reconnectAttempting; }
 
     // Fetching neighbouring pages ahead of the user; on by default. Off stops what runs.
     void setPrefetching(bool enabled);
@@ -57,9 +70,12 @@ public:
 
     // Starts loading page 1 of the whole catalogue.
     void start();
-    // Starts loading page 1 of a search for `text` (outer spaces are dropped on the way) in
-    // `field`.
+    // Starts loading page 1 of a search the user typed, `text` (outer spaces are dropped on the
+    // way) in `field`, and keeps it in the search history.
     void search(const QString &text, catalogue::SearchField field);
+    // Starts loading page 1 of the category `searchText` picked from a menu: not a search the
+    // user typed, so it stays out of the history.
+    void browseCategory(const QString &searchText);
     // Start loading the neighbouring page of the listing on screen, even while another page is
     // on its way; nothing happens when the page on screen has no such neighbour.
     void nextPage();
@@ -78,6 +94,10 @@ public:
     int currentRecord() const { return m_currentRecord; }
 
     catalogue::RecordModel *records() const { return m_records; }
+    // What the user narrowed the page on screen to; it outlives a new page.
+    RecordFilter *filter() const { return m_filter; }
+    // The searches the user typed, most recent first.
+    SearchHistoryModel *history() const { return m_history; }
     catalogue::DownloadLinkModel *links() const { return m_links; }
     // The address of line `line` of the links, or nothing when there is no such line.
     QString linkAddress(int line) const;
@@ -109,8 +129,12 @@ private:
     enum class Asking { OnlyWhenStale, Always };
 
     void load(const PageRequest &request, Asking asking = Asking::OnlyWhenStale);
+    void reloadNow();
+    // The user acted: the attempts on the session's own stop.
+    void stopReconnecting();
+    void followOutage(const LoadStatus &status);
     void turnPage(qint32 step, PageUse use);
-    void finishLoad(const platform::Transfer::Result &fetched);
+    void finishLoad(const net::Transfer::Result &fetched);
     // The cache's copy of `address` as a page, or nothing.
     std::optional<catalogue::ResultPage> cachedPage(const QString &address);
     void show(const PageRequest &request, catalogue::ResultPage page, QDateTime savedAt,
@@ -121,14 +145,20 @@ private:
     std::unique_ptr<PendingLoad> takePending();
 
     catalogue::Endpoint m_endpoint;
-    platform::Transfer *m_transfer = nullptr;
+    net::Transfer *m_transfer = nullptr;
     catalogue::RecordModel *m_records = nullptr;
     catalogue::DownloadLinkModel *m_links = nullptr;
+    RecordFilter *m_filter = nullptr;
+    SearchHistoryModel *m_history = nullptr;
 
     PageCache m_cache;
     std::unique_ptr<Prefetcher> m_prefetcher;
     bool m_prefetching = true;
     QTimer m_fetchAheadTimer;
+    QTimer m_reconnectTimer;
+    QList<std::chrono::milliseconds> m_reconnectDelays;
+    qsizetype m_reconnectAttempt = 0; // attempts since the outage began
+    bool m_reconnectAttempting = false;
     std::unique_ptr<PendingLoad> m_pending;
     std::optional<PageRequest> m_shown;
     std::optional<PageRequest> m_lastUnfinished; // failed or cancelled since the page on screen

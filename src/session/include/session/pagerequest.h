@@ -25,7 +25,9 @@ struct Listing
     friend bool operator==(const Listing &, const Listing &) = default;
 };
 
-// The four ways a page is reached. They differ in the request form and the status wording.
+// The four ways a page is reached, each worded its own way in the status. The request form
+// follows the page rather than the use: page 1 of the whole catalogue or of a search has a form
+// of its own, every other page the paging form, whether reached forward or back.
 enum class PageUse { StartUp, Search, NextPage, PreviousPage };
 
 // One page to fetch: which listing, which 1-based page, and how the user got there.

@@ -6,7 +6,7 @@
 class QPushButton;
 class QWidget;
 
-namespace platform {
+namespace webpanel {
 class WebPanel;
 }
 
@@ -16,7 +16,8 @@ namespace app {
 // shown, and the message board `WebBrowser2` with its close button `LiuYan` over it, hidden
 // until asked for. The message board is shown and hidden, never reloaded: it keeps its page
 // and the user's navigation in it. Each page that finishes loading in either panel gets its
-// context menu switched off.
+// context menu switched off. A page that cannot be loaded is replaced by a short notice of the
+// window's own, in the interface language, until reloadFailed() loads it again.
 class SidePanels final : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,11 @@ public:
     void startLoading();
     // The "在线留言" menu command (zaixianliuyan): shows WebBrowser2, then LiuYan. Loads nothing.
     void showMessageBoard();
+    // Loads again each panel's own page where it could not be loaded; the others keep theirs.
+    void reloadFailed();
+    // The advertisement panel's own page again, after it followed a link away from it
+    // (`fanhui`, shown only then).
+    void returnToAdPage();
 
 Q_SIGNALS:
     // A page in either panel asked for a new window. Nothing has been opened; the receiver
@@ -45,14 +51,18 @@ Q_SIGNALS:
     void linkOpenRequested(const QUrl &url);
 
 private:
-    void switchOffContextMenu(platform::WebPanel *panel);
+    void switchOffContextMenu(webpanel::WebPanel *panel);
+    void showFailure(webpanel::WebPanel *panel);
 
     QUrl m_adPageUrl;
     QUrl m_messageBoardUrl;
     // Owned by the window.
-    platform::WebPanel *m_ad = nullptr;    // WebBrowser1
-    platform::WebPanel *m_board = nullptr; // WebBrowser2
+    webpanel::WebPanel *m_ad = nullptr;    // WebBrowser1
+    webpanel::WebPanel *m_board = nullptr; // WebBrowser2
     QPushButton *m_closeBoard = nullptr;   // LiuYan
+    QPushButton *m_backToAd = nullptr;     // fanhui
+    bool m_adFailed = false;
+    bool m_boardFailed = false;
 };
 
 } // namespace app

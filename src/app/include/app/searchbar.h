@@ -1,0 +1,60 @@
+#pragma once
+
+#include "catalogue/requests.h"
+
+#include <QObject>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace session {
+class SearchHistoryModel;
+}
+namespace widgets {
+class EdgeLayout;
+}
+
+namespace app {
+
+// The search bar: where to look (`xuanze`, each item carrying its field as item data), what to
+// look for (`Text1`, which a click clears and which offers the searches typed before) and go
+// (`SoSo`). It keeps no state of its own: the history is the model it is given, and a search
+// leaves it as a request.
+class SearchBar final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SearchBar)
+
+public:
+    // Places the controls in `layout`'s widget; `history` is not owned.
+    SearchBar(widgets::EdgeLayout *layout, session::SearchHistoryModel *history,
+              QObject *parent = nullptr);
+
+    catalogue::SearchField field() const;
+    // Chooses `field` in the chooser; a value it does not offer is ignored.
+    void setField(catalogue::SearchField field);
+    // Shows `text` as searched in `field`, as a menu's pick does, without asking for a search.
+    void showSearch(const QString &text, catalogue::SearchField field);
+    void setSearchEnabled(bool enabled);
+
+    QComboBox *chooser() const { return m_field; }
+    QLineEdit *textBox() const { return m_text; }
+    QPushButton *button() const { return m_search; }
+
+Q_SIGNALS:
+    // The user asked to search `text` (as typed) in `field`: Enter, the button, or an earlier
+    // search picked from the history (which runs again in the field it looked in).
+    void searchRequested(const QString &text, catalogue::SearchField field);
+
+private:
+    void offerHistory();
+    void requestSearch();
+
+    session::SearchHistoryModel *m_history;
+    QComboBox *m_field = nullptr;
+    QLineEdit *m_text = nullptr;
+    QPushButton *m_search = nullptr;
+};
+
+} // namespace app

@@ -1,0 +1,43 @@
+#include "app/pagingbar.h"
+
+#include "panes.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+
+using Edge = widgets::EdgeLayout::Edge;
+
+PagingBar::PagingBar(widgets::EdgeLayout *layout, QObject *parent)
+    : QObject(parent)
+{
+    QWidget *client = layout->parentWidget();
+    m_next = button(layout, u"Hou"_s, tr("下一页"), {7080, 6435, 1335, 495},
+                    Edge::FollowRight | Edge::FollowBottom);
+    m_previous =
+        button(layout, u"Qian"_s, tr("上一页"), {360, 6480, 1335, 495}, Edge::FollowBottom);
+    // Between the page buttons, where the eye looks when it pages.
+    m_position = place(layout, new QLabel(client), u"pagePosition"_s, {1800, 6600, 1935, 255},
+                       Edge::FollowBottom);
+    m_position->setAlignment(Qt::AlignCenter);
+    showPaging(false, false, {});
+
+    connect(m_previous, &QPushButton::clicked, this, &PagingBar::previousRequested);
+    connect(m_next, &QPushButton::clicked, this, &PagingBar::nextRequested);
+
+    m_previous->setAccessibleDescription(tr("显示上一页结果"));
+    m_next->setAccessibleDescription(tr("显示下一页结果"));
+    // Read by its text ("第 2 / 5 页"); what it is stands in the description.
+    m_position->setAccessibleDescription(tr("页码"));
+}
+
+void PagingBar::showPaging(bool canGoBack, bool canGoForward, const QString &position)
+{
+    m_previous->setEnabled(canGoBack);
+    m_next->setEnabled(canGoForward);
+    m_position->setText(position);
+}
+
+} // namespace app

@@ -1,0 +1,123 @@
+#include "app/searchbar.h"
+
+#include "eventhooks.h"
+#include "panes.h"
+
+#include "session/searchhistorymodel.h"
+#include "widgets/edgelayout.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace app {
+
+SearchBar::SearchBar(widgets::EdgeLayout *layout, session::SearchHistoryModel *history,
+                     QObject *parent)
+    : QObject(parent)
+    , m_history(history)
+{
+    QWidget *client = layout->parentWidget();
+    m_field = place(layout, new QComboBox(client), u"xuanze"_s, {120, 90, 1095, 300});
+    //: Where a search looks; the box is narrow.
+    m_field->addItem(tr("分类", "search field"),
+                     static_cast<int>(catalogue::SearchField::Category));
+    m_field->addItem(tr("标题", "search field"), static_cast<int>(catalogue::SearchField::Title));
+
+    m_text = place(layout, new QLineEdit(client), u"Text1"_s, {1350, 50, 2085, 375});
+    // A pasted text is searched whole, however long.
+    m_text->setMaxLength(std::numeric_limits<int>::max());
+    onLeftPress(m_text, [this] { m_text->clear(); });
+    connect(m_text, &QLineEdit::returnPressed, this, &SearchBar::requestSearch);
+    offerHistory();
+
+    m_search = app::button(layout, u"SoSo"_s, tr("搜索"), {3480, 50, 855, 375});
+    connect(m_search, &QPushButton::clicked, this, &SearchBar::requestSearch);
+
+    // Names for screen readers where a control has no caption of its own, descriptions where
+    // the caption does not say what the control does.
+    m_text->setAccessibleName(tr("搜索文字"));
+    m_text->setAccessibleDescription(tr("要在分类或标题中查找的文字；点击会清空"));
+    m_field->setAccessibleName(tr("搜索范围"));
+    m_field->setAccessibleDescription(tr("在分类还是标题中查找"));
+    m_field->view()->setAccessibleName(tr("搜索范围"));
+    m_search->setAccessibleDescription(tr("在所选范围中查找输入的文字"));
+}
+
+catalogue::SearchField SearchBar::field() const
+{
+    return static_cast<catalogue::SearchField>(m_field->currentData().toInt());
+}
+
+void SearchBar::setField(catalogue::SearchField field)
+{
+    const int item = m_field->findData(static_cast<int>(field));
+    if (item >= 0)
+        m_field->setCurrentIndex(item);
+}
+
+void SearchBar::showSearch(const QString &text, catalogue::SearchField field)
+{
+    setField(field);
+    m_text->setText(text);
+}
+
+void SearchBar::setSearchEnabled(bool enabled)
+{
+    m_search->setEnabled(enabled);
+}
+
+void SearchBar::requestSearch()
+{
+    Q_EMIT searchRequested(m_text->text(), field());
+}
+
+void SearchBar::offerHistory()
+{
+    // Typing offers the earlier searches that contain the text; Down in the empty box lists
+    // them all.
+    auto *completer = new QCompleter(m_history, this);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_text->setCompleter(completer);
+    // An earlier search chosen runs again, in the field it looked in.
+    connect(completer, qOverload<const QString &>(&QCompleter::activated), this,
+            [this](const QString &text) {
+                if (const auto field = m_history->lastFieldOf(text))
+                    setField(*field);
+                m_text->setText(text);
+                requestSearch();
+            });
+    onKeyWhen(
+        m_text, Qt::Key_Down, [this] { return m_text->text().isEmpty(); },
+        [completer] {
+            completer->setCompletionPrefix(QString());
+            completer->complete();
+        });
+
+    auto *clearHistory = new QAction(tr("清除搜索历史"), m_text);
+    clearHistory->setObjectName(u"clearSearchHistory"_s);
+    connect(clearHistory, &QAction::triggered, m_history, &session::SearchHistoryModel::clear);
+    // The box's own menu (undo, copy, paste, ...) with the history's command below it.
+    m_text->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_text, &QWidget::customContextMenuRequested, this,
+            [this, clearHistory](const QPoint &at) {
+                QMenu *menu = m_text->createStandardContextMenu();
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                menu->addSeparator();
+                menu->addAction(clearHistory);
+                clearHistory->setEnabled(m_history->rowCount() > 0);
+                menu->popup(m_text->mapToGlobal(at));
+            });
+}
+
+} // namespace app

@@ -1,0 +1,83 @@
+#include "singlelinedelegate.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <algorithm>
+#include <utility>
+
+namespace widgets {
+
+namespace {
+
+bool isPlainLine(const QStyleOptionViewItem &cell)
+{
+    constexpr auto drawnElsewise = QStyleOptionViewItem::HasDecoration |
+                                   QStyleOptionViewItem::HasCheckIndicator |
+                                   QStyleOptionViewItem::WrapText;
+    if (!(cell.features & QStyleOptionViewItem::HasDisplay) || (cell.features & drawnElsewise) ||
+        cell.direction != Qt::LeftToRight ||
+        (cell.displayAlignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft ||
+        (cell.displayAlignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter)
+        return false;
+    return std::none_of(cell.text.cbegin(), cell.text.cend(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    });
+}
+
+} // namespace
+
+void SingleLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    if (!isPlainLine(cell)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QString text = std::exchange(cell.text, QString());
+    const QWidget *widget = cell.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    // The focus frame goes over the text, as the style draws it.
+    const bool hasFocus = cell.state & QStyle::State_HasFocus;
+    cell.state &= ~QStyle::State_HasFocus;
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+    // Where and in what colour Qt's common style puts an item's text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget)
+                           .adjusted(margin, 0, -margin, 0);
+    QPalette::ColorGroup group =
+        cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    const QPalette::ColorRole role =
+        cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text;
+
+    const QFontMetrics &metrics = cell.fontMetrics;
+    // Centred in whole pixels, as the style centres its text.
+    const QPoint baseline(area.left(),
+                          area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent());
+    painter->save();
+    painter->setClipRect(area, Qt::IntersectClip);
+    painter->setFont(cell.font);
+    painter->setPen(cell.palette.color(group, role));
+    painter->drawText(baseline, metrics.elidedText(text, cell.textElideMode, area.width()));
+    painter->restore();
+
+    if (hasFocus) {
+        cell.state |= QStyle::State_HasFocus;
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(cell);
+        frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &cell, widget);
+        frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        frame.backgroundColor = cell.palette.color(
+            group == QPalette::Disabled ? QPalette::Disabled : QPalette::Normal,
+            cell.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
+    }
+}
+
+} // namespace widgets
