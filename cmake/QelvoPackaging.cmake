@@ -1,7 +1,7 @@
 # Debian packages through CPack, one per install component:
 #   qelvo                      the client, its skin, menu entry, icons, AppStream data, manual
 #   qelvo-catalogue-service    the reference catalogue service, its generator and importer
-#   libqelvo-progressbar3      the progress bar's shared libraries
+#   libqelvoprogressbar3       the progress bar's shared libraries
 #   libqelvo-progressbar-dev   the progress bar's headers, library links and CMake package
 #   qelvo-progressbar-gallery  the progress bar's showcase program
 #   qelvo-progressbar-designer-plugin  the progress bar in Qt Designer (when it is built)
@@ -45,7 +45,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QELVO_PROJECT_URL}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # Run-time dependencies of the programs are read from the libraries they link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# A shlibs file for the one package with a shared library (libqelvo-progressbar3), so that
+# A shlibs file for the one package with a shared library (libqelvoprogressbar3), so that
 # what links it depends on it; the plugins have no SONAME and get none.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # The gallery and the Designer plugin link the progress bar's libraries, which this build stages
@@ -82,13 +82,19 @@ an importer that adds or removes records while the catalogue is served. The
 service runs as the systemd unit qelvo-catalogue-service under a user of its
 own, with its catalogue in /var/lib/qelvo.")
 
-# The shared libraries by their SONAME's major version, as Debian names library packages; the
-# programs and the Designer plugin that link them depend on the exact version built with them.
-set(qelvo_progressbar_runtime "libqelvo-progressbar${PROJECT_VERSION_MAJOR}")
+# The shared libraries named after their SONAME (libQelvoProgressBar.so.3), as Debian names
+# library packages; the programs and the Designer plugin that link them depend on the exact
+# version built with them.
+set(qelvo_progressbar_runtime "libqelvoprogressbar${PROJECT_VERSION_MAJOR}")
 set(qelvo_progressbar_exact "${qelvo_progressbar_runtime} (= ${PROJECT_VERSION}-1)")
 set(CPACK_DEBIAN_QELVOPROGRESSBARRUNTIME_PACKAGE_NAME "${qelvo_progressbar_runtime}")
 set(CPACK_DEBIAN_QELVOPROGRESSBARRUNTIME_PACKAGE_SECTION "libs")
 set(CPACK_DEBIAN_QELVOPROGRESSBARRUNTIME_PACKAGE_SHLIBDEPS ON)
+# The loader's cache learns of the libraries through libc's ldconfig trigger, as policy asks.
+file(WRITE "${PROJECT_BINARY_DIR}/package-control/progressbar-runtime/triggers"
+    "activate-noawait ldconfig\n")
+set(CPACK_DEBIAN_QELVOPROGRESSBARRUNTIME_PACKAGE_CONTROL_EXTRA
+    "${PROJECT_BINARY_DIR}/package-control/progressbar-runtime/triggers")
 set(CPACK_COMPONENT_QELVOPROGRESSBARRUNTIME_DESCRIPTION
     "Themed, self-drawn progress bar widget for Qt 6
 The shared libraries of qelvo::ProgressBar, a progress bar widget with themes,
