@@ -48,6 +48,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # A shlibs file for the one package with a shared library (libqelvo-progressbar3), so that
 # what links it depends on it; the plugins have no SONAME and get none.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# The gallery and the Designer plugin link the progress bar's libraries, which this build stages
+# for their own package; dpkg-shlibdeps looks for them there (CPack runs it in each component's
+# staging folder, beside the others), and their Depends name that package at the exact version.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+    "../QelvoProgressBarRuntime/usr/${CMAKE_INSTALL_LIBDIR}")
 
 set(CPACK_DEBIAN_QELVO_PACKAGE_NAME "qelvo")
 set(CPACK_DEBIAN_QELVO_PACKAGE_SECTION "net")
