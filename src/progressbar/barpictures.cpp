@@ -3,7 +3,6 @@
 #include "gradientstrips.h"
 #include "qelvo/progressbar/control/devicecontext.h"
 
-#include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -27,29 +26,23 @@ QPainterPath rounded(const BarLook &look, double inset)
     return path;
 }
 
-QImage picture(const BarLook &look, const QBrush &inside)
+// A picture larger than this is not kept: such a bar is drawn straight at every paint.
+constexpr qsizetype largestPicture = 1024 * 1024;
+
+QImage picture(const BarLook &look, bool full)
 {
     QImage image(look.width, look.height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The border is the ring between the outer edge and the same shape one border width in;
-    // the inside goes to the ring's middle, so that its antialiased edge lies under the ring.
-    painter.fillPath(rounded(look, look.stroke / 2.0), inside);
-    QPainterPath ring = rounded(look, 0);
-    ring.addPath(rounded(look, look.stroke));
-    painter.fillPath(ring, QColor::fromRgb(control::rgbFromColourValue(look.colours[16])));
+    drawBarPart(painter, look, full, image.rect());
     return image;
 }
 
 BarPictures makePictures(const BarLook &look)
 {
     if (look.along == BarLook::Along::None)
-        return {picture(look, QColor::fromRgb(look.cleared)), QImage()};
-    const bool vertical = look.along == BarLook::Along::Vertical;
-    const GradientStrips strips =
-        gradientStrips(look.colours, vertical, vertical ? look.width : look.height);
-    return {picture(look, QBrush(strips.background)), picture(look, QBrush(strips.fill))};
+        return {picture(look, false), QImage()};
+    return {picture(look, false), picture(look, true)};
 }
 
 qsizetype bytesOf(const BarPictures &pictures)
@@ -59,11 +52,34 @@ qsizetype bytesOf(const BarPictures &pictures)
 
 } // namespace
 
+void drawBarPart(QPainter &painter, const BarLook &look, bool full, const QRect &part)
+{
+    QBrush inside = QColor::fromRgba(look.cleared);
+    if (look.along != BarLook::Along::None) {
+        const bool vertical = look.along == BarLook::Along::Vertical;
+        const GradientStrips strips =
+            gradientStrips(look.colours, vertical, vertical ? look.width : look.height);
+        inside = QBrush(full ? strips.fill : strips.background);
+    }
+    painter.save();
+    painter.setClipRect(part);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The border is the ring between the outer edge and the same shape one border width in;
+    // the inside goes to the ring's middle, so that its antialiased edge lies under the ring.
+    painter.fillPath(rounded(look, look.stroke / 2.0), inside);
+    QPainterPath ring = rounded(look, 0);
+    ring.addPath(rounded(look, look.stroke));
+    painter.fillPath(ring, QColor::fromRgb(control::rgbFromColourValue(look.colours[16])));
+    painter.restore();
+}
+
 BarPictures barPictures(const BarLook &look)
 {
+    if (qsizetype(look.width) * look.height * 4 > largestPicture)
+        return {};
     // Most recently used first. A window has a few themes and sizes; the budget holds a few
-    // dozen ordinary bars and still lets one huge bar in (the newest pair is always kept).
-    constexpr qsizetype budget = 8 * 1024 * 1024;
+    // dozen ordinary bars, and four of the largest.
+    constexpr qsizetype budget = 8 * largestPicture;
     thread_local std::vector<std::pair<BarLook, BarPictures>> cache;
     const auto found = std::find_if(cache.begin(), cache.end(),
                                     [&look](const auto &entry) { return entry.first == look; });
@@ -77,7 +93,7 @@ BarPictures barPictures(const BarLook &look)
         used += bytesOf(entry.second);
         return used > budget;
     });
-    cache.erase(std::max(over, cache.begin() + 1), cache.end());
+    cache.erase(over, cache.end());
     return cache.front().second;
 }
 

@@ -113,7 +113,7 @@ void ProgressBarPrivate::paint(QPainter &painter)
                  : vertical ? progressbar::BarLook::Along::Vertical
                             : progressbar::BarLook::Along::None;
     look.cleared = look.along == progressbar::BarLook::Along::None
-                       ? q->palette().color(QPalette::Window).rgb()
+                       ? q->palette().color(QPalette::Window).rgba()
                        : 0;
     look.width = width;
     look.height = height;
@@ -124,7 +124,7 @@ void ProgressBarPrivate::paint(QPainter &painter)
 
     const int length = vertical ? height : width;
     const int filled =
-        value < 1 || pictures.full.isNull()
+        value < 1 || look.along == progressbar::BarLook::Along::None
             ? 0
             : static_cast<int>(std::nearbyint(
                   length * progressbar::percentOf(value, maximum).value_or(0.0) / 100.0));
@@ -140,11 +140,16 @@ void ProgressBarPrivate::paint(QPainter &painter)
     }
     painter.save();
     painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio), true);
-    // An empty source rectangle would mean the whole picture to drawImage.
-    for (const auto &[part, picture] :
-         {std::pair(fill & whole, &pictures.full), std::pair(rest & whole, &pictures.empty)}) {
-        if (!part.isEmpty())
-            painter.drawImage(part.topLeft(), *picture, part);
+    for (const auto &[part, full] :
+         {std::pair(fill & whole, true), std::pair(rest & whole, false)}) {
+        // An empty source rectangle would mean the whole picture to drawImage.
+        if (part.isEmpty())
+            continue;
+        const QImage &picture = full ? pictures.full : pictures.empty;
+        if (picture.isNull())
+            progressbar::drawBarPart(painter, look, full, part);
+        else
+            painter.drawImage(part.topLeft(), picture, part);
     }
     painter.restore();
 

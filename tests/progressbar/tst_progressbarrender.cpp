@@ -173,6 +173,8 @@ private Q_SLOTS:
         QTest::newRow("293: 146.5 -> 146") << 293 << 0 << 50 << 146;
         QTest::newRow("Min 20, Value 20 fills a fifth") << 100 << 20 << 20 << 20;
         QTest::newRow("Value 0 has no fill") << 100 << 0 << 0 << 0;
+        // A picture of it would pass a megabyte: drawn straight, not from kept pictures.
+        QTest::newRow("13109 wide: 6554.5 -> 6554") << 13109 << 0 << 50 << 6554;
     }
     void fillEdge()
     {
