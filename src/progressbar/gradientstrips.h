@@ -21,8 +21,7 @@ struct GradientStrips
 inline constexpr int stripLength = 32;
 
 // The strips of `colours` for a bar `thickness` device pixels thick (its height when
-// horizontal, its width when vertical). Bars of the same colours and thickness share one pair:
-// the last few pairs asked for are kept for the thread (the widgets' thread).
+// horizontal, its width when vertical).
 GradientStrips gradientStrips(const ThemeTable &colours, bool vertical, int thickness);
 
 } // namespace qelvo::progressbar

@@ -2,18 +2,18 @@
 // (W x H is the widget's size times the device pixel ratio R, rounded up): the fill length
 // W * value / maximum rounded half to even, the halves split at H / 2 rounded, each half's
 // gradient as the system gradient fill computes it, the text at its alignment's place. The
-// shape is drawn with antialiased paths instead of a window region: the bar covers W x H less
+// shape is antialiased instead of cut by a window region, and comes from pictures of the bar
+// empty and full that all bars looking alike share (barpictures.h): the bar covers W x H less
 // one line of the border's width (R rounded) at the right and bottom, as the region left one
 // pixel out at ratio 1, so its edges fall on whole device pixels; nothing is painted outside
 // its border, and the parent shows through the corners and that line without a fringe.
 #include "barlayout.h"
+#include "barpictures.h"
 #include "colourmath.h"
-#include "gradientstrips.h"
 #include "progressbar_p.h"
 #include "qelvo/progressbar/control/devicecontext.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -98,68 +98,59 @@ void ProgressBarPrivate::paint(QPainter &painter)
         toDevice.isScaling() && !toDevice.isRotating() && toDevice.m11() > 0 ? toDevice.m11() : 1.0;
     const int width = devicePixels(q->width(), ratio);
     const int height = devicePixels(q->height(), ratio);
-    // The bar's outer edge in device pixels, and its border's width and centre line.
+    // The bar's outer edge in device pixels, and its border's width.
     const int stroke = progressbar::strokeWidth(ratio);
     const double outerWidth = width - stroke;
     const double outerHeight = height - stroke;
     if (outerWidth <= stroke || outerHeight <= stroke)
         return;
-    const double corner =
-        std::min({std::abs(static_cast<double>(roundedValue)) * ratio, outerWidth, outerHeight});
-    // The border is the ring between the outer edge and the same shape one border width in;
-    // background and fill go to the ring's middle, so that their antialiased edge lies under it.
-    const QRectF outer(0, 0, outerWidth, outerHeight);
-    const auto rounded = [corner](const QRectF &rect, double inset) {
-        QPainterPath path;
-        const double radius = corner / 2.0 - inset;
-        if (corner >= 2.0 && radius > 0)
-            path.addRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
-        else
-            path.addRect(rect.adjusted(inset, inset, -inset, -inset));
-        return path;
-    };
-    const QPainterPath shape = rounded(outer, stroke / 2.0);
-    QPainterPath ring = rounded(outer, 0);
-    ring.addPath(rounded(outer, stroke));
-
-    const progressbar::ThemeTable colours = drawnColours();
     const bool horizontal = orientation == 1;
     const bool vertical = orientation == 2;
-    const double length = vertical ? height : width;
-    const std::int32_t filled = static_cast<std::int32_t>(
-        std::nearbyint(length * progressbar::percentOf(value, maximum).value_or(0.0) / 100.0));
+    progressbar::BarLook look;
+    look.colours = drawnColours();
+    // No orientation the saved state knows: the bar is only cleared.
+    look.along = horizontal ? progressbar::BarLook::Along::Horizontal
+                 : vertical ? progressbar::BarLook::Along::Vertical
+                            : progressbar::BarLook::Along::None;
+    look.cleared = look.along == progressbar::BarLook::Along::None
+                       ? q->palette().color(QPalette::Window).rgba()
+                       : 0;
+    look.width = width;
+    look.height = height;
+    look.stroke = stroke;
+    look.corner =
+        std::min({std::abs(static_cast<double>(roundedValue)) * ratio, outerWidth, outerHeight});
+    const progressbar::BarPictures pictures = progressbar::barPictures(look);
 
+    const int length = vertical ? height : width;
+    const int filled =
+        value < 1 || look.along == progressbar::BarLook::Along::None
+            ? 0
+            : static_cast<int>(std::nearbyint(
+                  length * progressbar::percentOf(value, maximum).value_or(0.0) / 100.0));
+    // The filled part from the full picture, the rest from the empty one, so no pixel is
+    // painted twice. A right-to-left horizontal bar fills from its border's right edge.
+    const QRect whole(0, 0, width, height);
+    QRect fill = vertical ? QRect(0, 0, width, filled) : QRect(0, 0, filled, height);
+    QRect rest = vertical ? QRect(0, filled, width, height - filled)
+                          : QRect(filled, 0, width - filled, height);
+    if (horizontal && q->layoutDirection() == Qt::RightToLeft) {
+        fill.moveLeft(static_cast<int>(outerWidth) - filled);
+        rest = QRect(0, 0, fill.left(), height);
+    }
     painter.save();
     painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio), true);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (horizontal || vertical) {
-        const progressbar::GradientStrips bar =
-            progressbar::gradientStrips(colours, vertical, vertical ? width : height);
-        // Fill and background each over their own part, so no pixel is painted twice.
-        QRectF fill = vertical ? QRectF(0, 0, width, filled) : QRectF(0, 0, filled, height);
-        QRectF rest = vertical ? QRectF(0, filled, width, height - filled)
-                               : QRectF(filled, 0, width - filled, height);
-        if (value < 1)
-            fill = QRectF();
-        if (horizontal && q->layoutDirection() == Qt::RightToLeft) {
-            fill.moveRight(outerWidth);
-            rest.moveRight(fill.left());
-        }
-        if (value < 1) {
-            painter.fillPath(shape, QBrush(bar.background));
-        } else {
-            painter.save();
-            painter.setClipRect(rest);
-            painter.fillPath(shape, QBrush(bar.background));
-            painter.setClipRect(fill);
-            painter.fillPath(shape, QBrush(bar.fill));
-            painter.restore();
-        }
-    } else {
-        // No orientation the saved state knows: the bar is only cleared.
-        painter.fillPath(shape, q->palette().color(QPalette::Window));
+    for (const auto &[part, full] :
+         {std::pair(fill & whole, true), std::pair(rest & whole, false)}) {
+        // An empty source rectangle would mean the whole picture to drawImage.
+        if (part.isEmpty())
+            continue;
+        const QImage &picture = full ? pictures.full : pictures.empty;
+        if (picture.isNull())
+            progressbar::drawBarPart(painter, look, full, part);
+        else
+            painter.drawImage(part.topLeft(), picture, part);
     }
-    painter.fillPath(ring, colour(colours[16]));
     painter.restore();
 
     const QString shown = displayedText();

@@ -173,6 +173,8 @@ private Q_SLOTS:
         QTest::newRow("293: 146.5 -> 146") << 293 << 0 << 50 << 146;
         QTest::newRow("Min 20, Value 20 fills a fifth") << 100 << 20 << 20 << 20;
         QTest::newRow("Value 0 has no fill") << 100 << 0 << 0 << 0;
+        // A picture of it would pass a megabyte: drawn straight, not from kept pictures.
+        QTest::newRow("13109 wide: 6554.5 -> 6554") << 13109 << 0 << 50 << 6554;
     }
     void fillEdge()
     {
@@ -551,6 +553,54 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(blended >= 2, qPrintable(QString::number(blended)));
+    }
+
+    // Bars that look alike share the drawings of their shape. A bar is never drawn with another
+    // look's drawing: a bar in the new look drawn first, then one in the old look, which is
+    // then changed, must show the old look and then exactly the first bar's.
+    void changedLookIsRedrawn_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change :
+             {"theme", "size", "corners", "orientation", "disabled", "palette", "right to left"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void changedLookIsRedrawn()
+    {
+        QFETCH(QString, change);
+        const auto apply = [&change](ProgressBar &bar) {
+            if (change == u"theme")
+                bar.setTheme(3);
+            else if (change == u"size")
+                bar.resize(97, 17);
+            else if (change == u"corners")
+                bar.setRoundedValue(0);
+            else if (change == u"orientation")
+                bar.setOrientations(2);
+            else if (change == u"disabled")
+                bar.setBarEnabled(false);
+            else if (change == u"palette") {
+                QPalette palette = bar.palette();
+                palette.setColor(QPalette::Highlight, Qt::red);
+                bar.setPalette(palette);
+            } else if (change == u"right to left")
+                bar.setLayoutDirection(Qt::RightToLeft);
+        };
+        // A size no other test draws, so that no drawing of the old look is already kept.
+        const auto oldLook = [this] {
+            auto bar = makeBar(133, 19);
+            bar->setTheme(0);
+            bar->setRoundedValue(8);
+            bar->setValue(40);
+            return bar;
+        };
+        auto fresh = oldLook();
+        apply(*fresh);
+        const QImage expected = shot(*fresh);
+        auto bar = oldLook();
+        QVERIFY(shot(*bar) != expected);
+        apply(*bar);
+        QCOMPARE(shot(*bar), expected);
     }
 
     // At ratio 2 the text is drawn with the font at twice the pixels, not a 1x picture doubled:
