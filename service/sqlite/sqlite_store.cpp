@@ -493,7 +493,7 @@ SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
     , m_path(path)
     , m_limits(limits)
     , m_fileIdentity(fileIdentity(path))
-    , m_fileCheckedAt(CatalogueSnapshot::Clock::now())
+    , m_fileCheckedAt(m_limits.now())
 {
     {
         const std::lock_guard lock(m_idleMutex);
@@ -526,7 +526,7 @@ SqliteStore::~SqliteStore()
 
 void SqliteStore::followReplacedFile() const
 {
-    const auto now = CatalogueSnapshot::Clock::now();
+    const auto now = m_limits.now();
     {
         const std::lock_guard lock(m_idleMutex);
         if (now - m_fileCheckedAt < CatalogueSnapshot::checkInterval)
