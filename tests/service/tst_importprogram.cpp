@@ -236,6 +236,13 @@ void TestImportProgram::faultyLineStoresNothing_data()
          u"line 3: the download field is longer than 8192 bytes (8193)"},
         {"line over 1 MiB", two + recordLine("title", std::string(2'000'000, 'a')),
          u"line 3: longer than 1 MiB"},
+        // Read no further than the limit: no line feed ever comes.
+        {"line over 1 MiB without end", two + QByteArray(3'000'000, 'a'),
+         u"line 3: longer than 1 MiB"},
+        {"blank line over 1 MiB", two + QByteArray(1'100'000, ' ') + "\n" + two,
+         u"line 3: longer than 1 MiB"},
+        {"line of 1 MiB and a byte, carriage return",
+         two + QByteArray(1024 * 1024 + 1, ' ') + "\r\n", u"line 3: longer than 1 MiB"},
     };
     for (const bool postgres : {false, true}) {
         for (const auto &c : cases) {
