@@ -75,10 +75,12 @@ function(qelvo_add_manual_page target)
     cmake_path(ABSOLUTE_PATH ARG_INCLUDE BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
     # The Qt programs print their help before they need a display. A leak check of a program
     # that prints its help and exits has nothing to say, and would fail a sanitizer build here.
+    # help2man runs the program and writes the page in the locale of its own --locale, "C"
+    # unless told, whose ASCII turns every other character into "?": the pages are UTF-8.
     add_custom_command(OUTPUT "${page}.gz"
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
                 ASAN_OPTIONS=detect_leaks=0
-                "${QELVO_HELP2MAN}" --no-info
+                "${QELVO_HELP2MAN}" --no-info --locale=C.UTF-8
                 --section=${ARG_SECTION} --name=${ARG_NAME}
                 --version-string=${PROJECT_VERSION} --include=${ARG_INCLUDE}
                 --output=${page} "$<TARGET_FILE:${target}>"
