@@ -256,12 +256,16 @@ public:
     explicit WriteTransaction(const std::string &path)
         : m_db(sqlite::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX))
     {
+        // Before anything is written (the write-ahead log's header, into an empty file).
+        {
+            const sqlite::Statement version = sqlite::prepare(m_db.get(), "PRAGMA user_version");
+            const int format =
+                sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
+            if (format != catalogueFormatVersion)
+                throw sqlite::Error(path + " is not a catalogue of format " +
+                                    std::to_string(catalogueFormatVersion));
+        }
         sqlite::shareCatalogue(m_db.get(), writerBusyTimeoutMs);
-        const sqlite::Statement version = sqlite::prepare(m_db.get(), "PRAGMA user_version");
-        const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
-        if (format != catalogueFormatVersion)
-            throw sqlite::Error(path + " is not a catalogue of format " +
-                                std::to_string(catalogueFormatVersion));
         sqlite::exec(m_db.get(), "BEGIN IMMEDIATE");
     }
     ~WriteTransaction()

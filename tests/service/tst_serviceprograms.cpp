@@ -6,6 +6,7 @@
 #include "sqlite.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void badArguments();
     void generatorWritesOverNothingUnasked_data();
     void generatorWritesOverNothingUnasked();
+    void refusedFileIsLeftAsItWas();
 
 private:
     QTemporaryDir m_directory;
@@ -276,6 +278,26 @@ void TestServicePrograms::generatorWritesOverNothingUnasked()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
     }
+}
+
+// The service refuses an empty file as no catalogue, and leaves it empty: nothing is written
+// to a file before it is known to be a catalogue.
+void TestServicePrograms::refusedFileIsLeftAsItWas()
+{
+    const QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString empty = directory.filePath(u"empty.sqlite"_s);
+    QFile file(empty);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QProcess service;
+    service.start(serviceProgram, {u"--database"_s, empty, u"--port"_s, u"0"_s});
+    QVERIFY(service.waitForFinished(10000));
+    QCOMPARE(service.exitCode(), 1);
+    const QString said = QString::fromUtf8(service.readAllStandardError());
+    QVERIFY2(said.contains(u"is not a catalogue of format"_s), qPrintable(said));
+    QCOMPARE(QFileInfo(empty).size(), qint64(0));
+    QVERIFY(!QFile::exists(empty + u"-wal"_s));
 }
 
 QTEST_GUILESS_MAIN(TestServicePrograms)
