@@ -218,7 +218,9 @@ CatalogueSnapshot::current(const std::function<std::int64_t()> &readVersion,
         const std::lock_guard lock(m_mutex);
         m_checking = false;
         m_checkedAt = now;
-        if (loaded) {
+        // Before the first view, several requests may load one at once: the first of a version
+        // stays, so that they all share its counts and reads rather than each make its own.
+        if (loaded && !(m_view && m_version == version)) {
             m_view = std::move(loaded);
             m_version = version;
         }
