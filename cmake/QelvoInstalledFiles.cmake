@@ -71,17 +71,24 @@ function(qelvo_add_manual_page target)
         return()
     endif()
     find_program(QELVO_GZIP gzip REQUIRED)
+    find_program(QELVO_PRECONV preconv REQUIRED)
     set(page "${CMAKE_CURRENT_BINARY_DIR}/${target}.${ARG_SECTION}")
     cmake_path(ABSOLUTE_PATH ARG_INCLUDE BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
     # The Qt programs print their help before they need a display. A leak check of a program
     # that prints its help and exits has nothing to say, and would fail a sanitizer build here.
+    # help2man runs the program and writes the page in the locale of its own --locale, "C"
+    # unless told, whose ASCII turns every other character into "?"; it writes UTF-8 here, and
+    # preconv turns each character beyond ASCII into the escape (\[u7535]) that every troff
+    # reads, whatever encoding it expects.
     add_custom_command(OUTPUT "${page}.gz"
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
                 ASAN_OPTIONS=detect_leaks=0
-                "${QELVO_HELP2MAN}" --no-info
+                "${QELVO_HELP2MAN}" --no-info --locale=C.UTF-8
                 --section=${ARG_SECTION} --name=${ARG_NAME}
                 --version-string=${PROJECT_VERSION} --include=${ARG_INCLUDE}
-                --output=${page} "$<TARGET_FILE:${target}>"
+                --output=${page}.utf8 "$<TARGET_FILE:${target}>"
+        COMMAND sh -c "exec \"$0\" -r -e UTF-8 \"$1\" > \"$2\"" "${QELVO_PRECONV}" "${page}.utf8"
+                "${page}"
         COMMAND "${QELVO_GZIP}" -9nf "${page}"
         DEPENDS ${target} "${ARG_INCLUDE}"
         COMMENT "Writing the manual page ${target}(${ARG_SECTION})"

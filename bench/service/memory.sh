@@ -72,18 +72,18 @@ report() {
 echo "peak resident memory, $baseline records against $records"
 for store in $stores; do
     [ "$store" = sqlite ] || bash "$repo/tests/service/postgres_server.sh" start "$postgres_dir" >/dev/null
-    small="$(peak_mb "$generate" --database "$(database "$store" generate_small)" --records "$baseline")"
-    large="$(peak_mb "$generate" --database "$(database "$store" generate_large)" --records "$records")"
+    small="$(peak_mb "$generate" --replace --database "$(database "$store" generate_small)" --records "$baseline")"
+    large="$(peak_mb "$generate" --replace --database "$(database "$store" generate_large)" --records "$records")"
     report "$store: qelvo-catalogue-generate" "$small" "$large"
 
     small_lines="$(lines_file "$baseline")"
     large_lines="$(lines_file "$records")"
     # Into a catalogue of the baseline's size, so that only the file's size differs.
     target="$(database "$store" import_small)"
-    "$generate" --database "$target" --records "$baseline" >/dev/null
+    "$generate" --replace --database "$target" --records "$baseline" >/dev/null
     small="$(peak_mb "$import" --database "$target" "$small_lines")"
     target="$(database "$store" import_large)"
-    "$generate" --database "$target" --records "$baseline" >/dev/null
+    "$generate" --replace --database "$target" --records "$baseline" >/dev/null
     large="$(peak_mb "$import" --database "$target" "$large_lines")"
     report "$store: qelvo-catalogue-import" "$small" "$large"
     [ "$store" = sqlite ] || bash "$repo/tests/service/postgres_server.sh" stop "$postgres_dir"

@@ -249,6 +249,23 @@ void writePostgresCatalogue(const std::string &uri, const RecordPasses &records)
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.categories");
 }
 
+std::optional<std::int64_t> recordsInPostgresCatalogue(const std::string &uri)
+{
+    const postgres::Connection connection = postgres::connect(uri);
+    PGconn *db = connection.get();
+    const postgres::Result schema =
+        postgres::query(db, "SELECT to_regnamespace('catalogue') IS NOT NULL, "
+                            "to_regclass('catalogue.state') IS NOT NULL, "
+                            "to_regclass('catalogue.records') IS NOT NULL");
+    if (postgres::text(schema.get(), 0, 0) != "t")
+        return std::nullopt;
+    if (postgres::text(schema.get(), 0, 1) != "t" || postgres::text(schema.get(), 0, 2) != "t")
+        throw postgres::Error("the schema catalogue of the database holds something that is not "
+                              "a catalogue");
+    const postgres::Result count = postgres::query(db, "SELECT count(*) FROM catalogue.records");
+    return postgres::integer(count.get(), 0, 0);
+}
+
 std::int64_t addToPostgresCatalogue(const std::string &uri, const RecordPasses &records)
 {
     Transaction transaction(uri);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -29,6 +30,9 @@ void checkPostgresFormat(PGconn *connection, std::chrono::steady_clock::time_poi
 // is complete, and then from the new one. The database needs the pg_trgm extension
 // (created when missing, which takes a role allowed to create it).
 void writePostgresCatalogue(const std::string &uri, const RecordPasses &records);
+// The counterpart of recordsInCatalogueFile: the records of the catalogue schema, nullopt when
+// there is none; throws StoreError when a schema of that name holds something else.
+std::optional<std::int64_t> recordsInPostgresCatalogue(const std::string &uri);
 std::int64_t addToPostgresCatalogue(const std::string &uri, const RecordPasses &records);
 std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const std::int64_t> ids);
 

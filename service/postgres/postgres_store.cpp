@@ -191,7 +191,7 @@ public:
         // While the database is unreachable, one request at a time tries again, and only
         // once its pause is over; the others are answered at once.
         if (!store.m_unreachableSince.empty()) {
-            if (store.m_attempting || Clock::now() < store.m_nextAttempt) {
+            if (store.m_attempting || store.m_limits.now() < store.m_nextAttempt) {
                 throw postgres::Error("PostgreSQL unreachable since " + store.m_unreachableSince +
                                           ": " + store.m_unreachableReason,
                                       StoreError::Kind::Unreachable);
@@ -480,7 +480,7 @@ void PostgresStore::markUnreachable(const std::string &reason) const
         m_retryPause = std::min<std::chrono::milliseconds>(2 * m_retryPause, longestRetry);
     }
     m_unreachableReason = reason;
-    m_nextAttempt = Clock::now() + m_retryPause;
+    m_nextAttempt = m_limits.now() + m_retryPause;
     // The idle connections are as good as the one that failed.
     m_open -= m_idle.size();
     m_idle.clear();

@@ -14,17 +14,19 @@
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: qelvo-catalogue-generate --database DB [--records N] [--seed S]\n"
+    "Usage: qelvo-catalogue-generate --database DB [--records N] [--seed S] [--replace]\n"
     "\n"
-    "Writes the sample catalogue to DB, replacing any catalogue there. The same N and S\n"
-    "always give the same catalogue. Every category of the client's menus gets records\n"
-    "when N is at least 79.\n"
+    "Writes the sample catalogue to DB. The same N and S always give the same catalogue.\n"
+    "Every category of the client's menus gets records when N is at least 79. A catalogue\n"
+    "already in DB is replaced only with --replace; a database that holds anything else is\n"
+    "never written over.\n"
     "\n"
     "Options:\n"
     "  --database DB      SQLite file to write, or a PostgreSQL connection URI\n"
     "                     (postgresql://...; the password from PGPASSFILE or ~/.pgpass)\n"
     "  --records N        number of records, 1 to 10000000 (default 5000)\n"
     "  --seed S           seed of the generator, 0 to 2^63-1 (default 1)\n"
+    "  --replace          write over the catalogue in DB, and every record in it\n"
     "  --help             show this text\n";
 
 } // namespace
@@ -33,7 +35,8 @@ int main(int argc, char **argv)
 {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     constexpr std::array<std::string_view, 3> names = {"database", "records", "seed"};
-    const service::CommandLine line = service::readCommandLine(arguments, names);
+    constexpr std::array<std::string_view, 1> switches = {"replace"};
+    const service::CommandLine line = service::readCommandLine(arguments, names, 0, switches);
     if (line.help) {
         std::fwrite(usage.data(), 1, usage.size(), stdout);
         return 0;
@@ -44,7 +47,8 @@ int main(int argc, char **argv)
     };
     const std::string database = value("database", "");
     const auto records = service::integerIn(value("records", "5000"), 1, 10'000'000);
-    const auto seed = service::integerIn(value("seed", "1"), 0, std::numeric_limits<std::int64_t>::max());
+    const auto seed =
+        service::integerIn(value("seed", "1"), 0, std::numeric_limits<std::int64_t>::max());
     std::string error = line.error;
     if (error.empty() && database.empty())
         error = "--database is required";
@@ -58,6 +62,14 @@ int main(int argc, char **argv)
     }
 
     try {
+        // Imported records are in no file from which they could be made again.
+        const std::string held = service::catalogueToBeReplaced(database);
+        if (!held.empty() && !line.switches.contains("replace")) {
+            std::fprintf(stderr,
+                         "qelvo-catalogue-generate: %s holds %s; --replace to write over it\n",
+                         database.c_str(), held.c_str());
+            return 1;
+        }
         service::replaceCatalogue(database, [&records, &seed](const service::RecordSink &take) {
             service::sampleCatalogue(static_cast<std::size_t>(*records),
                                      static_cast<std::uint64_t>(*seed), take);

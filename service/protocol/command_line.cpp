@@ -6,7 +6,8 @@
 namespace service {
 
 CommandLine readCommandLine(std::span<const std::string_view> arguments,
-                            std::span<const std::string_view> names, std::size_t maxPositional)
+                            std::span<const std::string_view> names, std::size_t maxPositional,
+                            std::span<const std::string_view> switches)
 {
     CommandLine line;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -29,6 +30,10 @@ CommandLine readCommandLine(std::span<const std::string_view> arguments,
             value = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
+        if (!value && std::find(switches.begin(), switches.end(), name) != switches.end()) {
+            line.switches.emplace(name);
+            continue;
+        }
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             line.error = "unknown option: --" + std::string(name);
             return line;
@@ -50,8 +55,8 @@ std::optional<std::int64_t> integerIn(std::string_view text, std::int64_t minimu
 {
     std::int64_t value = 0;
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || status != std::errc() || end != text.data() + text.size()
-        || value < minimum || value > maximum)
+    if (text.empty() || status != std::errc() || end != text.data() + text.size() ||
+        value < minimum || value > maximum)
         return std::nullopt;
     return value;
 }

@@ -70,6 +70,94 @@ std::int64_t servingRank(std::string_view updateTime, std::int64_t id)
     return ((timeLimit - seconds) << 31) | (maxRecordId - id);
 }
 
+namespace {
+
+constexpr std::string_view linkTerminator = "/**/";
+constexpr std::string_view linkSeparator = "/*/";
+
+// The scheme of `address` (letters, then letters, digits, "+", "-" or "."), ended by ":";
+// empty when there is none.
+std::string_view schemeOf(std::string_view address)
+{
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (address.empty() || !isLetter(address.front()))
+        return {};
+    for (std::size_t i = 1; i < address.size(); ++i) {
+        const char c = address[i];
+        if (c == ':')
+            return address.substr(0, i);
+        if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return {};
+    }
+    return {};
+}
+
+std::string lowered(std::string_view text)
+{
+    std::string lower(text);
+    for (char &c : lower)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return lower;
+}
+
+// Why the address of link `number` cannot be followed, or empty.
+std::string addressFault(std::string_view address, std::size_t number)
+{
+    const std::string link = "download link " + std::to_string(number);
+    const std::string_view scheme = schemeOf(address);
+    // One letter before a colon is a drive of a Windows path ("C:").
+    if (scheme.size() < 2)
+        return link + " has an address without a scheme (such as http:)";
+    if (address.size() == scheme.size() + 1)
+        return link + " has nothing after its scheme";
+    const std::string name = lowered(scheme);
+    for (const char *refused : {"javascript", "vbscript", "data", "file"}) {
+        if (name == refused)
+            return link + " is a " + name + ": address, which the client refuses to open";
+    }
+    return {};
+}
+
+} // namespace
+
+DownloadLinks readDownloadLinks(std::string_view field)
+{
+    DownloadLinks read;
+    std::size_t start = 0;
+    while (start < field.size()) {
+        const std::size_t number = read.links.size() + 1;
+        const std::size_t end = field.find(linkTerminator, start);
+        if (end == std::string_view::npos) {
+            read.fault = "the download field has text after its last \"/**/\"";
+            break;
+        }
+        const std::string_view entry = field.substr(start, end - start);
+        start = end + linkTerminator.size();
+        const std::size_t separator = entry.find(linkSeparator);
+        if (separator == std::string_view::npos) {
+            read.fault = "download link " + std::to_string(number) + " has no \"/*/\"";
+            break;
+        }
+        DownloadLink link{std::string(entry.substr(0, separator)),
+                          std::string(entry.substr(separator + linkSeparator.size()))};
+        if (link.label.empty()) {
+            read.fault = "download link " + std::to_string(number) + " has no label";
+            break;
+        }
+        if (link.address.find(linkSeparator) != std::string::npos) {
+            read.fault = "download link " + std::to_string(number) + " has a second \"/*/\"";
+            break;
+        }
+        read.fault = addressFault(link.address, number);
+        if (!read.fault.empty())
+            break;
+        read.links.push_back(std::move(link));
+    }
+    if (!read.fault.empty())
+        read.links.clear();
+    return read;
+}
+
 std::string recordFault(const CatalogueRecord &record)
 {
     for (const std::string *text : {&record.category, &record.title, &record.remark,
@@ -102,6 +190,8 @@ std::string recordFault(const CatalogueRecord &record)
         return "the title is empty";
     if (!updateSeconds(record.updateTime))
         return "the update time is not a date and time \"YYYY-MM-DD HH:MM:SS\" from 1970 to 2099";
+    if (std::string fault = readDownloadLinks(record.downloadField).fault; !fault.empty())
+        return fault;
     if (record.id < minRecordId || record.id > maxRecordId)
         return "the id is outside 1 to " + std::to_string(maxRecordId);
     return {};

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace service {
 
@@ -40,9 +41,35 @@ std::optional<std::int64_t> updateSeconds(std::string_view updateTime);
 // updateSeconds and `id` lie in [minRecordId, maxRecordId].
 std::int64_t servingRank(std::string_view updateTime, std::int64_t id);
 
+// One labelled link of a download field, as the client splits it.
+struct DownloadLink
+{
+    std::string label;
+    std::string address;
+
+    friend bool operator==(const DownloadLink &, const DownloadLink &) = default;
+};
+
+// A download field read strictly: its links, or why it is refused. The client splits a field
+// leniently (at each terminator "/**/" from the left, each entry at its first separator
+// "/*/") and drops what does not fit; a field is stored only when that drops nothing and
+// every link can be followed: no text after the last terminator, no entry without a label,
+// a separator and an address, no second separator in an entry, and an address with a scheme
+// of two characters or more and something after its colon that is not a javascript:,
+// vbscript:, data: or file: address (which the client refuses to open). An empty field has
+// no links. tests/service/download_field_cases.json holds the cases both sides are tested
+// against.
+struct DownloadLinks
+{
+    std::vector<DownloadLink> links;
+    // Empty when the field can be stored.
+    std::string fault;
+};
+DownloadLinks readDownloadLinks(std::string_view field);
+
 // Why `record` cannot be stored (NUL characters, invalid UTF-8, a text longer than its
-// maximum, an empty category or title, a malformed update time, an id out of range), or empty
-// when it can.
+// maximum, an empty category or title, a malformed update time, a download field that
+// readDownloadLinks refuses, an id out of range), or empty when it can.
 std::string recordFault(const CatalogueRecord &record);
 
 // Throws std::runtime_error naming `record` when it cannot be stored (see recordFault).

@@ -256,12 +256,16 @@ public:
     explicit WriteTransaction(const std::string &path)
         : m_db(sqlite::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX))
     {
+        // Before anything is written (the write-ahead log's header, into an empty file).
+        {
+            const sqlite::Statement version = sqlite::prepare(m_db.get(), "PRAGMA user_version");
+            const int format =
+                sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
+            if (format != catalogueFormatVersion)
+                throw sqlite::Error(path + " is not a catalogue of format " +
+                                    std::to_string(catalogueFormatVersion));
+        }
         sqlite::shareCatalogue(m_db.get(), writerBusyTimeoutMs);
-        const sqlite::Statement version = sqlite::prepare(m_db.get(), "PRAGMA user_version");
-        const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
-        if (format != catalogueFormatVersion)
-            throw sqlite::Error(path + " is not a catalogue of format " +
-                                std::to_string(catalogueFormatVersion));
         sqlite::exec(m_db.get(), "BEGIN IMMEDIATE");
     }
     ~WriteTransaction()
@@ -347,6 +351,44 @@ void writeCatalogue(const std::string &path, const RecordPasses &records)
         std::filesystem::remove(partial, ignored);
         throw std::runtime_error("cannot move the catalogue to " + path + ": " + error.message());
     }
+}
+
+std::optional<std::int64_t> recordsInCatalogueFile(const std::string &path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error == std::errc::no_such_file_or_directory || (!error && size == 0))
+        return std::nullopt;
+    if (error)
+        throw sqlite::Error("cannot read " + path + ": " + error.message());
+    // Opening without SQLITE_OPEN_CREATE and reading only leaves the file as it is.
+    const sqlite::Database db = sqlite::open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    int format = 0;
+    std::set<std::string> names;
+    try {
+        const sqlite::Statement version = sqlite::prepare(db.get(), "PRAGMA user_version");
+        format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
+        const sqlite::Statement tables = sqlite::prepare(
+            db.get(), "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
+        while (sqlite::step(tables.get()))
+            names.emplace(reinterpret_cast<const char *>(sqlite3_column_text(tables.get(), 0)));
+    } catch (const sqlite::Error &) {
+        // SQLite's own reason ("file is not a database"), without the statement that met it.
+        throw sqlite::Error(path + " cannot be read as a catalogue: " + sqlite3_errmsg(db.get()));
+    }
+    if (names.empty())
+        return std::nullopt;
+    if (format < 1 || format > catalogueFormatVersion || !names.contains("records") ||
+        !names.contains("catalogue_state")) {
+        std::string list;
+        for (const std::string &name : names)
+            list += (list.empty() ? "" : ", ") + printableForLog(name);
+        throw sqlite::Error(path + " holds a database that is not a catalogue (tables " + list +
+                            ")");
+    }
+    const sqlite::Statement count = sqlite::prepare(db.get(), "SELECT count(*) FROM records");
+    sqlite::step(count.get());
+    return sqlite3_column_int64(count.get(), 0);
 }
 
 std::int64_t addToCatalogue(const std::string &path, const RecordPasses &records)

@@ -3,6 +3,7 @@
 #include "record.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -17,6 +18,12 @@ inline constexpr int catalogueFormatVersion = 4;
 // reading it until the new one is complete. The records come in serving order, each passed
 // recordFault, no id twice. Throws StoreError or std::runtime_error, having written nothing.
 void writeCatalogue(const std::string &path, const RecordPasses &records);
+
+// How many records the catalogue at `path` holds (of this format or an older one), for what
+// writing a catalogue over it would lose; nullopt when it holds nothing: no file, an empty
+// one, or a database without tables. Throws StoreError when it holds anything else, naming
+// what (a database of other tables, a file that is no database). Writes nothing.
+std::optional<std::int64_t> recordsInCatalogueFile(const std::string &path);
 
 // Adds `records` to the catalogue at `path` in one transaction, giving them the ids after
 // the highest id ever stored there, in order (their own ids are ignored), so that the id of

@@ -493,7 +493,7 @@ SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
     , m_path(path)
     , m_limits(limits)
     , m_fileIdentity(fileIdentity(path))
-    , m_fileCheckedAt(CatalogueSnapshot::Clock::now())
+    , m_fileCheckedAt(m_limits.now())
 {
     {
         const std::lock_guard lock(m_idleMutex);
@@ -526,7 +526,7 @@ SqliteStore::~SqliteStore()
 
 void SqliteStore::followReplacedFile() const
 {
-    const auto now = CatalogueSnapshot::Clock::now();
+    const auto now = m_limits.now();
     {
         const std::lock_guard lock(m_idleMutex);
         if (now - m_fileCheckedAt < CatalogueSnapshot::checkInterval)
@@ -552,6 +552,17 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     // log's side files; query_only keeps the service from ever writing.
     connection->db = sqlite::open(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     sqlite3 *db = connection->db.get();
+    // Checked before anything may write to the file (the switch to the write-ahead log writes
+    // a header into an empty one): a file the service refuses is left as it was.
+    {
+        const sqlite::Statement version = sqlite::prepare(db, "PRAGMA user_version");
+        const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
+        if (format != catalogueFormatVersion) {
+            throw sqlite::Error(m_path + " is not a catalogue of format " +
+                                std::to_string(catalogueFormatVersion) +
+                                "; write it again with qelvo-catalogue-generate");
+        }
+    }
     // While an import runs, reads go on from the last committed catalogue.
     sqlite::shareCatalogue(
         db, static_cast<int>(std::min<std::int64_t>(
@@ -563,15 +574,6 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
             return CatalogueSnapshot::Clock::now() >= connection->deadline ? 1 : 0;
         },
         connection.get());
-    {
-        const sqlite::Statement version = sqlite::prepare(db, "PRAGMA user_version");
-        const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
-        if (format != catalogueFormatVersion) {
-            throw sqlite::Error(m_path + " is not a catalogue of format " +
-                                std::to_string(catalogueFormatVersion) +
-                                "; write it again with qelvo-catalogue-generate");
-        }
-    }
     // Without a memory map each connection keeps the pages it reads; 8 MiB holds the upper
     // levels of every index and the categories, and the workers bound the connections.
     sqlite::exec(db, "PRAGMA query_only=1; PRAGMA cache_size=-8192");

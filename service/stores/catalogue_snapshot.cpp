@@ -4,9 +4,11 @@
 
 namespace service {
 
-CatalogueView::CatalogueView(CategoryIndex categories, std::size_t rememberedPageRecords)
+CatalogueView::CatalogueView(CategoryIndex categories, std::size_t rememberedPageRecords,
+                             ClockReading now)
     : m_categories(std::move(categories))
     , m_maxRememberedPageRecords(rememberedPageRecords)
+    , m_now(std::move(now))
 {
 }
 
@@ -14,7 +16,8 @@ template <typename Value>
 Value CatalogueView::readOnce(const std::string &key,
                               const std::function<std::optional<Value>()> &find,
                               const std::function<Value()> &read,
-                              const std::function<void(const Value &)> &keep) const
+                              const std::function<void(const Value &)> &keep,
+                              bool timeLimitStands) const
 {
     const auto reading = std::make_shared<Reading>();
     {
@@ -22,6 +25,11 @@ Value CatalogueView::readOnce(const std::string &key,
         for (;;) {
             if (std::optional<Value> found = find())
                 return *std::move(found);
+            if (const auto failed = m_failed.find(key); failed != m_failed.end()) {
+                if (m_now() < failed->second.second)
+                    std::rethrow_exception(failed->second.first);
+                m_failed.erase(failed);
+            }
             const auto inFlight = m_reading.find(key);
             if (inFlight == m_reading.end())
                 break;
@@ -38,11 +46,26 @@ Value CatalogueView::readOnce(const std::string &key,
     try {
         value = read();
     } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        bool stands = false;
+        if (timeLimitStands) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const StoreError &error) {
+                stands = error.kind() == StoreError::Kind::TimeLimit;
+            } catch (...) {
+            }
+        }
         {
             const std::lock_guard lock(m_mutex);
-            reading->failure = std::current_exception();
+            reading->failure = failure;
             reading->done = true;
             m_reading.erase(key);
+            if (stands) {
+                if (m_failed.size() >= maxRemembered)
+                    m_failed.clear();
+                m_failed.insert_or_assign(key, std::pair(failure, m_now() + failureStands));
+            }
         }
         m_readDone.notify_all();
         throw;
@@ -71,7 +94,8 @@ std::int64_t CatalogueView::titleTotal(const std::string &foldedTitle,
             if (m_titleTotals.size() >= maxRemembered)
                 m_titleTotals.clear();
             m_titleTotals.emplace(foldedTitle, total);
-        });
+        },
+        true);
 }
 
 std::shared_ptr<const std::vector<std::int64_t>>
@@ -93,7 +117,8 @@ CatalogueView::pageStarts(const std::string &listing,
             }
             if (m_pageStarts.emplace(listing, starts).second)
                 m_startsRemembered += starts->size();
-        });
+        },
+        false);
 }
 
 std::shared_ptr<const CatalogueView::CategoryCounts>
@@ -112,7 +137,8 @@ CatalogueView::matchesByCategory(const std::string &matchKey,
             if (m_matchesByCategory.size() >= maxRemembered)
                 m_matchesByCategory.clear();
             m_matchesByCategory.emplace(matchKey, counts);
-        });
+        },
+        true);
 }
 
 std::shared_ptr<const CategoriesPage>
@@ -163,7 +189,7 @@ void CatalogueView::rememberPage(const std::string &key,
 std::shared_ptr<const CatalogueView> CatalogueSnapshot::confirmed()
 {
     const std::lock_guard lock(m_mutex);
-    if (m_view && !m_checking && Clock::now() - m_checkedAt < checkInterval)
+    if (m_view && !m_checking && m_now() - m_checkedAt < checkInterval)
         return m_view;
     return nullptr;
 }
@@ -172,7 +198,7 @@ std::shared_ptr<const CatalogueView>
 CatalogueSnapshot::current(const std::function<std::int64_t()> &readVersion,
                            const std::function<CategoryIndex()> &load)
 {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = m_now();
     {
         const std::lock_guard lock(m_mutex);
         if (m_view && (m_checking || now - m_checkedAt < checkInterval))
@@ -188,11 +214,13 @@ CatalogueSnapshot::current(const std::function<std::int64_t()> &readVersion,
         }
         std::shared_ptr<const CatalogueView> loaded;
         if (!unchanged)
-            loaded = std::make_shared<const CatalogueView>(load(), m_rememberedPageRecords);
+            loaded = std::make_shared<const CatalogueView>(load(), m_rememberedPageRecords, m_now);
         const std::lock_guard lock(m_mutex);
         m_checking = false;
         m_checkedAt = now;
-        if (loaded) {
+        // Before the first view, several requests may load one at once: the first of a version
+        // stays, so that they all share its counts and reads rather than each make its own.
+        if (loaded && !(m_view && m_version == version)) {
             m_view = std::move(loaded);
             m_version = version;
         }

@@ -18,6 +18,10 @@
 
 namespace service {
 
+using SteadyClock = std::chrono::steady_clock;
+// The time of a store's checks: SteadyClock::now, or a clock a test moves by hand.
+using ClockReading = std::function<SteadyClock::time_point()>;
+
 // What a store knows of one version of a catalogue besides its records: the categories with
 // their counts, the totals of the title searches asked so far, where the pages of the
 // listings read deep start, every rank of the titles that match few records, which ranks
@@ -26,16 +30,23 @@ namespace service {
 class CatalogueView final
 {
 public:
-    // `rememberedPageRecords`: see StoreLimits.
-    CatalogueView(CategoryIndex categories, std::size_t rememberedPageRecords);
+    // `rememberedPageRecords`: see StoreLimits. `now` times how long a failed read stands.
+    CatalogueView(CategoryIndex categories, std::size_t rememberedPageRecords, ClockReading now);
+
+    // A count stopped at the time limit fails alike for the requests that want it within this
+    // time after, rather than each of them take the time limit again over what just took it
+    // whole: requests that arrive a moment after the failure wanted it as much as those that
+    // waited for it. Other failures (a lost connection, say) are tried again at once.
+    static constexpr SteadyClock::duration failureStands = std::chrono::milliseconds(200);
 
     const CategoryIndex &categories() const { return m_categories; }
 
     // The total of a title search for `foldedTitle`: counted by `count` the first time, then
     // remembered; requests that want it while it is counted wait for that count. Counting a
     // common text means visiting every title that holds it; the answer cannot change within
-    // one version. Throws what `count` throws, to the requests that waited for it as well;
-    // the next request tries again.
+    // one version. Throws what `count` throws, to the requests that waited for it as well (and,
+    // for the time limit, to those that want it within failureStands); the next request after
+    // that tries again.
     std::int64_t titleTotal(const std::string &foldedTitle,
                             const std::function<std::int64_t()> &count) const;
 
@@ -45,14 +56,15 @@ public:
     // `listing` (the listing and the page size, and the page when they are a page's ranks);
     // `build` reads the ranks the first time (one pass over the listing in the database),
     // after which they are remembered for as long as this version is current; requests that
-    // want them while they are read wait for them. Throws what `build` throws, to the requests
-    // that waited for them as well; the next request tries again.
+    // want them while they are read wait for them. Throws what `build` throws, as titleTotal
+    // does.
     std::shared_ptr<const std::vector<std::int64_t>>
     pageStarts(const std::string &listing,
                const std::function<std::vector<std::int64_t>()> &build) const;
 
     // How many records of each category (id, count) a Filtered plan matches, named by
-    // `matchKey`: counted by `count` the first time, then remembered like a title's total.
+    // `matchKey`: counted by `count` the first time, then remembered like a title's total, and
+    // failing like it.
     using CategoryCounts = std::vector<std::pair<std::int64_t, std::int64_t>>;
     std::shared_ptr<const CategoryCounts>
     matchesByCategory(const std::string &matchKey,
@@ -78,12 +90,14 @@ private:
 
     // Reads what is kept under `key` once: `find` looks for it and `keep` keeps it, both under
     // the lock; `read` reads it without. Requests that want it while one reads it wait for
-    // that read rather than read it too, and fail with it when it fails. Keys name what they
-    // are of, so that a title's total and a listing's ranks never share one.
+    // that read rather than read it too, and fail with it when it fails; with `timeLimitStands`
+    // so do those that want it within failureStands after it was stopped at the time limit.
+    // Keys name what they are of, so that a title's total and a listing's ranks never share
+    // one.
     template <typename Value>
     Value readOnce(const std::string &key, const std::function<std::optional<Value>()> &find,
                    const std::function<Value()> &read,
-                   const std::function<void(const Value &)> &keep) const;
+                   const std::function<void(const Value &)> &keep, bool timeLimitStands) const;
 
     // Bound the memory a stream of distinct searches can take: 4096 totals, and page starts
     // of 32 MiB (4 Mi ranks; the whole of a 10-million-record catalogue takes 0.5 Mi at 20
@@ -101,6 +115,10 @@ private:
     mutable std::unordered_map<std::string, std::shared_ptr<const CategoryCounts>>
         m_matchesByCategory;
     mutable std::unordered_map<std::string, std::shared_ptr<Reading>> m_reading;
+    const ClockReading m_now;
+    // Each count stopped at the time limit lately: why, and until when that answers for it.
+    mutable std::unordered_map<std::string, std::pair<std::exception_ptr, SteadyClock::time_point>>
+        m_failed;
     mutable std::condition_variable m_readDone;
     mutable std::unordered_map<std::string, std::shared_ptr<const ResultPage>> m_pages;
     mutable std::size_t m_pageRecordsRemembered = 0;
@@ -117,12 +135,14 @@ private:
 class CatalogueSnapshot final
 {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = SteadyClock;
     static constexpr Clock::duration checkInterval = std::chrono::milliseconds(200);
 
-    // `rememberedPageRecords`: see StoreLimits; for each view.
-    explicit CatalogueSnapshot(std::size_t rememberedPageRecords)
+    // `rememberedPageRecords`: see StoreLimits; for each view. `now` is the time the checks go
+    // by (StoreLimits::now).
+    CatalogueSnapshot(std::size_t rememberedPageRecords, ClockReading now)
         : m_rememberedPageRecords(rememberedPageRecords)
+        , m_now(std::move(now))
     {
     }
 
@@ -139,6 +159,7 @@ public:
 
 private:
     const std::size_t m_rememberedPageRecords;
+    const ClockReading m_now;
     std::mutex m_mutex;
     std::shared_ptr<const CatalogueView> m_view;
     std::int64_t m_version = 0;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ struct StoreLimits
     // 8192 are about 400 pages of 20; an empty page counts as one). 0: every page is read
     // from the database.
     std::size_t rememberedPageRecords = 8192;
+    // The time by which the store decides when to read the catalogue's version again (and look
+    // for a file renamed over its catalogue), how long a failed count stands, and when a
+    // database found unreachable is tried again: the steady clock, or a clock a test moves by
+    // hand. The time limit of the queries themselves runs on the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
 };
 
 // One page of a result, with the counts of the whole result, and the answer that sends it.

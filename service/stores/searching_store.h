@@ -74,7 +74,7 @@ public:
     // Takes what is remembered of each version from `limits`.
     explicit SearchingStore(const StoreLimits &limits)
         : m_rememberedTitleRanks(limits.rememberedTitleRanks)
-        , m_snapshot(limits.rememberedPageRecords)
+        , m_snapshot(limits.rememberedPageRecords, limits.now)
     {
     }
 

@@ -18,7 +18,27 @@ RecordProducer producerOf(std::span<const CatalogueRecord> records)
     };
 }
 
+// 20001 as "20,001".
+std::string groupedDigits(std::int64_t number)
+{
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0 && digits[at - 1] != '-';
+         at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    return digits;
+}
+
 } // namespace
+
+std::string catalogueToBeReplaced(const std::string &database)
+{
+    const std::optional<std::int64_t> records = isPostgresAddress(database)
+                                                    ? recordsInPostgresCatalogue(database)
+                                                    : recordsInCatalogueFile(database);
+    if (!records)
+        return {};
+    return "a catalogue of " + groupedDigits(*records) + (*records == 1 ? " record" : " records");
+}
 
 void replaceCatalogue(const std::string &database, const RecordProducer &produce)
 {

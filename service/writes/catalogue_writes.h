@@ -25,6 +25,12 @@ using RecordProducer = std::function<void(const RecordSink &take)>;
 void replaceCatalogue(const std::string &database, const RecordProducer &produce);
 void replaceCatalogue(const std::string &database, std::span<const CatalogueRecord> records);
 
+// What replacing the catalogue at `database` would lose, as a person reads it ("a catalogue of
+// 20,001 records"); empty when there is nothing there (no file, an empty one, a database
+// without tables, no catalogue schema). Throws StoreError when the database holds something
+// that is not a catalogue, which no catalogue may be written over, saying what it holds.
+std::string catalogueToBeReplaced(const std::string &database);
+
 struct AddedRecords
 {
     // The id of the first record added; the others follow in order.

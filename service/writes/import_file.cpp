@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace service {
 
@@ -26,27 +27,43 @@ bool isBlank(std::string_view line)
 
 // Reads `in` line by line, hands each non-blank line to `read` and what it gives to `take`,
 // and stops at the first line that `read` finds fault with; returns that fault, written
-// "line N: reason", or empty.
+// "line N: reason", or empty. A line is read no further than the limit (and the carriage
+// return a line may end with), so that the memory a file takes stays bounded by the limit
+// however long its lines are.
 template <typename Reader, typename Taker>
 std::string readLines(std::istream &in, const Reader &read, const Taker &take)
 {
+    std::vector<char> buffer(maxLineBytes + 2);
     std::string line;
     std::size_t number = 0;
-    while (std::getline(in, line)) {
+    const auto tooLong = [&number] {
+        return "line " + std::to_string(number) + ": longer than " +
+               std::to_string(maxLineBytes / 1024 / 1024) + " MiB";
+    };
+    for (;;) {
+        in.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (in.bad() || (in.fail() && got == 0))
+            break;
         ++number;
+        // Full without a line feed: the line goes on past the limit.
+        if (in.fail() && !in.eof())
+            return tooLong();
+        // gcount counts the line feed taken, which getline does not store.
+        line.assign(buffer.data(), in.eof() ? got : got - 1);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        if (line.size() > maxLineBytes)
+            return tooLong();
         if (isBlank(line))
             continue;
-        if (line.size() > maxLineBytes) {
-            return "line " + std::to_string(number) + ": longer than " +
-                   std::to_string(maxLineBytes / 1024 / 1024) + " MiB";
-        }
         std::string fault;
         auto item = read(line, fault);
         if (!fault.empty())
             return "line " + std::to_string(number) + ": " + fault;
         take(item);
+        if (in.eof())
+            break;
     }
     if (in.bad())
         return "line " + std::to_string(number + 1) + ": cannot be read";

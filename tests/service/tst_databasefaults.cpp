@@ -4,16 +4,20 @@
 // asking again will not mend; and searches of one kind never hold every worker. The faults are
 // made for real: a query longer than the limit, a lock, the tests' own PostgreSQL server
 // stopped with SIGSTOP, a server that goes away behind a proxy, connections the server ends,
-// a table dropped. Every wait is bounded.
+// a table dropped. Every wait is bounded. Nothing here is timed against the wall clock: the
+// stores' own clock, which paces their checks and their attempts to connect again, is moved by
+// hand, and a request stopped at the time limit shows by its answer while the fault still
+// holds.
 
 #include "catalogue_server.h"
 #include "catalogue_snapshot.h"
 #include "catalogue_writes.h"
+#include "manual_clock.h"
 #include "postgres.h"
+#include "postgres_store.h"
 #include "sample_catalogue.h"
 #include "service_fixture.h"
 
-#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -34,11 +38,24 @@ namespace {
 
 const std::string startPage = catalogueTarget("page=1");
 
-service::StoreLimits timeLimit(std::chrono::milliseconds limit)
+// A time limit that a sound database meets even on a loaded machine; the faults below take
+// it whole.
+constexpr std::chrono::milliseconds ampleLimit = 2000ms;
+
+service::StoreLimits timeLimit(std::chrono::milliseconds limit, const ManualClock &clock = {})
 {
     service::StoreLimits limits;
     limits.queryTimeLimit = limit;
+    limits.now = clock.reading();
     return limits;
+}
+
+// Time enough for a store to check its catalogue's version again and to try a database that
+// was unreachable again, however long it has been gone.
+void passEveryPause(ManualClock &clock)
+{
+    clock.advance(std::max<std::chrono::steady_clock::duration>(
+        service::CatalogueSnapshot::checkInterval, service::PostgresStore::longestRetry));
 }
 
 service::ServerSettings loggingTo(LogLines &log)
@@ -97,15 +114,14 @@ private:
     std::vector<pid_t> m_processes;
 };
 
-// Asks for `target` every 50 ms until it is answered 200, for up to `timeoutMs`.
-bool servedAgainWithin(int port, const std::string &target, int timeoutMs)
+// Whether `target` is answered 200 once the store may try the database again: the first
+// request after the pause may still meet a connection from before the fault, the next not.
+bool servedAgain(int port, const std::string &target, ManualClock &clock)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        passEveryPause(clock);
         if (get(port, target).status == 200)
             return true;
-        std::this_thread::sleep_for(50ms);
     }
     return false;
 }
@@ -199,7 +215,7 @@ void TestDatabaseFaults::queryOverTheTimeLimit_data()
     QTest::addColumn<bool>("postgres");
     // A title search that counts 30,000 matches, against a limit of 1 ms.
     QTest::newRow("SQLite, a long count") << false;
-    // A page of records locked by another transaction, against a limit of 300 ms.
+    // A page of records locked by another transaction, against a limit of 2 s.
     QTest::newRow("PostgreSQL, a lock") << true;
 }
 
@@ -216,7 +232,7 @@ void TestDatabaseFaults::queryOverTheTimeLimit()
     if (postgres) {
         const std::string database = postgresCatalogue("time_limit");
         QVERIFY(!database.empty());
-        limit = 300ms;
+        limit = ampleLimit;
         service = std::make_unique<RunningService>(database, loggingTo(log), timeLimit(limit));
         QVERIFY2(service->isReady(), service->error().c_str());
         QCOMPARE(get(service->port(), startPage).status, 200);
@@ -240,14 +256,11 @@ void TestDatabaseFaults::queryOverTheTimeLimit()
         slowTarget = catalogueTarget("page=1&q=" + percentEncode("aaaa 1") + "&t=1");
     }
 
+    // Answered while the lock still holds (or the count would go on): the query was stopped.
     for (int i = 0; i < 3; ++i) {
-        QElapsedTimer clock;
-        clock.start();
         const Reply reply = get(service->port(), slowTarget);
         QCOMPARE(reply.status, 503);
         QCOMPARE(reply.body, std::string("catalogue query took too long\n"));
-        QVERIFY2(clock.elapsed() < limit.count() + 300,
-                 qPrintable(QString::number(clock.elapsed())));
     }
     QCOMPARE(log.containing("past the time limit").size(), std::size_t(1));
     if (postgres) {
@@ -258,15 +271,16 @@ void TestDatabaseFaults::queryOverTheTimeLimit()
     QCOMPARE(get(service->port(), "/").status, 200);
 }
 
-// With the server frozen, each request is answered 503 within the time limit plus 100 ms;
-// the log says once that the database is unreachable and once that it is back.
+// With the server frozen, each request is answered 503 while it stays frozen (so within the
+// time limit, or at once once the store knows it unreachable); the log says once that the
+// database is unreachable and once that it is back.
 void TestDatabaseFaults::frozenPostgresAnswersWithinTheLimit()
 {
     const std::string database = postgresCatalogue("frozen");
     QVERIFY(!database.empty());
     LogLines log;
-    constexpr auto limit = 300ms;
-    const RunningService service(database, loggingTo(log), timeLimit(limit));
+    ManualClock clock;
+    const RunningService service(database, loggingTo(log), timeLimit(ampleLimit, clock));
     QVERIFY2(service.isReady(), service.error().c_str());
     QCOMPARE(get(service.port(), startPage).status, 200);
 
@@ -275,18 +289,14 @@ void TestDatabaseFaults::frozenPostgresAnswersWithinTheLimit()
         QVERIFY(frozen.isFrozen());
         // The start page, answered just before, may be answered again from memory until the
         // catalogue's version has gone unconfirmed for one check interval.
-        std::this_thread::sleep_for(service::CatalogueSnapshot::checkInterval);
+        clock.advance(service::CatalogueSnapshot::checkInterval);
         for (int i = 0; i < 8; ++i) {
-            QElapsedTimer clock;
-            clock.start();
             const Reply reply =
                 get(service.port(), catalogueTarget("page=" + std::to_string(i + 1)));
             QCOMPARE(reply.status, 503);
-            QVERIFY2(clock.elapsed() <= limit.count() + 100,
-                     qPrintable(QString::number(clock.elapsed())));
         }
     }
-    QVERIFY(servedAgainWithin(service.port(), startPage, 5000));
+    QVERIFY(servedAgain(service.port(), startPage, clock));
     QVERIFY(log.waitFor("reachable again", 1, 1000));
     QCOMPARE(log.containing("unreachable since").size(), std::size_t(1));
     QCOMPARE(log.containing("reachable again").size(), std::size_t(1));
@@ -300,7 +310,7 @@ void TestDatabaseFaults::lockedWhileConnectingIsNoOutage()
     const std::string database = postgresCatalogue("locked_connect");
     QVERIFY(!database.empty());
     LogLines log;
-    const RunningService service(database, loggingTo(log), timeLimit(300ms));
+    const RunningService service(database, loggingTo(log), timeLimit(ampleLimit));
     QVERIFY2(service.isReady(), service.error().c_str());
     // The service holds one connection now.
     QCOMPARE(get(service.port(), startPage).status, 200);
@@ -323,8 +333,9 @@ void TestDatabaseFaults::lockedWhileConnectingIsNoOutage()
     QVERIFY(log.containing("unreachable since").empty());
 }
 
-// With the server gone, requests are answered 503 at once and the store connects again a few
-// times a second at most, pausing longer each time; once the server is back it serves again.
+// With the server gone, requests are answered 503, and the store connects again only once
+// its pause is over, pausing twice as long each time up to 2 s; in between, requests are
+// answered without an attempt. Once the server is back it serves again.
 void TestDatabaseFaults::gonePostgresIsTriedWithBackoff()
 {
     const std::string direct = postgresCatalogue("gone");
@@ -333,34 +344,39 @@ void TestDatabaseFaults::gonePostgresIsTriedWithBackoff()
     QVERIFY(proxy.isReady());
     const std::string database = "postgresql:///gone?host=" + proxy.host() + "&user=qelvo";
     LogLines log;
-    const RunningService service(database, loggingTo(log), timeLimit(300ms));
+    ManualClock clock;
+    const RunningService service(database, loggingTo(log), timeLimit(ampleLimit, clock));
     QVERIFY2(service.isReady(), service.error().c_str());
     QCOMPARE(get(service.port(), startPage).status, 200);
 
     proxy.setGone(true);
     // As above, for the start page.
-    std::this_thread::sleep_for(service::CatalogueSnapshot::checkInterval);
-    const int attemptsBefore = proxy.attempts();
-    QElapsedTimer clock;
-    clock.start();
-    int requests = 0;
-    while (clock.elapsed() < 2000) {
-        QElapsedTimer one;
-        one.start();
-        QCOMPARE(get(service.port(), catalogueTarget("page=" + std::to_string(++requests))).status,
-                 503);
-        QVERIFY2(one.elapsed() < 400, qPrintable(QString::number(one.elapsed())));
-        std::this_thread::sleep_for(20ms);
-    }
-    const int attempts = proxy.attempts() - attemptsBefore;
-    // At once, then after 0.25, 0.5 and 1 s: four, where a request each would have made
-    // about one a request.
-    QVERIFY2(requests >= 30, qPrintable(QString::number(requests)));
-    QVERIFY2(attempts >= 2 && attempts <= 6, qPrintable(QString::number(attempts)));
+    clock.advance(service::CatalogueSnapshot::checkInterval);
+    int page = 0;
+    const auto ask = [&] {
+        return get(service.port(), catalogueTarget("page=" + std::to_string(++page))).status;
+    };
+    // The connection it had is cut, and the next one cannot be made: unreachable.
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(ask(), 503);
     QCOMPARE(log.containing("unreachable since").size(), std::size_t(1));
+    int attempts = proxy.attempts();
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(ask(), 503);
+    QCOMPARE(proxy.attempts(), attempts);
+    using std::chrono::milliseconds;
+    for (const milliseconds pause : {250ms, 500ms, 1000ms, 2000ms, 2000ms}) {
+        clock.advance(pause - 1ms);
+        QCOMPARE(ask(), 503);
+        QCOMPARE(proxy.attempts(), attempts);
+        clock.advance(1ms);
+        QCOMPARE(ask(), 503);
+        QVERIFY2(proxy.attempts() > attempts, qPrintable(QString::number(pause.count())));
+        attempts = proxy.attempts();
+    }
 
     proxy.setGone(false);
-    QVERIFY(servedAgainWithin(service.port(), startPage, 5000));
+    QVERIFY(servedAgain(service.port(), startPage, clock));
     QVERIFY(log.waitFor("reachable again", 1, 1000));
     QCOMPARE(log.containing("reachable again").size(), std::size_t(1));
     QCOMPARE(log.containing("unreachable since").size(), std::size_t(1));
@@ -374,8 +390,9 @@ void TestDatabaseFaults::oneKindNeverHoldsEveryWorker()
     QVERIFY(!database.empty());
     LogLines log;
     service::ServerSettings settings = loggingTo(log);
-    settings.queueTimeLimit = 2000ms;
-    const RunningService service(database, settings, timeLimit(2000ms));
+    // Longer than the test can take: the held searches wait for the lock, not for a limit.
+    settings.queueTimeLimit = 10min;
+    const RunningService service(database, settings, timeLimit(10min));
     QVERIFY2(service.isReady(), service.error().c_str());
     QCOMPARE(get(service.port(), startPage).status, 200);
 
@@ -414,13 +431,23 @@ void TestDatabaseFaults::oneKindNeverHoldsEveryWorker()
             return get(service.port(), catalogueTarget("page=" + std::to_string(2 + i % 2))).status;
         }));
     }
-    std::this_thread::sleep_for(300ms);
-    // A category that matches nothing is answered without reading the records.
-    QElapsedTimer clock;
-    clock.start();
+    // The two pages are read once each, however many ask for them, on the workers they may
+    // have (all but one of the four): both reads wait for the lock.
+    const auto waitingForTheLock = [&locker] {
+        return service::postgres::integer(
+            service::postgres::query(locker.get(),
+                                     "SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                     "'worker_share' AND wait_event_type = 'Lock'")
+                .get(),
+            0, 0);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(waitingForTheLock(), std::int64_t{2}, 10000);
+    // A category that matches nothing is answered without reading the records, while the
+    // others are still held.
     const Reply other = get(service.port(), catalogueTarget("page=1&q=zzzz&t=0"));
     QCOMPARE(other.status, 200);
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    for (std::future<int> &status : held)
+        QVERIFY(status.wait_for(0s) == std::future_status::timeout);
     service::postgres::exec(locker.get(), "ROLLBACK");
     for (std::future<int> &status : held)
         QVERIFY(status.wait_for(10s) == std::future_status::ready);

@@ -8,6 +8,7 @@
 #include "store_choice.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -34,6 +35,12 @@ std::string maxed(std::string_view field, std::size_t extra)
                               : field == "title"  ? service::maxTitleBytes
                               : field == "remark" ? service::maxRemarkBytes
                                                   : service::maxDownloadFieldBytes;
+    if (field == "downloadField") {
+        // One link, its address filling the field.
+        const std::string head = "a/*/http://example.com/";
+        const std::string tail = "/**/";
+        return head + std::string(limit + extra - head.size() - tail.size(), 'a') + tail;
+    }
     return std::string(limit + extra, 'a');
 }
 
@@ -68,6 +75,8 @@ private Q_SLOTS:
     void textsAtTheirLimitsAreStored();
     void faultyLineStoresNothing_data();
     void faultyLineStoresNothing();
+    void downloadFieldsAreReadAsTheClientReadsThem_data();
+    void downloadFieldsAreReadAsTheClientReadsThem();
     void deletesById_data();
     void deletesById();
     void refusesAPassword_data();
@@ -236,6 +245,20 @@ void TestImportProgram::faultyLineStoresNothing_data()
          u"line 3: the download field is longer than 8192 bytes (8193)"},
         {"line over 1 MiB", two + recordLine("title", std::string(2'000'000, 'a')),
          u"line 3: longer than 1 MiB"},
+        {"download field without terminator",
+         two + recordLine("downloadField", "garbage-no-separator"),
+         u"line 3: the download field has text after its last \"/**/\""},
+        {"javascript: address",
+         recordLine("downloadField",
+                    reinterpret_cast<const char *>(u8"高速下载/*/javascript:alert(1)/**/")),
+         u"line 1: download link 1 is a javascript: address"},
+        // Read no further than the limit: no line feed ever comes.
+        {"line over 1 MiB without end", two + QByteArray(3'000'000, 'a'),
+         u"line 3: longer than 1 MiB"},
+        {"blank line over 1 MiB", two + QByteArray(1'100'000, ' ') + "\n" + two,
+         u"line 3: longer than 1 MiB"},
+        {"line of 1 MiB and a byte, carriage return",
+         two + QByteArray(1024 * 1024 + 1, ' ') + "\r\n", u"line 3: longer than 1 MiB"},
     };
     for (const bool postgres : {false, true}) {
         for (const auto &c : cases) {
@@ -258,6 +281,37 @@ void TestImportProgram::faultyLineStoresNothing()
     QVERIFY2(run.err.contains(expected), qPrintable(run.err));
     QVERIFY2(run.err.contains(u"nothing was stored"_s), qPrintable(run.err));
     QCOMPARE(service::openCatalogueStore(database)->recordCount(), std::int64_t{50});
+}
+
+void TestImportProgram::downloadFieldsAreReadAsTheClientReadsThem_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QJsonArray>("links");
+    QTest::addColumn<QString>("fault");
+    QFile file(QFINDTESTDATA("download_field_cases.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray cases = QJsonDocument::fromJson(file.readAll())[u"cases"_s].toArray();
+    QVERIFY(!cases.isEmpty());
+    for (const QJsonValue &c : cases) {
+        QTest::newRow(qPrintable(c[u"name"_s].toString()))
+            << c[u"field"_s].toString() << c[u"links"_s].toArray() << c[u"fault"_s].toString();
+    }
+}
+
+// The shared table of download fields: the links of those stored, as the client splits them,
+// and the reason for those refused.
+void TestImportProgram::downloadFieldsAreReadAsTheClientReadsThem()
+{
+    QFETCH(QString, field);
+    QFETCH(QJsonArray, links);
+    QFETCH(QString, fault);
+    const service::DownloadLinks read = service::readDownloadLinks(field.toStdString());
+    QVERIFY2(QString::fromStdString(read.fault).contains(fault), read.fault.c_str());
+    QCOMPARE(read.fault.empty(), fault.isEmpty());
+    std::vector<service::DownloadLink> expected;
+    for (const QJsonValue &link : links)
+        expected.push_back({link[0].toString().toStdString(), link[1].toString().toStdString()});
+    QVERIFY(read.links == expected);
 }
 
 void TestImportProgram::deletesById_data()

@@ -1,8 +1,12 @@
 // A catalogue changes while services answer from it: imported and removed records, and the
-// new totals and page counts, show within a second without a restart, in both stores; two
-// services over one PostgreSQL database answer alike whichever way the change came in.
+// new totals and page counts, show without a restart once the services' version check is
+// due, in both stores; two services over one PostgreSQL database answer alike whichever way
+// the change came in. The services' clock is moved by hand: a change must show at the first
+// request after one check interval, however slow the machine.
 
+#include "catalogue_snapshot.h"
 #include "catalogue_writes.h"
+#include "manual_clock.h"
 #include "sample_catalogue.h"
 #include "service_fixture.h"
 
@@ -22,8 +26,26 @@ using service::CatalogueRecord;
 namespace {
 
 constexpr std::int64_t pageSize = 10;
-// Changes must show within this time.
-constexpr int showWithinMs = 1000;
+
+service::ServerSettings pagesOf(std::int64_t size)
+{
+    service::ServerSettings settings;
+    settings.pageSize = size;
+    return settings;
+}
+
+service::StoreLimits onClock(const ManualClock &clock)
+{
+    service::StoreLimits limits;
+    limits.now = clock.reading();
+    return limits;
+}
+
+// Time enough for the services to check the catalogue's version again.
+void passOneCheck(ManualClock &clock)
+{
+    clock.advance(service::CatalogueSnapshot::checkInterval);
+}
 
 CatalogueRecord newRecord(const char8_t *category, const char8_t *title, std::string updateTime)
 {
@@ -98,6 +120,7 @@ private:
     std::string catalogue(bool postgres, const std::string &name);
 
     QTemporaryDir m_directory;
+    ManualClock m_clock;
 };
 
 std::string TestLiveUpdates::catalogue(bool postgres, const std::string &name)
@@ -127,7 +150,7 @@ void TestLiveUpdates::changesShowWithoutRestart()
     QVERIFY(m_directory.isValid());
     const std::string database = catalogue(postgres, "live_updates");
     QVERIFY(!database.empty());
-    RunningService running(database, pageSize);
+    RunningService running(database, pagesOf(pageSize), onClock(m_clock));
     QVERIFY2(running.isReady(), running.error().c_str());
     const int port = running.port();
     const std::string newCategory = "page=1&q=" + encoded(u8"有声小说-新品") + "&t=0";
@@ -151,7 +174,8 @@ void TestLiveUpdates::changesShowWithoutRestart()
     };
     const std::int64_t firstId = service::addRecords(database, added).firstId;
     QCOMPARE(firstId, std::int64_t{100051});
-    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, "page=1"), std::string("53?6"), showWithinMs);
+    passOneCheck(m_clock);
+    QCOMPARE(trailerOf(port, "page=1"), std::string("53?6"));
     QCOMPARE(firstTitle(port, "page=1"), added[0].title);
     // A copy from before the import is no longer the answer: asked about, it is sent anew.
     const Reply after = getIfNoneMatch(port, start, before.entityTag);
@@ -169,7 +193,8 @@ void TestLiveUpdates::changesShowWithoutRestart()
 
     const std::vector<std::int64_t> gone = {firstId, firstId + 2, 100001, 999};
     QCOMPARE(service::removeRecords(database, gone), std::int64_t{3});
-    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, "page=1"), std::string("50?5"), showWithinMs);
+    passOneCheck(m_clock);
+    QCOMPARE(trailerOf(port, "page=1"), std::string("50?5"));
     QCOMPARE(trailerOf(port, newCategory), std::string("1?1"));
     QCOMPARE(trailerOf(port, newTitle), std::string("1?1"));
     QCOMPARE(firstTitle(port, newTitle), added[1].title);
@@ -198,7 +223,7 @@ void TestLiveUpdates::newIndexesFollowImports()
     QVERIFY(m_directory.isValid());
     const std::string database = catalogue(postgres, "index_updates");
     QVERIFY(!database.empty());
-    RunningService running(database, pageSize);
+    RunningService running(database, pagesOf(pageSize), onClock(m_clock));
     QVERIFY2(running.isReady(), running.error().c_str());
     const int port = running.port();
     const std::string shortRemark = "page=1&q=" + encoded(u8"独家") + "&t=2";
@@ -217,7 +242,8 @@ void TestLiveUpdates::newIndexesFollowImports()
     added[0].remark = reinterpret_cast<const char *>(u8"独家首发 vip");
     added[1].remark = reinterpret_cast<const char *>(u8"独家");
     const std::int64_t firstId = service::addRecords(database, added).firstId;
-    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, shortRemark), std::string("2?1"), showWithinMs);
+    passOneCheck(m_clock);
+    QCOMPARE(trailerOf(port, shortRemark), std::string("2?1"));
     QCOMPARE(trailerOf(port, longRemark), std::string("1?1"));
     QCOMPARE(firstTitle(port, longRemark), added[0].title);
     // By title key, brackets skipped: 乙 (U+4E59) before 甲 (U+7532).
@@ -229,7 +255,8 @@ void TestLiveUpdates::newIndexesFollowImports()
              facetsAfter.c_str());
 
     QCOMPARE(service::removeRecords(database, std::vector<std::int64_t>{firstId}), std::int64_t{1});
-    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, shortRemark), std::string("1?1"), showWithinMs);
+    passOneCheck(m_clock);
+    QCOMPARE(trailerOf(port, shortRemark), std::string("1?1"));
     QCOMPARE(trailerOf(port, longRemark), std::string("0?0"));
     QCOMPARE(firstTitle(port, byTitle), added[1].title);
 }
@@ -238,8 +265,8 @@ void TestLiveUpdates::twoInstancesAnswerAlike()
 {
     const std::string database = catalogue(true, "two_instances");
     QVERIFY(!database.empty());
-    RunningService first(database, pageSize);
-    RunningService second(database, pageSize);
+    RunningService first(database, pagesOf(pageSize), onClock(m_clock));
+    RunningService second(database, pagesOf(pageSize), onClock(m_clock));
     QVERIFY2(first.isReady(), first.error().c_str());
     QVERIFY2(second.isReady(), second.error().c_str());
 
@@ -262,9 +289,9 @@ void TestLiveUpdates::twoInstancesAnswerAlike()
     // Written through the database both instances read; neither keeps anything of its own.
     service::addRecords(database,
                         {{newRecord(u8"源码-新", u8"新上架的源码", "2030-01-01 00:00:00")}});
-    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(first.port(), "page=1"), std::string("51?6"), showWithinMs);
-    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(second.port(), "page=1"), std::string("51?6"),
-                              showWithinMs);
+    passOneCheck(m_clock);
+    QCOMPARE(trailerOf(first.port(), "page=1"), std::string("51?6"));
+    QCOMPARE(trailerOf(second.port(), "page=1"), std::string("51?6"));
     QVERIFY(sameAnswers());
     QCOMPARE(firstTitle(second.port(), "page=1"), std::string("新上架的源码"));
 }
@@ -281,12 +308,12 @@ void TestLiveUpdates::newCatalogueReplacesTheOldOne()
     QFETCH(bool, postgres);
     const std::string database = catalogue(postgres, "replaced");
     QVERIFY(!database.empty());
-    RunningService running(database, pageSize);
+    RunningService running(database, pagesOf(pageSize), onClock(m_clock));
     QVERIFY2(running.isReady(), running.error().c_str());
     QCOMPARE(trailerOf(running.port(), "page=1"), std::string("50?5"));
     service::replaceCatalogue(database, service::sampleCatalogue(25, 4));
-    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(running.port(), "page=1"), std::string("25?3"),
-                              showWithinMs);
+    passOneCheck(m_clock);
+    QCOMPARE(trailerOf(running.port(), "page=1"), std::string("25?3"));
     const Body page = readBody(get(running.port(), catalogueTarget("page=3")).body);
     QCOMPARE(page.records.size(), std::size_t{5});
 }
@@ -324,7 +351,7 @@ void TestLiveUpdates::refusedCatalogueLeavesTheOldOne()
     };
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, service::replaceCatalogue(database, produce));
 
-    RunningService running(database, pageSize);
+    RunningService running(database, pagesOf(pageSize), onClock(m_clock));
     QVERIFY2(running.isReady(), running.error().c_str());
     QCOMPARE(trailerOf(running.port(), "page=1"), std::string("50?5"));
 }
@@ -340,7 +367,7 @@ void TestLiveUpdates::fileCopiedOverTheCatalogueIsSurvived()
     const std::string smaller = m_directory.filePath(u"smaller.sqlite"_s).toStdString();
     service::replaceCatalogue(database, service::sampleCatalogue(3000, 5));
     service::replaceCatalogue(smaller, service::sampleCatalogue(20, 6));
-    RunningService running(database, pageSize);
+    RunningService running(database, pagesOf(pageSize), onClock(m_clock));
     QVERIFY2(running.isReady(), running.error().c_str());
     const int port = running.port();
 
@@ -365,7 +392,8 @@ void TestLiveUpdates::fileCopiedOverTheCatalogueIsSurvived()
     service::replaceCatalogue(good, service::sampleCatalogue(25, 4));
     std::filesystem::rename(good, database, error);
     QVERIFY2(!error, error.message().c_str());
-    QTRY_COMPARE_WITH_TIMEOUT(trailerOf(port, "page=1"), std::string("25?3"), showWithinMs);
+    passOneCheck(m_clock);
+    QCOMPARE(trailerOf(port, "page=1"), std::string("25?3"));
 }
 
 QTEST_GUILESS_MAIN(TestLiveUpdates)

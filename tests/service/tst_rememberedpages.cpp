@@ -2,9 +2,11 @@
 // version is known to be current: a new version is read afresh, and a database that stops
 // answering shows within one check interval even for the pages remembered; and a title's
 // total is counted once, the searches that want it meanwhile waiting for that count. The
-// store here is scripted, so what the search path asks of it is counted exactly.
+// store here is scripted, so what the search path asks of it is counted exactly, and its
+// clock is moved by hand.
 
 #include "catalogue_snapshot.h"
+#include "manual_clock.h"
 #include "searching_store.h"
 
 #include <QScopeGuard>
@@ -12,11 +14,11 @@
 
 #include <atomic>
 #include <future>
-#include <thread>
 
 using service::CatalogueRecord;
 using service::CatalogueSnapshot;
 using service::StoreError;
+using servicetest::ManualClock;
 
 namespace {
 
@@ -30,6 +32,7 @@ struct Database
     std::atomic<int> pageReads = 0;
     std::atomic<int> titleCounts = 0;
     std::atomic<int> categoryCounts = 0;
+    ManualClock clock;
     // Each title count waits for it, then fails when told to.
     std::shared_future<void> countMayEnd;
     bool countFails = false;
@@ -98,12 +101,18 @@ class ScriptedStore final : public service::SearchingStore
 {
 public:
     explicit ScriptedStore(Database &database, service::StoreLimits limits = {})
-        : SearchingStore(limits)
+        : SearchingStore(onClock(std::move(limits), database.clock))
         , m_database(database)
     {
     }
 
 protected:
+    static service::StoreLimits onClock(service::StoreLimits limits, const ManualClock &clock)
+    {
+        limits.now = clock.reading();
+        return limits;
+    }
+
     std::unique_ptr<service::CatalogueReads> lease() const override
     {
         ++m_database.leases;
@@ -128,9 +137,29 @@ std::string firstTitle(const service::ResultPage &page)
     return page.records.empty() ? std::string() : page.records.front().title;
 }
 
-void outwaitTheCheck()
+void outwaitTheCheck(Database &database)
 {
-    std::this_thread::sleep_for(CatalogueSnapshot::checkInterval + std::chrono::milliseconds(20));
+    database.clock.advance(CatalogueSnapshot::checkInterval);
+}
+
+service::SearchQuery commonTitle(std::int64_t page)
+{
+    service::SearchQuery query;
+    query.page = page;
+    query.text = "common";
+    query.field = service::SearchField::Title;
+    return query;
+}
+
+// The total a title search answered, or how it failed.
+std::string searchTotal(const ScriptedStore &store, std::int64_t page)
+{
+    try {
+        return "total " + std::to_string(store.search(commonTitle(page), 20)->total);
+    } catch (const StoreError &error) {
+        return std::string(error.kind() == StoreError::Kind::TimeLimit ? "time limit"
+                                                                       : "other failure");
+    }
 }
 
 } // namespace
@@ -159,13 +188,13 @@ void TestRememberedPages::pageIsAnsweredAgainUntilTheVersionMoves()
     QCOMPARE(database.pageReads, 1);
 
     // Same version, checked again: the page is still the one remembered.
-    outwaitTheCheck();
+    outwaitTheCheck(database);
     QCOMPARE(firstTitle(*store.search(startPage(), 20)), std::string("first"));
     QCOMPARE(database.pageReads, 1);
 
     database.version = 2;
     database.title = "second";
-    outwaitTheCheck();
+    outwaitTheCheck(database);
     QCOMPARE(firstTitle(*store.search(startPage(), 20)), std::string("second"));
     QCOMPARE(database.pageReads, 2);
     // Another page of the same listing is a page of its own.
@@ -181,7 +210,7 @@ void TestRememberedPages::outageShowsWithinOneCheckInterval()
     const ScriptedStore store(database);
     QCOMPARE(firstTitle(*store.search(startPage(), 20)), std::string("first"));
     database.reachable = false;
-    outwaitTheCheck();
+    outwaitTheCheck(database);
     for (int i = 0; i < 2; ++i) {
         try {
             store.search(startPage(), 20);
@@ -237,7 +266,9 @@ void TestRememberedPages::titleIsCountedOnceWhileOthersWait_data()
 }
 
 // A common title takes long to count: the searches that ask for it meanwhile wait for that
-// count, as after each import, rather than each count it again; and fail with it.
+// count, as after each import, rather than each count it again; and fail with it, as do those
+// that ask a moment after it failed, whether or not they came in time to wait. The clock
+// stands still here, so every search asks within that moment.
 void TestRememberedPages::titleIsCountedOnceWhileOthersWait()
 {
     QFETCH(bool, fails);
@@ -247,29 +278,25 @@ void TestRememberedPages::titleIsCountedOnceWhileOthersWait()
     database.countMayEnd = endCount.get_future().share();
     const ScriptedStore store(database);
     std::vector<std::future<std::string>> searches;
-    for (int page = 1; page <= 3; ++page) {
-        searches.push_back(std::async(std::launch::async, [&store, page] {
-            service::SearchQuery query;
-            query.page = page;
-            query.text = "common";
-            query.field = service::SearchField::Title;
-            try {
-                return "total " + std::to_string(store.search(query, 20)->total);
-            } catch (const StoreError &error) {
-                return std::string(error.kind() == StoreError::Kind::TimeLimit ? "time limit"
-                                                                               : "other failure");
-            }
-        }));
-    }
+    for (int page = 1; page <= 3; ++page)
+        searches.push_back(
+            std::async(std::launch::async, [&store, page] { return searchTotal(store, page); }));
     // Whatever fails below, the counts end before the searches are waited for.
     auto release = qScopeGuard([&endCount] { endCount.set_value(); });
     QTRY_COMPARE(database.titleCounts.load(), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     release.dismiss();
     endCount.set_value();
+    const std::string expected = fails ? "time limit" : "total 0";
     for (std::future<std::string> &search : searches)
-        QCOMPARE(search.get(), std::string(fails ? "time limit" : "total 0"));
+        QCOMPARE(search.get(), expected);
+    QCOMPARE(searchTotal(store, 4), expected);
     QCOMPARE(database.titleCounts.load(), 1);
+
+    // Past that moment a failed count is tried again; a total counted stands for the version.
+    database.clock.advance(service::CatalogueView::failureStands);
+    database.countFails = false;
+    QCOMPARE(searchTotal(store, 5), std::string("total 0"));
+    QCOMPARE(database.titleCounts.load(), fails ? 2 : 1);
 }
 
 // The categories answer of a search and the search's own total come from one count by
@@ -290,7 +317,7 @@ void TestRememberedPages::matchesByCategoryAreCountedOncePerVersion()
     QCOMPARE(database.categoryCounts.load(), 1);
 
     database.version = 2;
-    outwaitTheCheck();
+    outwaitTheCheck(database);
     QCOMPARE(store.categories(query)->answer, expected);
     QCOMPARE(database.categoryCounts.load(), 2);
 

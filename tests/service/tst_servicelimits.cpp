@@ -506,6 +506,21 @@ void TestServiceLimits::cutAnswersAreLoggedAsCut()
 {
     QFETCH(int, writeDeadlineMs);
     QFETCH(int, abortAfterMs);
+    // The whole page, and how its answer is logged when it is sent whole, from a service with
+    // the usual write deadline: a reader of 4 MB on a loaded machine may take longer than the
+    // short one under test.
+    std::size_t bodySize = 0;
+    {
+        LogLines wholeLog;
+        service::ServerSettings whole;
+        whole.pageSize = 500;
+        whole.log = wholeLog.sink();
+        const RunningService measuring(bigRecords(500), whole);
+        QVERIFY2(measuring.isReady(), measuring.error().c_str());
+        bodySize = get(measuring.port(), startPage).body.size();
+        QVERIFY(wholeLog.waitFor(" 200 " + std::to_string(bodySize), 1, 5000));
+    }
+    QVERIFY(bodySize > 4'000'000);
     LogLines log;
     service::ServerSettings settings;
     settings.pageSize = 500;
@@ -514,8 +529,6 @@ void TestServiceLimits::cutAnswersAreLoggedAsCut()
     // Pages of about 4 MB.
     const RunningService service(bigRecords(500), settings);
     QVERIFY2(service.isReady(), service.error().c_str());
-    const std::size_t bodySize = get(service.port(), startPage).body.size();
-    QVERIFY(bodySize > 4'000'000);
 
     RawConnection reader(service.port(), 4096);
     QVERIFY(reader.send(request(startPage)));
@@ -531,8 +544,8 @@ void TestServiceLimits::cutAnswersAreLoggedAsCut()
     const std::size_t sent = std::stoul(before.substr(before.rfind(' ') + 1));
     QVERIFY2(sent < bodySize, line.c_str());
     QVERIFY2(before.find(" GET " + startPage + " 200 ") != std::string::npos, line.c_str());
-    // The whole answer before it was logged as sent.
-    QCOMPARE(log.containing(" 200 " + std::to_string(bodySize)).size(), std::size_t(1));
+    // Nothing of it was logged as sent whole.
+    QVERIFY(log.containing(" 200 " + std::to_string(bodySize)).empty());
 }
 
 // Slow readers hold at most the output bound of answers; once it is reached, the next client

@@ -1,9 +1,12 @@
-// The two programs as a user runs them: the generator writes a catalogue, the service serves
-// it, logs each request, outlives SIGHUP and stops cleanly on SIGINT and SIGTERM.
+// The two programs as a user runs them: the generator writes a catalogue (but over no other
+// catalogue unless told, and over nothing else at all), the service serves it, logs each
+// request, outlives SIGHUP and stops cleanly on SIGINT and SIGTERM.
 
 #include "service_fixture.h"
+#include "sqlite.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -49,6 +52,9 @@ private Q_SLOTS:
     void helpListsTheOptions();
     void badArguments_data();
     void badArguments();
+    void generatorWritesOverNothingUnasked_data();
+    void generatorWritesOverNothingUnasked();
+    void refusedFileIsLeftAsItWas();
 
 private:
     QTemporaryDir m_directory;
@@ -145,7 +151,7 @@ void TestServicePrograms::helpListsTheOptions_data()
                                             u"--help"_s};
     QTest::newRow("generator") << generateProgram
                                << QStringList{u"--database"_s, u"--records"_s, u"--seed"_s,
-                                              u"--help"_s};
+                                              u"--replace"_s, u"--help"_s};
 }
 
 void TestServicePrograms::helpListsTheOptions()
@@ -207,6 +213,91 @@ void TestServicePrograms::badArguments()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), exitCode);
     QVERIFY(!process.readAllStandardError().isEmpty());
+}
+
+void TestServicePrograms::generatorWritesOverNothingUnasked_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no file") << u"nothing"_s << false << 0 << u"wrote 20 records"_s;
+    QTest::newRow("empty file") << u"empty file"_s << false << 0 << u"wrote 20 records"_s;
+    QTest::newRow("catalogue")
+        << u"catalogue"_s << false << 1
+        << u"target.sqlite holds a catalogue of 300 records; --replace to write over it"_s;
+    QTest::newRow("catalogue, --replace") << u"catalogue"_s << true << 0 << u"wrote 20 records"_s;
+    QTest::newRow("other tables, --replace")
+        << u"other tables"_s << true << 1
+        << u"target.sqlite holds a database that is not a catalogue (tables important, notes)"_s;
+    QTest::newRow("no database, --replace")
+        << u"text"_s << true << 1
+        << u"target.sqlite cannot be read as a catalogue: file is not a database"_s;
+}
+
+// What a database holds is lost when a catalogue is written over it: a catalogue (with the
+// records imported into it, which no file may hold) only when the operator says so; anything
+// else never. A refusal leaves the file as it was, byte for byte.
+void TestServicePrograms::generatorWritesOverNothingUnasked()
+{
+    QFETCH(QString, held);
+    QFETCH(bool, replace);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString target = directory.filePath(u"target.sqlite"_s);
+    if (held == u"empty file"_s || held == u"text"_s) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(held == u"text"_s ? "notes of a meeting\n" : "");
+    } else if (held == u"catalogue"_s) {
+        QVERIFY(QFile::copy(m_database, target));
+    } else if (held == u"other tables"_s) {
+        const auto db =
+            service::sqlite::open(target.toStdString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        service::sqlite::exec(db.get(), "CREATE TABLE important(x); CREATE TABLE notes(y);"
+                                        "INSERT INTO important VALUES(42)");
+    }
+    QByteArray before;
+    if (QFile file(target); file.open(QIODevice::ReadOnly))
+        before = file.readAll();
+
+    QProcess generate;
+    QStringList arguments{u"--database"_s, target, u"--records"_s, u"20"_s};
+    if (replace)
+        arguments << u"--replace"_s;
+    generate.start(generateProgram, arguments);
+    QVERIFY(generate.waitForFinished(60000));
+    QCOMPARE(generate.exitCode(), exitCode);
+    const QString said = QString::fromUtf8(exitCode == 0 ? generate.readAllStandardOutput()
+                                                         : generate.readAllStandardError());
+    QVERIFY2(said.contains(message), qPrintable(said));
+    if (exitCode != 0) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+}
+
+// The service refuses an empty file as no catalogue, and leaves it empty: nothing is written
+// to a file before it is known to be a catalogue.
+void TestServicePrograms::refusedFileIsLeftAsItWas()
+{
+    const QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString empty = directory.filePath(u"empty.sqlite"_s);
+    QFile file(empty);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QProcess service;
+    service.start(serviceProgram, {u"--database"_s, empty, u"--port"_s, u"0"_s});
+    QVERIFY(service.waitForFinished(10000));
+    QCOMPARE(service.exitCode(), 1);
+    const QString said = QString::fromUtf8(service.readAllStandardError());
+    QVERIFY2(said.contains(u"is not a catalogue of format"_s), qPrintable(said));
+    QCOMPARE(QFileInfo(empty).size(), qint64(0));
+    QVERIFY(!QFile::exists(empty + u"-wal"_s));
 }
 
 QTEST_GUILESS_MAIN(TestServicePrograms)
