@@ -21,9 +21,10 @@ bool isPlainLine(const QStyleOptionViewItem &cell)
         (cell.displayAlignment & Qt::AlignHorizontal_Mask) != Qt::AlignLeft ||
         (cell.displayAlignment & Qt::AlignVertical_Mask) != Qt::AlignVCenter)
         return false;
+    // U+009C separates a text's shorter variants, which Qt's elision chooses among.
     return std::none_of(cell.text.cbegin(), cell.text.cend(), [](QChar c) {
         return c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
-               c == QChar::ParagraphSeparator;
+               c == QChar::ParagraphSeparator || c == u'\x9c';
     });
 }
 

@@ -163,11 +163,12 @@ private Q_SLOTS:
     void cellsLookAsQtDrawsThem()
     {
         ListView list;
-        list.setRowModel(
-            table(&list, {{u"电影-动作"_s, u"短标题"_s},
-                          {u"电视剧-古装"_s, u"《大明王朝风云录》全46集 国语中字 1080P 高清版本"_s},
-                          {u"Software"_s, u"A title long enough to be elided here"_s},
-                          {u"两行"_s, u"第一行\n第二行"_s}}));
+        list.setRowModel(table(
+            &list, {{u"电影-动作"_s, u"短标题"_s},
+                    {u"电视剧-古装"_s, u"《大明王朝风云录》全46集 国语中字 1080P 高清版本"_s},
+                    {u"Software"_s, u"A title long enough to be elided here"_s},
+                    {u"两行"_s, u"第一行\n第二行"_s},
+                    {u"变体"_s, u"一个长得在这一栏里放不下的标题，还有更多的字\x9c短标题"_s}}));
         addColumns(list);
         list.resize(360, 160);
         list.show();
