@@ -4,8 +4,11 @@
 // costs above the round trip: reading the page and resetting its models). The click is timed
 // with the fetches ahead of the user on (argument 0) and off (1), for what they cost.
 //
-// Then the same at a real distance: a service that answers every request 100 ms late. A click
-// to a page fetched ahead (fresh by the service's max-age) must paint its rows within 2 ms; a
+// Apart from any network, a new page painted in the list alone, its own cell drawing beside
+// Qt's.
+//
+// Then the click again at a real distance: a service that answers every request 100 ms late. A
+// click to a page fetched ahead (fresh by the service's max-age) must paint its rows within 2 ms; a
 // click to a page not fetched ahead within the bare round trip at that distance plus 3 ms.
 #include "app/mainwindow.h"
 #include "session/browsingsession.h"
@@ -17,9 +20,11 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -189,6 +194,55 @@ void BareRoundTrip(benchmark::State &state)
     }
 }
 
+// Twenty records of page `page`, every field but the category its own.
+QList<catalogue::CatalogueRecord> pageRecords(int page)
+{
+    QList<catalogue::CatalogueRecord> records;
+    for (int i = 0; i < 20; ++i) {
+        const QString n = QString::number(page * 20 + i);
+        const QString title = u"大明王朝风云录 第"_s + n + u"集 国语中字 1080P"_s;
+        const QString remark = u"更新至第"_s + n + u"集"_s;
+        const QString updated =
+            u"2026-12-"_s + QString::number(page % 28 + 1) + u" 10:"_s + n.right(2);
+        const QString download = u"高清/*/http://dl.example.com/"_s + n + u".mp4/**/"_s;
+        records.emplace_back(u"电视剧-古装"_s, title, remark, updated, download, n);
+    }
+    return records;
+}
+
+// A new page of records into the list and painted at once: what drawing the rows costs a
+// page turn, with the list's own cells (argument 0) beside Qt's own delegate drawing the same
+// cells (1), in columns as wide as the window's.
+void ListPagePainted(benchmark::State &state)
+{
+    catalogue::RecordModel records;
+    widgets::ListView list;
+    list.setRowModel(&records);
+    const QList<int> widths = {105, 250, 90, 140};
+    for (int column = 0; column < widths.size(); ++column)
+        list.setColumnWidth(column, widths.at(column));
+    list.applyStartupSettings();
+    if (state.range(0) == 1)
+        list.setItemDelegate(new QStyledItemDelegate(&list));
+    list.resize(620, 420);
+    list.show();
+    // Painted where the window's surface would be, whether or not the window is on the screen
+    // yet.
+    QImage surface(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    // More pages than any cache of the list could keep from one turn to the next.
+    QList<QList<catalogue::CatalogueRecord>> pages;
+    for (int page = 0; page < 16; ++page)
+        pages.append(pageRecords(page));
+    qsizetype page = 0;
+    for (auto _ : state) {
+        records.setRecords(pages.at(page));
+        list.viewport()->render(&surface);
+        page = (page + 1) % pages.size();
+    }
+    if (list.model()->rowCount() != 20)
+        state.SkipWithError("the page was not shown");
+}
+
 constexpr std::chrono::milliseconds Distance = 100ms;
 
 // A far service that lets clients keep its pages for ten minutes, with a tag per page.
@@ -275,6 +329,7 @@ void FarBareRoundTrip(benchmark::State &state)
 BENCHMARK(BareRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(SessionPageTurn)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ClickToRowsOnScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(ListPagePainted)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(FarBareRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(FarClickToFetchedRows)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 BENCHMARK(FarClickToPrefetchedRows)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();

@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -11,6 +12,8 @@
 #include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTest>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using widgets::ListView;
@@ -160,11 +163,12 @@ private Q_SLOTS:
     void cellsLookAsQtDrawsThem()
     {
         ListView list;
-        list.setRowModel(
-            table(&list, {{u"电影-动作"_s, u"短标题"_s},
-                          {u"电视剧-古装"_s, u"《大明王朝风云录》全46集 国语中字 1080P 高清版本"_s},
-                          {u"Software"_s, u"A title long enough to be elided here"_s},
-                          {u"两行"_s, u"第一行\n第二行"_s}}));
+        list.setRowModel(table(
+            &list, {{u"电影-动作"_s, u"短标题"_s},
+                    {u"电视剧-古装"_s, u"《大明王朝风云录》全46集 国语中字 1080P 高清版本"_s},
+                    {u"Software"_s, u"A title long enough to be elided here"_s},
+                    {u"两行"_s, u"第一行\n第二行"_s},
+                    {u"变体"_s, u"一个长得在这一栏里放不下的标题，还有更多的字\x9c短标题"_s}}));
         addColumns(list);
         list.resize(360, 160);
         list.show();
@@ -180,6 +184,80 @@ private Q_SLOTS:
         const QImage oursDisabled = list.viewport()->grab().toImage();
         list.setItemDelegate(new QStyledItemDelegate(&list));
         QCOMPARE(oursDisabled, list.viewport()->grab().toImage());
+    }
+
+    // A cell's text is shaped once and drawn as shaped until its text, font or width changes:
+    // after each change, once the old look has been painted, the list still looks as Qt's own
+    // delegate draws it, rows as high as Qt makes them.
+    void shapedCellsFollowChanges_data()
+    {
+        QTest::addColumn<std::function<void(ListView &, PageModel &)>>("change");
+        QTest::newRow("a new page") << std::function([](ListView &, PageModel &rows) {
+            rows.show({{u"软件"_s, u"另一页的一个长得足以省略的标题，还有更多的字"_s, u"7"_s},
+                       {u"Games"_s, u"Short"_s, u"8"_s}});
+        });
+        QTest::newRow("the same texts in other rows") << std::function(
+            [](ListView &list, PageModel &) { list.sortByColumn(2, Qt::DescendingOrder); });
+        QTest::newRow("a column narrowed")
+            << std::function([](ListView &list, PageModel &) { list.setColumnWidth(0, 40); });
+        QTest::newRow("a column widened so nothing is elided")
+            << std::function([](ListView &list, PageModel &) { list.setColumnWidth(0, 400); });
+        QTest::newRow("a larger font") << std::function([](ListView &list, PageModel &) {
+            QFont larger = list.font();
+            larger.setPointSizeF(larger.pointSizeF() * 1.6);
+            list.setFont(larger);
+        });
+        QTest::newRow("a bold font") << std::function([](ListView &list, PageModel &) {
+            QFont bold = list.font();
+            bold.setBold(true);
+            list.setFont(bold);
+        });
+    }
+
+    void shapedCellsFollowChanges()
+    {
+        QFETCH(std::function<void(ListView &, PageModel &)>, change);
+        ListView list;
+        PageModel rows;
+        rows.show(
+            {{u"电视剧-古装"_s, u"《大明王朝风云录》全46集 国语中字 1080P 高清版本"_s, u"1"_s},
+             {u"软件"_s, u"A title long enough to be elided here"_s, u"2"_s}});
+        list.setRowModel(&rows);
+        addColumns(list);
+        list.resize(360, 160);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        const QImage before = list.viewport()->grab().toImage();
+        const int heightBefore = list.visualRect(list.model()->index(0, 0)).height();
+
+        change(list, rows);
+        const QImage ours = list.viewport()->grab().toImage();
+        QVERIFY(ours != before);
+        auto *own = list.itemDelegate();
+        list.setItemDelegate(new QStyledItemDelegate(&list));
+        const QImage qts = list.viewport()->grab().toImage();
+        QCOMPARE(ours, qts);
+        list.setItemDelegate(own);
+        // The row height follows the font, whatever text the first row holds.
+        QCOMPARE(list.visualRect(list.model()->index(0, 0)).height() > heightBefore,
+                 list.font().pointSizeF() > QApplication::font().pointSizeF());
+    }
+
+    // Every page's rows are as high, whatever script its first row is written in: Chinese drawn
+    // in a fallback font may stand taller than the font's own letters.
+    void rowHeightIsTheFontsWhateverTheText()
+    {
+        const auto rowHeight = [](const QList<QStringList> &rows) {
+            ListView list;
+            list.setRowModel(table(&list, rows));
+            addColumns(list);
+            list.resize(360, 160);
+            list.show();
+            return list.visualRect(list.model()->index(0, 0)).height();
+        };
+        const int chinese = rowHeight({{u"电影-动作"_s, u"短标题"_s}});
+        QCOMPARE(rowHeight({{u"Software"_s, u"Title"_s}}), chinese);
+        QCOMPARE(rowHeight({{QString(), QString()}}), chinese);
     }
 
     // A click on a header sorts by that column, a second click reverses it, and the indicator
