@@ -156,9 +156,10 @@ private:
 
 QAccessibleInterface *itemViewFactory(const QString &className, QObject *object)
 {
-    if (!object || !object->isWidgetType())
+    // Every widget comes here, some while they are still being made: only a view is cast.
+    auto *view = qobject_cast<QAbstractItemView *>(object);
+    if (!view)
         return nullptr;
-    auto *view = static_cast<QAbstractItemView *>(object);
     if (className == QLatin1String("widgets::ListView"))
         return new ReportListAccessible(view);
     if (className == QLatin1String("widgets::ListBox"))

@@ -60,7 +60,8 @@ public:
     // over and over, one request at a time, until a page comes or the user does anything. By
     // default 2, 4, 8, 15, 30 and then every 60 seconds; empty: never.
     void setReconnectDelays(QList<std::chrono::milliseconds> delays);
-    bool isReconnecting() const { return m_reconnectTimer.isActive(); }
+    // Waiting for the next attempt, or with one under way.
+    bool isReconnecting() const { return m_reconnectTimer.isActive() || m_reconnectAttempting; }
     // Whether the load under way is one of those attempts, not one the user asked for.
     bool isReconnectAttempt() const { return m_reconnectAttempting; }
 
