@@ -31,8 +31,8 @@ std::string writtenOut(const service::SearchQuery &query)
 {
     std::string raw = "page=" + std::to_string(query.page) + "&q=" + encoded(query.text) +
                       "&t=" + std::to_string(static_cast<int>(query.field)) +
-                      "&scope=" + encoded(query.scope) + "&order=" +
-                      std::string(service::orderName(query.order));
+                      "&scope=" + encoded(query.scope) +
+                      "&order=" + std::string(service::orderName(query.order));
     if (query.pageSize)
         raw += "&size=" + std::to_string(*query.pageSize);
     return raw;
