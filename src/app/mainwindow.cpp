@@ -155,6 +155,10 @@ void Main::createCommands()
     }
     auto *nextPane = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(nextPane, &QShortcut::activated, this, &Main::focusNextPane);
+    // The file managers' key for their side panel gives the list the whole width, or takes it
+    // back.
+    auto *sidePanels = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    connect(sidePanels, &QShortcut::activated, m_stripHandle, &widgets::StripHandle::toggleStrip);
 
     // Closing the window is quitting: it is the program's only one.
     auto *quit = new QAction(tr("退出"), this);

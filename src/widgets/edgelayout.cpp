@@ -34,6 +34,25 @@ QRect grownPlace(const QRect &place, EdgeLayout::Edges edges, QSize growth, int 
     return grown;
 }
 
+QRect framesDrawnWhole(const QRect &place, QPoint origin, qreal devicePixelRatio)
+{
+    // At 150 % a frame's one-pixel line is a pixel and a half wide, and the frame's contents
+    // (a scroll area's viewport) are placed rounded to whole device pixels: where the frame
+    // starts on a half pixel its left or top line is painted over, and where it ends on a whole
+    // one its right or bottom line. Moving each edge by at most one pixel keeps all four lines.
+    // Other ratios draw their lines whole, or too differently to mend this way.
+    if (!qFuzzyCompare(devicePixelRatio, 1.5))
+        return place;
+    const auto even = [](int at) { return at & ~1; };
+    const auto odd = [](int at) { return at | 1; };
+    const QPoint start = place.topLeft() + origin;
+    const QPoint end = place.bottomRight() + QPoint(1, 1) + origin;
+    const QPoint snappedStart(even(start.x()), even(start.y()));
+    const QPoint snappedEnd(std::max(odd(end.x()), snappedStart.x() + 1),
+                            std::max(odd(end.y()), snappedStart.y() + 1));
+    return QRect(snappedStart - origin, snappedEnd - origin - QPoint(1, 1));
+}
+
 EdgeLayout::EdgeLayout(QSize defaultSize, QWidget *parent)
     : QLayout(parent)
     , m_defaultSize(defaultSize)
@@ -129,13 +148,16 @@ void EdgeLayout::setGeometry(const QRect &rect)
     // Never below the smallest size: a form squeezed further keeps the smallest places.
     const QSize growth = rect.size().expandedTo(minimumSize()) - sizeHint();
     const int stripGrowth = usableStripGrowth(rect.width());
+    const QWidget *form = parentWidget();
+    const QPoint origin = form ? form->mapTo(form->window(), QPoint()) : QPoint();
+    const qreal devicePixelRatio = form ? form->devicePixelRatioF() : 1;
     for (const Placed &placed : std::as_const(m_placed)) {
         const QRect place = grownPlace(scaled(placed.place), placed.edges, growth, stripGrowth)
                                 .translated(rect.topLeft());
         // The form's sizes stand as drawn: a widget's own size hint and policy (which a layout
         // item would apply) have no say.
         if (QWidget *widget = placed.item->widget())
-            widget->setGeometry(place);
+            widget->setGeometry(framesDrawnWhole(place, origin, devicePixelRatio));
         else
             placed.item->setGeometry(place);
     }

@@ -54,6 +54,11 @@ void StripHandle::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseDoubleClickEvent(event);
+    toggleStrip();
+}
+
+void StripHandle::toggleStrip()
+{
     const int strip = m_layout->defaultStripWidth();
     if (m_layout->stripGrowth() <= -strip) {
         showStrip();

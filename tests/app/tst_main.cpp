@@ -289,8 +289,8 @@ private Q_SLOTS:
     }
 
     // The split between the results and the side panels moves with a drag of its handle, a
-    // double-click hides the panels and another brings them back; the next run finds the split
-    // where it was left.
+    // double-click or F9 hides the panels and another brings them back; the next run finds the
+    // split where it was left.
     void sidePanelsSplit()
     {
         QTemporaryDir dir;
@@ -320,6 +320,11 @@ private Q_SLOTS:
         QCOMPARE(ad->width(), 0);
         QCOMPARE(list->geometry(), listAt.adjusted(0, 0, adAt.width(), 0));
         QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
+        QCOMPARE(ad->geometry(), adAt.adjusted(-60, 0, 0, 0));
+        // F9 does the same wherever the focus is.
+        QTest::keyClick(list, Qt::Key_F9);
+        QCOMPARE(ad->width(), 0);
+        QTest::keyClick(list, Qt::Key_F9);
         QCOMPARE(ad->geometry(), adAt.adjusted(-60, 0, 0, 0));
         QTest::mouseDClick(handle, Qt::LeftButton, {}, handle->rect().center());
         window->close();

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "session/browsingsession.h"
 
+#include <QImage>
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
@@ -9,14 +10,38 @@
 
 using namespace Qt::StringLiterals;
 
+// Whether `widget`'s frame shows a line along each of its four sides in `window` as drawn: a
+// pixel darker than both the window's background and the list's base near the middle of each.
+bool framedOnEverySide(QWidget &window, const QWidget *widget)
+{
+    const QImage drawn = window.grab().toImage();
+    const qreal ratio = drawn.devicePixelRatio();
+    const QRect at = QRect(widget->mapTo(&window, QPoint()), widget->size());
+    const QRect pixels(qRound(at.left() * ratio), qRound(at.top() * ratio),
+                       qRound(at.width() * ratio), qRound(at.height() * ratio));
+    const auto lineWithin = [&](QPoint from, QPoint step) {
+        for (int i = -1; i < 4; ++i) {
+            const QPoint p = from + step * i;
+            if (drawn.rect().contains(p) && qGray(drawn.pixel(p)) < 0xd8)
+                return true;
+        }
+        return false;
+    };
+    const QPoint middle = pixels.center();
+    return lineWithin({pixels.left(), middle.y()}, {1, 0}) &&
+           lineWithin({pixels.right(), middle.y()}, {-1, 0}) &&
+           lineWithin({middle.x(), pixels.top()}, {0, 1}) &&
+           lineWithin({middle.x(), pixels.bottom()}, {0, -1});
+}
+
 class TestSmallScreen final : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     // At 150 % on a 1280 x 800 screen (853 x 533 in the window's pixels) the whole window is on
-    // the screen, the links box included; it can be made as small as 760 x 500, where the
-    // controls still stand apart, inside the window.
+    // the screen, the links box included, with its frame whole; it can be made as small as 760 x
+    // 500, where the controls still stand apart, inside the window.
     void windowFitsTheScreen()
     {
         QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.5"));
@@ -43,6 +68,10 @@ private Q_SLOTS:
         };
         for (const char *name : {"ListView", "List1", "Hou", "Qian", "JiLu_Text", "SoSo"})
             QVERIFY2(inside(name), name);
+        for (const char *name : {"ListView", "List1"})
+            QVERIFY2(
+                framedOnEverySide(window, client->findChild<QWidget *>(QString::fromLatin1(name))),
+                name);
 
         window.resize(600, 400);
         QTRY_COMPARE(window.size(), QSize(760, 500));

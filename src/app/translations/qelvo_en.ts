@@ -443,6 +443,10 @@
         <translation>Move between the search box, the results and the download links</translation>
     </message>
     <message>
+        <source>隐藏或显示右侧面板</source>
+        <translation>Hide or show the side panels</translation>
+    </message>
+    <message>
         <source>在本页中筛选</source>
         <translation>Filter this page</translation>
     </message>

@@ -91,6 +91,10 @@ private:
 // `edges` say; the side strip's part of the width is `stripGrowth`.
 QRect grownPlace(const QRect &place, EdgeLayout::Edges edges, QSize growth, int stripGrowth = 0);
 
+// `place` (in a form whose top left lies at `origin` in its window) moved by at most a pixel on
+// each edge, so that a frame drawn around it at `devicePixelRatio` keeps its four lines.
+QRect framesDrawnWhole(const QRect &place, QPoint origin, qreal devicePixelRatio);
+
 } // namespace widgets
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(widgets::EdgeLayout::Edges)

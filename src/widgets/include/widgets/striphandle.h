@@ -7,7 +7,8 @@ namespace widgets {
 class EdgeLayout;
 
 // The handle between a form's main part and its side strip (EdgeLayout::SideStrip). Dragged, it
-// moves the split; a double-click hides the strip, or brings it back as wide as it was.
+// moves the split; a double-click (or the form's key for it, through toggleStrip) hides the
+// strip, or brings it back as wide as it was.
 class StripHandle final : public QWidget
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
 
     // The strip shown again, at the width it had before it was hidden.
     void showStrip();
+    // Hides a strip that shows, shows a hidden one.
+    void toggleStrip();
 
 Q_SIGNALS:
     // The user moved the split, or hid or showed the strip: the layout's new strip growth.
