@@ -65,7 +65,7 @@ private Q_SLOTS:
     void newWindowBecomesLinkOpenRequest();
     void pageCannotAskForWindowsByItself();
     void failedPageShowsOurNoticeUntilReloaded();
-    void adPanelGoesBackToItsPage();
+    void panelInFrontGoesBackToItsPage();
 
 private:
     QUrl url(const char *path) const { return m_server.url(QString::fromLatin1(path)); }
@@ -390,9 +390,9 @@ void TestSidePanels::failedPageShowsOurNoticeUntilReloaded()
     QCOMPARE(webtesting::requestCount(m_server, BoardPath), 1);
 }
 
-// The advertisement panel that went to another page (a link in it followed) offers a way back
-// to its own page, and only then.
-void TestSidePanels::adPanelGoesBackToItsPage()
+// The panel in front that went to another page (a link in it followed) offers a way back to its
+// own page, and only then.
+void TestSidePanels::panelInFrontGoesBackToItsPage()
 {
     Window window(url(AdPath), url(BoardPath));
     auto *back = window.widget->findChild<QPushButton *>(u"fanhui"_s);
@@ -414,4 +414,23 @@ void TestSidePanels::adPanelGoesBackToItsPage()
     QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 3, LoadTimeoutMs);
     QCOMPARE(window.ad->url(), url(AdPath));
     QVERIFY(!back->isVisible());
+
+    // The board in front takes the button for itself; the advertisement behind it waits.
+    window.ad->Navigate(url(BoardPath));
+    QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 4, LoadTimeoutMs);
+    QSignalSpy boardComplete(window.board, &WebPanel::DocumentComplete);
+    window.panels->showMessageBoard();
+    QVERIFY(!back->isVisible());
+    window.board->Navigate(url(AdPath));
+    QVERIFY(boardComplete.wait(LoadTimeoutMs));
+    QVERIFY(back->isVisible());
+    QCOMPARE(back->accessibleDescription(), u"回到留言板"_s);
+    QTest::mouseClick(back, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(boardComplete.count(), 2, LoadTimeoutMs);
+    QCOMPARE(window.board->url(), url(BoardPath));
+    QVERIFY(!back->isVisible());
+    QCOMPARE(window.ad->url(), url(BoardPath));
+    window.panels->hideMessageBoard();
+    QVERIFY(back->isVisible());
+    QCOMPARE(back->accessibleDescription(), u"回到广告页面"_s);
 }

@@ -58,14 +58,13 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
     m_closeBoard->setObjectName(u"LiuYan"_s);
     m_closeBoard->setGeometry(widgets::fromTwips(LiuYanTwips));
 
-    // Over the advertisement's top left corner, only while it shows another page than its own:
-    // its own page is where the window's links to it lead.
-    m_backToAd = new QPushButton(tr("返回"), window);
-    m_backToAd->setObjectName(u"fanhui"_s);
-    m_backToAd->setGeometry(widgets::fromTwips(BackToAdTwips));
-    m_backToAd->setAccessibleDescription(tr("回到广告页面"));
-    m_backToAd->hide();
-    connect(m_backToAd, &QPushButton::clicked, this, &SidePanels::returnToAdPage);
+    // Over the advertisement's top left corner, above the board, only while the panel in front
+    // shows another page than its own: its own page is where the window's links to it lead.
+    m_back = new QPushButton(tr("返回"), window);
+    m_back->setObjectName(u"fanhui"_s);
+    m_back->setGeometry(widgets::fromTwips(BackToAdTwips));
+    m_back->hide();
+    connect(m_back, &QPushButton::clicked, this, &SidePanels::returnToOwnPage);
 
     m_ad->setAccessibleName(tr("广告"));
     m_board->setAccessibleName(tr("留言板"));
@@ -77,15 +76,13 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
     m_ad->raise();
     m_board->raise();
     m_closeBoard->raise();
-    m_backToAd->raise();
+    m_back->raise();
 
-    connect(m_ad, &webpanel::WebPanel::DocumentComplete, this, [this] {
-        // The notice of a failed load is no page of another site.
-        m_backToAd->setVisible(!m_adFailed && m_ad->url() != m_adPageUrl);
-    });
     for (webpanel::WebPanel *panel : {m_ad, m_board}) {
-        connect(panel, &webpanel::WebPanel::DocumentComplete, this,
-                [this, panel] { switchOffContextMenu(panel); });
+        connect(panel, &webpanel::WebPanel::DocumentComplete, this, [this, panel] {
+            switchOffContextMenu(panel);
+            showBackWhereUseful();
+        });
         connect(panel, &webpanel::WebPanel::NavigateError, this,
                 [this, panel] { showFailure(panel); });
         connect(panel, &webpanel::WebPanel::newWindowRequested, this,
@@ -98,9 +95,11 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
 
 void SidePanels::hideMessageBoard()
 {
+    m_boardShown = false;
     m_board->setVisible(false);
     m_closeBoard->setVisible(false);
     m_ad->setEnabled(true);
+    showBackWhereUseful();
 }
 
 void SidePanels::startLoading()
@@ -111,18 +110,34 @@ void SidePanels::startLoading()
 
 void SidePanels::showMessageBoard()
 {
+    m_boardShown = true;
     m_board->setVisible(true);
     m_closeBoard->setVisible(true);
     // Covered by the board, the advertisement must not take the keyboard focus to links no one
     // can see.
     m_ad->setEnabled(false);
+    showBackWhereUseful();
 }
 
-void SidePanels::returnToAdPage()
+void SidePanels::returnToOwnPage()
 {
-    m_adFailed = false;
-    m_backToAd->hide();
-    m_ad->Navigate(m_adPageUrl);
+    m_back->hide();
+    if (m_boardShown) {
+        m_boardFailed = false;
+        m_board->Navigate(m_messageBoardUrl);
+    } else {
+        m_adFailed = false;
+        m_ad->Navigate(m_adPageUrl);
+    }
+}
+
+void SidePanels::showBackWhereUseful()
+{
+    // The notice of a failed load is no page of another site.
+    const bool away = m_boardShown ? !m_boardFailed && m_board->url() != m_messageBoardUrl
+                                   : !m_adFailed && m_ad->url() != m_adPageUrl;
+    m_back->setAccessibleDescription(m_boardShown ? tr("回到留言板") : tr("回到广告页面"));
+    m_back->setVisible(away);
 }
 
 void SidePanels::reloadFailed()

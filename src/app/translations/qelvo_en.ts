@@ -672,6 +672,10 @@
         <source>回到广告页面</source>
         <translation>Back to the advertisement page</translation>
     </message>
+    <message>
+        <source>回到留言板</source>
+        <translation>Back to the message board</translation>
+    </message>
 </context>
 <context>
     <name>app::StatusLine</name>

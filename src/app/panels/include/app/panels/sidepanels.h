@@ -41,9 +41,9 @@ public:
     void showMessageBoard();
     // Loads again each panel's own page where it could not be loaded; the others keep theirs.
     void reloadFailed();
-    // The advertisement panel's own page again, after it followed a link away from it
-    // (`fanhui`, shown only then).
-    void returnToAdPage();
+    // The own page of the panel in front (the board while it shows, else the advertisement)
+    // again, after it followed a link away from it (`fanhui`, shown only then).
+    void returnToOwnPage();
 
 Q_SIGNALS:
     // A page in either panel asked for a new window. Nothing has been opened; the receiver
@@ -53,6 +53,7 @@ Q_SIGNALS:
 private:
     void switchOffContextMenu(webpanel::WebPanel *panel);
     void showFailure(webpanel::WebPanel *panel);
+    void showBackWhereUseful();
 
     QUrl m_adPageUrl;
     QUrl m_messageBoardUrl;
@@ -60,7 +61,8 @@ private:
     webpanel::WebPanel *m_ad = nullptr;    // WebBrowser1
     webpanel::WebPanel *m_board = nullptr; // WebBrowser2
     QPushButton *m_closeBoard = nullptr;   // LiuYan
-    QPushButton *m_backToAd = nullptr;     // fanhui
+    QPushButton *m_back = nullptr;         // fanhui
+    bool m_boardShown = true;
     bool m_adFailed = false;
     bool m_boardFailed = false;
 };
