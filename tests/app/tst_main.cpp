@@ -714,7 +714,8 @@ private Q_SLOTS:
 
     // On a dark desktop the window takes the skin's dark counterpart, or, where the skin has
     // none, the desktop's own colours; it follows the desktop when that changes while it runs.
-    // Text stays readable: the status against the window, the rows against the list.
+    // Text stays readable: the status against the window, the rows against the list; the
+    // selection shows.
     void darkDesktop()
     {
         const QPalette light = QGuiApplication::palette();
@@ -747,6 +748,22 @@ private Q_SLOTS:
             return std::pair{contrast(statusText, behind), contrast(rowText, listBase)};
         };
 
+        // A selected row or link stands apart from the others (3:1, as any mark must), and its
+        // text is read on it (4.5:1).
+        const auto selectionStandsOut = [&] {
+            for (const QWidget *view :
+                 {static_cast<QWidget *>(list), static_cast<QWidget *>(labels)}) {
+                const QPalette colours = view->palette();
+                const QColor selected = colours.color(QPalette::Highlight);
+                const double mark = contrast(selected, colours.color(QPalette::Base));
+                const double text = contrast(colours.color(QPalette::HighlightedText), selected);
+                if (mark < 3 || text < 4.5) {
+                    qWarning() << view->objectName() << "selection" << mark << "text" << text;
+                    return false;
+                }
+            }
+            return true;
+        };
         const auto sheet = [](const QString &path) {
             QFile file(path);
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -762,12 +779,14 @@ private Q_SLOTS:
         QVERIFY(showActive());
         auto [status, rows] = readable();
         QVERIFY2(status >= 4.5 && rows >= 4.5, qPrintable(u"%1 %2"_s.arg(status).arg(rows)));
+        QVERIFY(selectionStandsOut());
 
         // The desktop turns light: the light skin comes back.
         QApplication::setPalette(light);
         QTRY_COMPARE(qApp->styleSheet(), sheet(s.skinFile));
         std::tie(status, rows) = readable();
         QVERIFY2(rows >= 4.5, qPrintable(QString::number(rows)));
+        QVERIFY(selectionStandsOut());
         window.reset();
 
         // A skin with no dark counterpart gives way to the desktop's colours.
