@@ -50,9 +50,8 @@ void RecordSpool::sortForServing()
     const sqlite::Statement twice = sqlite::prepare(
         m_db.get(), "SELECT id FROM spool GROUP BY id HAVING count(*) > 1 ORDER BY id LIMIT 1");
     if (sqlite::step(twice.get()))
-        throw std::runtime_error("record id " +
-                                 std::to_string(sqlite3_column_int64(twice.get(), 0)) +
-                                 " is used twice");
+        throw std::runtime_error(
+            "record id " + std::to_string(sqlite3_column_int64(twice.get(), 0)) + " is used twice");
     sqlite::exec(m_db.get(), "CREATE INDEX spool_by_rank ON spool(rank)");
     m_order = "rank";
 }

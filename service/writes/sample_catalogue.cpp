@@ -12,6 +12,9 @@ namespace {
 
 using Words = std::span<const std::string_view>;
 
+// The word lists stand in columns laid out by hand, a row of a menu to a line, which
+// clang-format would undo, putting each word on a line of its own.
+// clang-format off
 constexpr std::array<std::string_view, 79> categories = {
     "电脑软件-聊天工具", "电脑软件-输入法", "电脑软件-浏览器", "电脑软件-视频播放",
     "电脑软件-音乐听歌", "电脑软件-图形图像", "电脑软件-压缩应用", "电脑软件-硬件驱动",
@@ -77,6 +80,7 @@ constexpr std::array<std::string_view, 5> readingRemarks = {
     "TXT全本，已校对", "有声版，音质清晰", "章节完整，无广告", "附目录与书签", "每日连载更新"};
 constexpr std::array<std::string_view, 4> siteRemarks = {
     "PHP+MySQL，含安装文档", "常用网址大全", "响应式布局，手机可用", "源码仅供学习交流"};
+// clang-format on
 
 // Deterministic on every platform: mt19937_64's sequence is fixed by the standard, and the
 // reduction below is our own (the standard distributions are not portable).
@@ -118,8 +122,8 @@ std::string number(std::uint64_t value)
 
 std::string version(Dice &dice)
 {
-    return "v" + number(dice.between(1, 12)) + "." + number(dice.below(10)) + "."
-           + number(dice.between(100, 9999));
+    return "v" + number(dice.between(1, 12)) + "." + number(dice.below(10)) + "." +
+           number(dice.between(100, 9999));
 }
 
 std::string branchOf(std::string_view category)
@@ -152,43 +156,45 @@ Text describe(Dice &dice, std::string_view category, std::size_t categoryIndex)
                                   ? std::string()
                                   : str(category.substr(category.find('-') + 1));
     if (branch == "电影") {
-        return {"《" + storyName(dice) + "》" + number(dice.between(1995, 2024)) + " " + genre
-                    + "片 " + str(dice.pick(std::array<std::string_view, 3>{"1080P", "720P", "4K"})),
+        return {"《" + storyName(dice) + "》" + number(dice.between(1995, 2024)) + " " + genre +
+                    "片 " + str(dice.pick(std::array<std::string_view, 3>{"1080P", "720P", "4K"})),
                 str(dice.pick(filmRemarks)), ".mkv"};
     }
     if (branch == "电视剧") {
         const auto episodes = dice.between(12, 60);
-        return {"《" + storyName(dice) + "》第" + number(dice.between(1, 3)) + "季 全"
-                    + number(episodes) + "集",
+        return {"《" + storyName(dice) + "》第" + number(dice.between(1, 3)) + "季 全" +
+                    number(episodes) + "集",
                 genre + "剧，" + str(dice.pick(seriesRemarks)), ".mp4"};
     }
     if (branch == "电脑软件") {
-        return {str(dice.pick(softwareNames)) + str(softwareKinds[categoryIndex % softwareKinds.size()])
-                    + " " + version(dice) + " " + str(dice.pick(editions)),
+        return {str(dice.pick(softwareNames)) +
+                    str(softwareKinds[categoryIndex % softwareKinds.size()]) + " " + version(dice) +
+                    " " + str(dice.pick(editions)),
                 str(dice.pick(softwareRemarks)), ".zip"};
     }
     if (branch == "手机应用") {
-        return {str(dice.pick(softwareNames)) + str(appKinds[categoryIndex % appKinds.size()])
-                    + " 安卓版 " + version(dice),
+        return {str(dice.pick(softwareNames)) + str(appKinds[categoryIndex % appKinds.size()]) +
+                    " 安卓版 " + version(dice),
                 genre + "类应用，" + str(dice.pick(softwareRemarks)), ".apk"};
     }
     if (branch == "手机游戏") {
-        return {gameName(dice) + " 手机版 " + version(dice), genre + "，" + str(dice.pick(gameRemarks)),
-                ".apk"};
+        return {gameName(dice) + " 手机版 " + version(dice),
+                genre + "，" + str(dice.pick(gameRemarks)), ".apk"};
     }
     if (branch == "网游") {
-        return {gameName(dice) + " 客户端 " + version(dice), genre + "网游，" + str(dice.pick(gameRemarks)),
-                ".exe"};
+        return {gameName(dice) + " 客户端 " + version(dice),
+                genre + "网游，" + str(dice.pick(gameRemarks)), ".exe"};
     }
     if (branch == "单机") {
         return {gameName(dice) + " 中文硬盘版", genre + "单机游戏，" + str(dice.pick(gameRemarks)),
                 ".iso"};
     }
     if (branch == "游戏辅助") {
-        return {gameName(dice) + str(dice.pick(std::array<std::string_view, 3>{
-                                     "辅助工具", "多开器", "挂机助手"}))
-                    + " " + version(dice),
-                "仅供单机练习使用", ".zip"};
+        return {
+            gameName(dice) +
+                str(dice.pick(std::array<std::string_view, 3>{"辅助工具", "多开器", "挂机助手"})) +
+                " " + version(dice),
+            "仅供单机练习使用", ".zip"};
     }
     if (branch == "游戏秘籍") {
         return {gameName(dice) + str(dice.pick(std::array<std::string_view, 3>{
@@ -196,13 +202,13 @@ Text describe(Dice &dice, std::string_view category, std::size_t categoryIndex)
                 "图文详解，新手必看", ".txt"};
     }
     if (branch == "视频教程") {
-        return {str(dice.pick(courseTopics)) + "从入门到精通 全" + number(dice.between(10, 120))
-                    + "讲",
+        return {str(dice.pick(courseTopics)) + "从入门到精通 全" + number(dice.between(10, 120)) +
+                    "讲",
                 "高清视频，含课件素材", ".mp4"};
     }
     if (branch == "有声小说") {
-        return {"《" + storyName(dice) + "》" + str(dice.pick(readers)) + "播讲 全"
-                    + number(dice.between(50, 800)) + "回",
+        return {"《" + storyName(dice) + "》" + str(dice.pick(readers)) + "播讲 全" +
+                    number(dice.between(50, 800)) + "回",
                 str(dice.pick(readingRemarks)), ".mp3"};
     }
     if (branch == "电子书") {
@@ -230,8 +236,8 @@ std::string downloadField(Dice &dice, std::int64_t id, std::string_view extensio
     for (std::size_t i = 0; i < entries; ++i) {
         switch (forms[i]) {
         case 0:
-            field += "HTTP下载/*/http://dl.example.com/files/" + std::to_string(id % 1000) + "/"
-                     + name + str(extension);
+            field += "HTTP下载/*/http://dl.example.com/files/" + std::to_string(id % 1000) + "/" +
+                     name + str(extension);
             break;
         case 1:
             field += "高速下载/*/https://down.example.net/" + name + str(extension) + "?from=qelvo";
@@ -243,8 +249,8 @@ std::string downloadField(Dice &dice, std::int64_t id, std::string_view extensio
             field += "磁力链接/*/magnet:?xt=urn:btih:" + dice.hex(40) + "&dn=" + name;
             break;
         default:
-            field += "电驴下载/*/ed2k://|file|" + name + str(extension) + "|"
-                     + number(dice.between(1'000'000, 4'000'000'000)) + "|" + dice.hex(32) + "|/";
+            field += "电驴下载/*/ed2k://|file|" + name + str(extension) + "|" +
+                     number(dice.between(1'000'000, 4'000'000'000)) + "|" + dice.hex(32) + "|/";
             break;
         }
         field += "/**/";
@@ -256,7 +262,8 @@ std::string downloadField(Dice &dice, std::int64_t id, std::string_view extensio
 std::string updateTime(std::uint64_t secondsBefore)
 {
     using namespace std::chrono;
-    const sys_seconds latest = sys_days(year(2024) / June / 30) + hours(23) + minutes(59) + seconds(59);
+    const sys_seconds latest =
+        sys_days(year(2024) / June / 30) + hours(23) + minutes(59) + seconds(59);
     const sys_seconds when = latest - seconds(static_cast<std::int64_t>(secondsBefore));
     const sys_days day = floor<days>(when);
     const year_month_day date(day);
@@ -298,9 +305,8 @@ std::vector<CatalogueRecord> sampleCatalogue(std::size_t count, std::uint64_t se
 {
     std::vector<CatalogueRecord> records;
     records.reserve(count);
-    sampleCatalogue(count, seed, [&records](const CatalogueRecord &record) {
-        records.push_back(record);
-    });
+    sampleCatalogue(count, seed,
+                    [&records](const CatalogueRecord &record) { records.push_back(record); });
     return records;
 }
 

@@ -209,12 +209,11 @@ void TestInterruptedImport::leftoverJournalIsRolledBackAtStart()
     if (writer == 0) {
         sqlite3 *db = nullptr;
         const bool wrote =
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
-            && sqlite3_exec(db,
-                            "PRAGMA journal_mode=DELETE; PRAGMA cache_size=10; BEGIN;"
-                            "DELETE FROM records; UPDATE catalogue_state SET version = version + 1;",
-                            nullptr, nullptr, nullptr)
-                   == SQLITE_OK;
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db,
+                         "PRAGMA journal_mode=DELETE; PRAGMA cache_size=10; BEGIN;"
+                         "DELETE FROM records; UPDATE catalogue_state SET version = version + 1;",
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
         ::_exit(wrote ? 0 : 1);
     }
     QVERIFY(writer > 0);

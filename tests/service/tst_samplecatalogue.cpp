@@ -19,7 +19,9 @@ QString qs(const std::string &text)
     return QString::fromStdString(text);
 }
 
-// The search text of every item of the client's category menus, in menu order.
+// The search text of every item of the client's category menus, in menu order, a menu to a few
+// lines (clang-format would put each text on a line of its own).
+// clang-format off
 const QStringList menuSearchTexts = {
     u"电脑软件"_s, u"电脑软件-聊天工具"_s, u"电脑软件-输入法"_s, u"电脑软件-浏览器"_s,
     u"电脑软件-视频播放"_s, u"电脑软件-音乐听歌"_s, u"电脑软件-图形图像"_s,
@@ -46,6 +48,7 @@ const QStringList menuSearchTexts = {
     u"电视剧-科幻"_s,
     u"视频教程"_s, u"有声小说"_s, u"电子书"_s, u"源码"_s, u"网站导航"_s,
 };
+// clang-format on
 
 } // namespace
 
@@ -94,7 +97,8 @@ void TestSampleCatalogue::sameSeedSameCatalogue()
 
 void TestSampleCatalogue::recordsAreWellFormed()
 {
-    const QRegularExpression time(u"^20(21|22|23|24)-[01]\\d-[0-3]\\d [0-2]\\d:[0-5]\\d:[0-5]\\d$"_s);
+    const QRegularExpression time(
+        u"^20(21|22|23|24)-[01]\\d-[0-3]\\d [0-2]\\d:[0-5]\\d:[0-5]\\d$"_s);
     const QRegularExpression chinese(u"[\\x{4E00}-\\x{9FFF}]"_s);
     QSet<qint64> ids;
     QSet<QString> titles;
@@ -121,9 +125,9 @@ void TestSampleCatalogue::recordsAreWellFormed()
 // magnet and ed2k forms.
 void TestSampleCatalogue::downloadFieldsUseEveryAddressForm()
 {
-    const QRegularExpression address(
-        u"^(http://[^\\s]+|https://[^\\s]+|ftp://[^\\s]+|magnet:\\?xt=urn:btih:[0-9A-F]{40}&dn=[^\\s]+"
-        u"|ed2k://\\|file\\|[^|]+\\|\\d+\\|[0-9A-F]{32}\\|/)$"_s);
+    const QRegularExpression address(u"^(http://[^\\s]+|https://[^\\s]+|ftp://"
+                                     u"[^\\s]+|magnet:\\?xt=urn:btih:[0-9A-F]{40}&dn=[^\\s]+"
+                                     u"|ed2k://\\|file\\|[^|]+\\|\\d+\\|[0-9A-F]{32}\\|/)$"_s);
     QSet<QString> schemes;
     QSet<int> entryCounts;
     for (const CatalogueRecord &record : m_records) {
@@ -154,8 +158,9 @@ void TestSampleCatalogue::everyMenuSearchTextFindsRecords_data()
 void TestSampleCatalogue::everyMenuSearchTextFindsRecords()
 {
     QFETCH(QString, text);
-    const Reply reply = get(m_service->port(),
-                            catalogueTarget("page=1&q=" + percentEncode(text.toStdString()) + "&t=0"));
+    const Reply reply =
+        get(m_service->port(),
+            catalogueTarget("page=1&q=" + percentEncode(text.toStdString()) + "&t=0"));
     QCOMPARE(reply.status, 200);
     const Body body = readBody(reply.body);
     QVERIFY2(body.total != "0", qPrintable(text));
@@ -173,10 +178,10 @@ void TestSampleCatalogue::smallestCoveringCatalogue()
     RunningService small(service::sampleCatalogue(count, 99));
     QVERIFY2(small.isReady(), small.error().c_str());
     for (const QString &text : menuSearchTexts) {
-        const Body body = readBody(get(small.port(), catalogueTarget(
-                                                         "page=1&q=" + percentEncode(text.toStdString())
-                                                         + "&t=0"))
-                                       .body);
+        const Body body =
+            readBody(get(small.port(),
+                         catalogueTarget("page=1&q=" + percentEncode(text.toStdString()) + "&t=0"))
+                         .body);
         QVERIFY2(body.total != "0", qPrintable(text));
     }
 }
