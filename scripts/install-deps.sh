@@ -10,7 +10,7 @@ packages=(
     libqt6opengl6-dev libgl-dev libxkbcommon-dev
     libboost-dev libcpp-httplib-dev libsqlite3-dev libssl-dev
     postgresql-15 libpq-dev nlohmann-json3-dev
-    clang libclang-rt-14-dev llvm
+    clang clang-format libclang-rt-14-dev llvm
     libbenchmark-dev libxcb1-dev
     fonts-wqy-microhei
     xvfb xauth curl wrk
