@@ -174,13 +174,19 @@ namespace {
 // `ask` runs one statement and returns its rows.
 template <typename Ask> void checkFormat(const Ask &ask)
 {
-    const postgres::Result found = ask("SELECT to_regclass('catalogue.state') IS NOT NULL");
-    if (postgres::text(found.get(), 0, 0) != "t")
+    const postgres::Result present = ask("SELECT to_regclass('catalogue.state') IS NOT NULL");
+    if (postgres::text(present.get(), 0, 0) != "t")
         throw postgres::Error(
             "the database holds no catalogue; write one with qelvo-catalogue-generate");
     const postgres::Result format = ask("SELECT format FROM catalogue.state");
-    if (PQntuples(format.get()) != 1 ||
-        postgres::integer(format.get(), 0, 0) != postgresFormatVersion) {
+    const std::int64_t found =
+        PQntuples(format.get()) == 1 ? postgres::integer(format.get(), 0, 0) : 0;
+    if (found >= oldestUpgradablePostgresFormat && found < postgresFormatVersion) {
+        throw postgres::Error("the database holds a catalogue of format " + std::to_string(found) +
+                              "; rewrite it in format " + std::to_string(postgresFormatVersion) +
+                              ", keeping its records, with qelvo-catalogue-import --upgrade");
+    }
+    if (found != postgresFormatVersion) {
         throw postgres::Error("the database holds no catalogue of format " +
                               std::to_string(postgresFormatVersion) +
                               "; write it again with qelvo-catalogue-generate");
@@ -201,7 +207,8 @@ void checkPostgresFormat(PGconn *connection, std::chrono::steady_clock::time_poi
     });
 }
 
-void writePostgresCatalogue(const std::string &uri, const RecordPasses &records)
+void writePostgresCatalogue(const std::string &uri, const RecordPasses &records,
+                            std::int64_t nextIdAtLeast)
 {
     Transaction transaction(uri);
     PGconn *db = transaction.db();
@@ -236,10 +243,12 @@ void writePostgresCatalogue(const std::string &uri, const RecordPasses &records)
         oldVersion = postgres::integer(old.get(), 0, 0);
     }
     const std::string version = std::to_string(oldVersion + 1);
-    postgres::query(db,
-                    "INSERT INTO catalogue_next.state(format, version, next_id) "
-                    "SELECT $1, $2, coalesce(max(id), 0) + 1 FROM catalogue_next.records",
-                    {std::to_string(postgresFormatVersion), version});
+    postgres::query(
+        db,
+        "INSERT INTO catalogue_next.state(format, version, next_id) "
+        "SELECT $1, $2, greatest($3::bigint, coalesce(max(id), 0) + 1) "
+        "FROM catalogue_next.records",
+        {std::to_string(postgresFormatVersion), version, std::to_string(nextIdAtLeast)});
     postgres::exec(db, "DROP SCHEMA IF EXISTS catalogue CASCADE");
     postgres::exec(db, "ALTER SCHEMA catalogue_next RENAME TO catalogue");
     transaction.commit();
@@ -247,6 +256,42 @@ void writePostgresCatalogue(const std::string &uri, const RecordPasses &records)
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.records");
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.record_keys");
     postgres::exec(db, "VACUUM (ANALYZE) catalogue.categories");
+}
+
+CatalogueHeader postgresCatalogueHeader(const std::string &uri)
+{
+    if (!recordsInPostgresCatalogue(uri))
+        throw postgres::Error("the database holds no catalogue");
+    const postgres::Connection connection = postgres::connect(uri);
+    const postgres::Result state =
+        postgres::query(connection.get(), "SELECT format, next_id FROM catalogue.state");
+    if (PQntuples(state.get()) != 1)
+        throw postgres::Error("the catalogue's state is not one row");
+    return {static_cast<int>(postgres::integer(state.get(), 0, 0)),
+            postgres::integer(state.get(), 0, 1)};
+}
+
+void readPostgresCatalogue(const std::string &uri, const RecordSink &take)
+{
+    Transaction transaction(uri);
+    PGconn *db = transaction.db();
+    // A batch at a time: a catalogue of millions of records never sits in memory whole. The
+    // records and categories tables have kept their shape since the oldest format read.
+    postgres::exec(db, "DECLARE stored_records NO SCROLL CURSOR FOR "
+                       "SELECT r.id, c.text, r.title, r.remark, r.updated, r.downloads "
+                       "FROM catalogue.records r JOIN catalogue.categories c "
+                       "ON c.id = r.category_id ORDER BY r.rank");
+    for (;;) {
+        const postgres::Result batch = postgres::query(db, "FETCH 10000 FROM stored_records");
+        const int rows = PQntuples(batch.get());
+        if (rows == 0)
+            break;
+        for (int row = 0; row < rows; ++row) {
+            take({postgres::integer(batch.get(), row, 0), postgres::text(batch.get(), row, 1),
+                  postgres::text(batch.get(), row, 2), postgres::text(batch.get(), row, 3),
+                  postgres::text(batch.get(), row, 4), postgres::text(batch.get(), row, 5)});
+        }
+    }
 }
 
 std::optional<std::int64_t> recordsInPostgresCatalogue(const std::string &uri)

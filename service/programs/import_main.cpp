@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view usage =
     "Usage: qelvo-catalogue-import --database DB FILE\n"
     "       qelvo-catalogue-import --database DB --delete-ids FILE\n"
+    "       qelvo-catalogue-import --database DB --upgrade\n"
     "\n"
     "Adds the records of FILE to the catalogue DB, or removes the records whose ids\n"
     "FILE lists. A file is one transaction: when a line is faulty, it is reported with\n"
@@ -33,6 +34,9 @@ constexpr std::string_view usage =
     "  --database DB        SQLite catalogue file, or a PostgreSQL connection URI\n"
     "                       (postgresql://...; the password from PGPASSFILE or ~/.pgpass)\n"
     "  --delete-ids FILE    remove the records with the ids listed in FILE\n"
+    "  --upgrade            rewrite a catalogue of an older format in the current one,\n"
+    "                       keeping its records and their ids (once, after an upgrade\n"
+    "                       of the programs, when the service says so)\n"
     "  --help               show this text\n";
 
 int usageError(const std::string &message)
@@ -48,13 +52,34 @@ int fail(const std::string &file, const std::string &message)
     return 1;
 }
 
+int upgrade(const std::string &database)
+{
+    try {
+        const service::UpgradedCatalogue done = service::upgradeCatalogue(database);
+        if (done.formerFormat == done.format) {
+            std::printf("qelvo-catalogue-import: %s is of format %d already\n", database.c_str(),
+                        done.format);
+        } else {
+            std::printf(
+                "qelvo-catalogue-import: rewrote %lld records from format %d in format %d\n",
+                static_cast<long long>(done.records), done.formerFormat, done.format);
+        }
+    } catch (const std::exception &failure) {
+        // The reason names the catalogue.
+        std::fprintf(stderr, "qelvo-catalogue-import: %s; nothing was changed\n", failure.what());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     constexpr std::array<std::string_view, 2> names = {"database", "delete-ids"};
-    const service::CommandLine line = service::readCommandLine(arguments, names, 1);
+    constexpr std::array<std::string_view, 1> switches = {"upgrade"};
+    const service::CommandLine line = service::readCommandLine(arguments, names, 1, switches);
     if (line.help) {
         std::fwrite(usage.data(), 1, usage.size(), stdout);
         return 0;
@@ -65,6 +90,11 @@ int main(int argc, char **argv)
     const auto deleteIds = line.values.find("delete-ids");
     if (database == line.values.end() || database->second.empty())
         return usageError("--database is required");
+    if (line.switches.contains("upgrade")) {
+        if (deleteIds != line.values.end() || !line.positional.empty())
+            return usageError("--upgrade takes no FILE");
+        return upgrade(database->second);
+    }
     const bool removing = deleteIds != line.values.end();
     if (removing == !line.positional.empty())
         return usageError("give either one FILE of records or --delete-ids FILE");

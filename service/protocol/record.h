@@ -34,4 +34,12 @@ public:
     virtual void forEach(const RecordSink &visit) const = 0;
 };
 
+// What an existing catalogue holds besides its records: the format it is written in and the
+// lowest id an import may give (above every id it ever gave).
+struct CatalogueHeader
+{
+    int format = 0;
+    std::int64_t nextId = 1;
+};
+
 } // namespace service

@@ -226,7 +226,7 @@ private:
     std::map<std::int64_t, std::int64_t> m_counts;
 };
 
-void build(const std::string &path, const RecordPasses &records)
+void build(const std::string &path, const RecordPasses &records, std::int64_t nextIdAtLeast)
 {
     const sqlite::Database db =
         sqlite::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
@@ -234,6 +234,12 @@ void build(const std::string &path, const RecordPasses &records)
     sqlite::exec(db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
     sqlite::exec(db.get(), "BEGIN");
     sqlite::exec(db.get(), schema);
+    {
+        const sqlite::Statement floor =
+            sqlite::prepare(db.get(), "UPDATE catalogue_state SET next_id = ?1");
+        sqlite::bind(floor.get(), 1, nextIdAtLeast);
+        sqlite::step(floor.get());
+    }
 
     // In serving order, so that the rows go in at the end of each table's tree.
     RecordWriter writer(db.get());
@@ -324,13 +330,14 @@ void copyInto(const std::string &source, const std::string &target)
 
 } // namespace
 
-void writeCatalogue(const std::string &path, const RecordPasses &records)
+void writeCatalogue(const std::string &path, const RecordPasses &records,
+                    std::int64_t nextIdAtLeast)
 {
     const std::string partial = path + ".partial";
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
     try {
-        build(partial, records);
+        build(partial, records, nextIdAtLeast);
     } catch (...) {
         std::filesystem::remove(partial, ignored);
         throw;
@@ -378,8 +385,12 @@ std::optional<std::int64_t> recordsInCatalogueFile(const std::string &path)
     }
     if (names.empty())
         return std::nullopt;
-    if (format < 1 || format > catalogueFormatVersion || !names.contains("records") ||
-        !names.contains("catalogue_state")) {
+    if (format > catalogueFormatVersion && names.contains("records")) {
+        throw sqlite::Error(path + " holds a catalogue of format " + std::to_string(format) +
+                            ", newer than these programs' format " +
+                            std::to_string(catalogueFormatVersion));
+    }
+    if (format < 1 || !names.contains("records") || !names.contains("catalogue_state")) {
         std::string list;
         for (const std::string &name : names)
             list += (list.empty() ? "" : ", ") + printableForLog(name);
@@ -389,6 +400,33 @@ std::optional<std::int64_t> recordsInCatalogueFile(const std::string &path)
     const sqlite::Statement count = sqlite::prepare(db.get(), "SELECT count(*) FROM records");
     sqlite::step(count.get());
     return sqlite3_column_int64(count.get(), 0);
+}
+
+CatalogueHeader catalogueFileHeader(const std::string &path)
+{
+    if (!recordsInCatalogueFile(path))
+        throw sqlite::Error(path + " holds no catalogue");
+    const sqlite::Database db = sqlite::open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    const sqlite::Statement version = sqlite::prepare(db.get(), "PRAGMA user_version");
+    sqlite::step(version.get());
+    const sqlite::Statement state =
+        sqlite::prepare(db.get(), "SELECT next_id FROM catalogue_state");
+    return {sqlite3_column_int(version.get(), 0),
+            sqlite::step(state.get()) ? sqlite3_column_int64(state.get(), 0) : 1};
+}
+
+void readCatalogueFile(const std::string &path, const RecordSink &take)
+{
+    const sqlite::Database db = sqlite::open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    // The records and categories tables have kept their shape since the oldest format read.
+    const sqlite::Statement records = sqlite::prepare(
+        db.get(), "SELECT r.id, c.text, r.title, r.remark, r.updated, r.downloads "
+                  "FROM records r JOIN categories c ON c.id = r.category_id ORDER BY r.rank");
+    sqlite3_stmt *row = records.get();
+    while (sqlite::step(row)) {
+        take({sqlite3_column_int64(row, 0), sqlite::columnText(row, 1), sqlite::columnText(row, 2),
+              sqlite::columnText(row, 3), sqlite::columnText(row, 4), sqlite::columnText(row, 5)});
+    }
 }
 
 std::int64_t addToCatalogue(const std::string &path, const RecordPasses &records)

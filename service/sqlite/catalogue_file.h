@@ -12,12 +12,25 @@ namespace service {
 // Format version kept in the database's user_version; the service refuses other values.
 inline constexpr int catalogueFormatVersion = 4;
 
+// The first format that can be rewritten in this one (readCatalogueFile reads it).
+inline constexpr int oldestUpgradableFormat = 3;
+
 // Writes `records` as a complete catalogue database at `path`, replacing any catalogue there.
 // The database is built beside it, then copied into the file at `path` in one transaction,
 // or renamed into place when there is none, so a service reading the old catalogue goes on
 // reading it until the new one is complete. The records come in serving order, each passed
-// recordFault, no id twice. Throws StoreError or std::runtime_error, having written nothing.
-void writeCatalogue(const std::string &path, const RecordPasses &records);
+// recordFault, no id twice. The first id an import gives is `nextIdAtLeast` or the one after
+// the highest record's, whichever is higher. Throws StoreError or std::runtime_error, having
+// written nothing.
+void writeCatalogue(const std::string &path, const RecordPasses &records,
+                    std::int64_t nextIdAtLeast = 1);
+
+// The format and next id of the catalogue at `path`, of any format; throws StoreError when
+// there is no catalogue there. Writes nothing.
+CatalogueHeader catalogueFileHeader(const std::string &path);
+// Every record of the catalogue at `path` (this format or oldestUpgradableFormat onwards), in
+// serving order, as stored. Writes nothing.
+void readCatalogueFile(const std::string &path, const RecordSink &take);
 
 // How many records the catalogue at `path` holds (of this format or an older one), for what
 // writing a catalogue over it would lose; nullopt when it holds nothing: no file, an empty

@@ -557,6 +557,12 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     {
         const sqlite::Statement version = sqlite::prepare(db, "PRAGMA user_version");
         const int format = sqlite::step(version.get()) ? sqlite3_column_int(version.get(), 0) : 0;
+        if (format >= oldestUpgradableFormat && format < catalogueFormatVersion) {
+            throw sqlite::Error(m_path + " is a catalogue of format " + std::to_string(format) +
+                                "; rewrite it in format " + std::to_string(catalogueFormatVersion) +
+                                ", keeping its records, with qelvo-catalogue-import --database " +
+                                m_path + " --upgrade");
+        }
         if (format != catalogueFormatVersion) {
             throw sqlite::Error(m_path + " is not a catalogue of format " +
                                 std::to_string(catalogueFormatVersion) +

@@ -55,6 +55,35 @@ void replaceCatalogue(const std::string &database, const RecordProducer &produce
         writeCatalogue(database, spool);
 }
 
+UpgradedCatalogue upgradeCatalogue(const std::string &database)
+{
+    const bool postgres = isPostgresAddress(database);
+    const CatalogueHeader header =
+        postgres ? postgresCatalogueHeader(database) : catalogueFileHeader(database);
+    const int current = postgres ? postgresFormatVersion : catalogueFormatVersion;
+    const int oldest = postgres ? oldestUpgradablePostgresFormat : oldestUpgradableFormat;
+    if (header.format == current)
+        return {current, current, 0};
+    if (header.format < oldest || header.format > current) {
+        throw StoreError(database + " holds a catalogue of format " +
+                         std::to_string(header.format) + ", which cannot be upgraded to format " +
+                         std::to_string(current) + "; write it again from its records");
+    }
+    // Kept as stored, without the checks of today's imports: the catalogue accepted them, and
+    // an upgrade that dropped or refused a record would lose what the operator has.
+    RecordSpool spool;
+    const RecordSink keep = [&spool](const CatalogueRecord &record) {
+        spool.add(record, servingRank(record.updateTime, record.id));
+    };
+    postgres ? readPostgresCatalogue(database, keep) : readCatalogueFile(database, keep);
+    spool.sortForServing();
+    if (postgres)
+        writePostgresCatalogue(database, spool, header.nextId);
+    else
+        writeCatalogue(database, spool, header.nextId);
+    return {header.format, current, spool.size()};
+}
+
 void replaceCatalogue(const std::string &database, std::span<const CatalogueRecord> records)
 {
     replaceCatalogue(database, producerOf(records));

@@ -31,6 +31,21 @@ void replaceCatalogue(const std::string &database, std::span<const CatalogueReco
 // that is not a catalogue, which no catalogue may be written over, saying what it holds.
 std::string catalogueToBeReplaced(const std::string &database);
 
+struct UpgradedCatalogue
+{
+    // The format the catalogue was in, and is in now: the same when there was nothing to do.
+    int formerFormat = 0;
+    int format = 0;
+    std::int64_t records = 0;
+};
+
+// Rewrites a catalogue of an older format in the current one, keeping every record as stored
+// with its id, and the id the next import gives (a removed record's id still never comes
+// back). The version moves on, so that no client's copy of a page passes for a new one. A
+// catalogue already of the current format is left alone. Throws StoreError when there is no
+// catalogue, or one of a format too old to read, having written nothing.
+UpgradedCatalogue upgradeCatalogue(const std::string &database);
+
 struct AddedRecords
 {
     // The id of the first record added; the others follow in order.
