@@ -18,6 +18,8 @@ QString requestAddress(const catalogue::Endpoint &endpoint, const PageRequest &r
         break;
     case PageUse::NextPage:
     case PageUse::PreviousPage:
+    case PageUse::Jump:
+    case PageUse::PastTheEnd:
         break;
     }
     return search ? catalogue::SearchPageRequest(endpoint, request.page, listing.text,

@@ -35,10 +35,17 @@ struct Listing
     friend bool operator==(const Listing &, const Listing &) = default;
 };
 
-// The four ways a page is reached, each worded its own way in the status. The request form
-// follows the page rather than the use: page 1 of the whole catalogue or of a search has a form
-// of its own, every other page the paging form, whether reached forward or back.
-enum class PageUse { StartUp, Search, NextPage, PreviousPage };
+// The ways a page is reached, each worded its own way in the status. The request form follows
+// the page rather than the use: page 1 of the whole catalogue or of a search has a form of its
+// own, every other page the paging form, whether reached forward, back or by its number.
+enum class PageUse {
+    StartUp,
+    Search,
+    NextPage,
+    PreviousPage,
+    Jump,       // a page chosen by its number, or the first or the last
+    PastTheEnd, // the last page, in place of one asked for that the listing no longer has
+};
 
 // One page to fetch: which listing, which 1-based page, and how the user got there.
 struct PageRequest
