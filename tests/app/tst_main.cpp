@@ -397,6 +397,74 @@ private Q_SLOTS:
         QVERIFY(!window->findChild<QMessageBox *>());
     }
 
+    // With a service of the new protocol a header click asks for the whole result in that
+    // column's order from page 1 (again: reversed; a third time: the service's order), and the
+    // header shows it; "全部" is offered. A seed service sorts the page alone and says so.
+    void headerClicksOrder_data()
+    {
+        QTest::addColumn<bool>("protocol2");
+        QTest::newRow("new service") << true;
+        QTest::newRow("seed service") << false;
+    }
+
+    void headerClicksOrder()
+    {
+        QFETCH(bool, protocol2);
+        if (protocol2)
+            server->setUnknownPath({});
+        server->setHandler([](const QByteArray &target) {
+            if (target.contains("categories.json"))
+                return HttpFixture::Response::ok(
+                    R"({"protocol":2,"records":6,"categories":[{"name":"电影-动作","records":6}]})");
+            return HttpFixture::Response::ok(pageBody(target, 3));
+        });
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        QTRY_COMPARE(browsing->speaksProtocol2(), protocol2);
+        QCOMPARE(field->count(), protocol2 ? 3 : 2);
+        QVERIFY(andWait([this] { QVERIFY(browsing->goToPage(2)); }));
+
+        QHeaderView *header = list->header();
+        const auto clickTitle = [&] {
+            const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(x, header->height() / 2));
+        };
+        auto *pageSortMark = window->findChild<QLabel *>(u"pageSortMark"_s);
+        QVERIFY(pageSortMark);
+        if (!protocol2) {
+            const qsizetype asked = server->targets().size();
+            clickTitle();
+            clickTitle();
+            QCOMPARE(server->targets().size(), asked);
+            QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+            QCOMPARE(cell(0, 1), u"p2  b"_s);
+            QVERIFY(pageSortMark->isVisible());
+            // Another listing comes in its own order.
+            QVERIFY(clickAndWait(searchButton));
+            QCOMPARE(header->sortIndicatorSection(), -1);
+            QVERIFY(!pageSortMark->isVisible());
+            return;
+        }
+        struct Step
+        {
+            QByteArray query;
+            int column;
+            Qt::SortOrder direction;
+        };
+        const Step steps[] = {{"page=1&order=title", 1, Qt::AscendingOrder},
+                              {"page=1&order=title-desc", 1, Qt::DescendingOrder},
+                              {"page=1", -1, Qt::AscendingOrder}};
+        for (const Step &step : steps) {
+            QVERIFY(andWait(clickTitle));
+            QCOMPARE(lastTarget(), "/qelvo/admin_upload.php?" + step.query);
+            QCOMPARE(header->sortIndicatorSection(), step.column);
+            if (step.column >= 0)
+                QCOMPARE(header->sortIndicatorOrder(), step.direction);
+            QVERIFY(!pageSortMark->isVisible());
+        }
+    }
+
     // Typed searches are offered again as the user types (a menu pick is not one of them);
     // choosing one runs it in its own field; Down in the empty box lists them all; the box's
     // context menu clears them.
