@@ -261,7 +261,8 @@ int main(int argc, char *argv[])
         std::printf("run %d: client %ld KiB PSS in %d processes; baseline %ld KiB in %d\n", i + 1,
                     c.pssKiB, c.processes, b.pssKiB, b.processes);
     }
-    const double ratio = comparedprograms::median(clientKiB) / comparedprograms::median(baselineKiB);
+    const double ratio =
+        comparedprograms::median(clientKiB) / comparedprograms::median(baselineKiB);
     std::printf("\nidle PSS of the process tree %lld s after start-up, median of %d runs:\n",
                 static_cast<long long>(IdleAfter.count()), runs);
     std::printf("  client   %.0f KiB\n  baseline %.0f KiB\n", comparedprograms::median(clientKiB),

@@ -7,6 +7,8 @@
 //   whole text sent and how many loads were still pending when the rows were painted.
 // - HeaderClickToRows: a click on the title header to the first page in the new order painted
 //   (target: at most one round trip + 5 ms).
+#include "paintwatch.h"
+
 #include "app/mainwindow.h"
 #include "session/browsingsession.h"
 #include "support/httpfixture.h"
@@ -62,25 +64,6 @@ HttpFixture::Response answer(const QByteArray &target)
     return HttpFixture::Response::ok((body + u"?TtbBa?1000000?50000"_s).toUtf8());
 }
 
-class PaintWatch final : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *widget)
-        : QObject(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 struct Client
 {
     explicit Client(const HttpFixture &service)
@@ -116,10 +99,9 @@ void open(Client &client)
     waitFor([&] { return client.browsing.shownPage() && client.browsing.speaksProtocol2(); });
 }
 
-// The rows of `text` are on screen once the session shows its listing and the list has been
+// The rows are on screen once the session shows the listing awaited and the list has been
 // painted since.
-void waitForRowsPainted(Client &client, const PaintWatch &watch,
-                        const std::function<bool()> &listingShown)
+void waitForRowsPainted(const PaintWatch &watch, const std::function<bool()> &listingShown)
 {
     waitFor(listingShown);
     const int paints = watch.paints;
@@ -147,12 +129,13 @@ void TypingToRows(benchmark::State &state)
         const qsizetype before = service.targets().size();
         std::chrono::steady_clock::time_point last;
         for (const QChar c : text) {
-            QTest::keyClicks(box, QString(c));
+            // As an input method delivers a character: one key event carrying it.
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
             last = std::chrono::steady_clock::now();
             if (box->text() != text)
                 pause(KeystrokeGap);
         }
-        waitForRowsPainted(client, *watch, [&] {
+        waitForRowsPainted(*watch, [&] {
             return client.browsing.shownPage() &&
                    client.browsing.shownPage()->listing.text == text &&
                    !client.browsing.isLoading();
@@ -183,11 +166,12 @@ void HeaderClickToRows(benchmark::State &state)
     const QPoint title(header->sectionViewportPosition(catalogue::RecordModel::TitleColumn) +
                            header->sectionSize(catalogue::RecordModel::TitleColumn) / 2,
                        header->height() / 2);
+    const qsizetype asked = service.targets().size();
     for (auto _ : state) {
         const catalogue::ListingOrder before = client.browsing.order();
         const auto clicked = std::chrono::steady_clock::now();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
-        waitForRowsPainted(client, *watch, [&] {
+        waitForRowsPainted(*watch, [&] {
             return client.browsing.order() != before && client.browsing.shownPage() &&
                    client.browsing.shownPage()->listing.order == client.browsing.order() &&
                    !client.browsing.isLoading();
@@ -195,6 +179,8 @@ void HeaderClickToRows(benchmark::State &state)
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count());
     }
+    state.counters["requests_per_click"] = benchmark::Counter(
+        double(service.targets().size() - asked), benchmark::Counter::kAvgIterations);
 }
 
 void BareRoundTrip(benchmark::State &state)

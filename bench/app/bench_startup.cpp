@@ -136,10 +136,7 @@ private:
 class SilentService
 {
 public:
-    SilentService()
-    {
-        m_socket = comparedprograms::listenOnLoopback(m_port);
-    }
+    SilentService() { m_socket = comparedprograms::listenOnLoopback(m_port); }
     ~SilentService() { ::close(m_socket); }
     SilentService(const SilentService &) = delete;
     SilentService &operator=(const SilentService &) = delete;

@@ -20,10 +20,9 @@ namespace {
 
 // The pop-up of the category button: a box that narrows the list as one types, and the list.
 // Enter or a click takes the category under the cursor.
-QMenu *categoryMenu(QToolButton *button, QAbstractItemModel *categories, int nameRole,
-                    const std::function<void(const QString &)> &choose)
+void fillCategoryMenu(QMenu *menu, QAbstractItemModel *categories, int nameRole,
+                      const std::function<void(const QString &)> &choose)
 {
-    auto *menu = new QMenu(button);
     auto *panel = new QWidget(menu);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(4, 4, 4, 4);
@@ -61,11 +60,13 @@ QMenu *categoryMenu(QToolButton *button, QAbstractItemModel *categories, int nam
     // Down from the box goes into the list; Enter in the box takes the first category shown.
     QObject::connect(narrow, &QLineEdit::returnPressed, menu,
                      [shown, take] { take(shown->index(0, 0)); });
-    QObject::connect(menu, &QMenu::aboutToShow, narrow, [narrow] {
+    // Each opening starts from the whole list, typing at once.
+    const auto reset = [narrow] {
         narrow->clear();
         narrow->setFocus(Qt::PopupFocusReason);
-    });
-    return menu;
+    };
+    QObject::connect(menu, &QMenu::aboutToShow, narrow, reset);
+    reset();
 }
 
 } // namespace
@@ -81,9 +82,14 @@ ListingBar::ListingBar(widgets::EdgeLayout *layout, QAbstractItemModel *categori
     m_categories->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_categories->setAccessibleDescription(
         tr("服务器上的全部分类和各自的资源数，选一个即在其中查找"));
-    m_categories->setMenu(
-        categoryMenu(m_categories, categories, nameRole,
-                     [this](const QString &name) { Q_EMIT categoryChosen(name); }));
+    // Filled when first opened: start-up does not wait for a list that may never be wanted.
+    auto *menu = new QMenu(m_categories);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, categories, nameRole] {
+        if (menu->isEmpty())
+            fillCategoryMenu(menu, categories, nameRole,
+                             [this](const QString &name) { Q_EMIT categoryChosen(name); });
+    });
+    m_categories->setMenu(menu);
     m_categories->hide();
 
     m_scope = place(layout, new QToolButton(client), u"scopeMark"_s, {1350, 450, 3000, 300});
