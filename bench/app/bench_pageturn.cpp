@@ -10,6 +10,8 @@
 // Then the click again at a real distance: a service that answers every request 100 ms late. A
 // click to a page fetched ahead (fresh by the service's max-age) must paint its rows within 2 ms; a
 // click to a page not fetched ahead within the bare round trip at that distance plus 3 ms.
+#include "paintwatch.h"
+
 #include "app/mainwindow.h"
 #include "session/browsingsession.h"
 #include "support/httpfixture.h"
@@ -58,26 +60,6 @@ QByteArray pageBody(const QByteArray &target)
     }
     return (body + u"?TtbBa?20000?"_s + QString::number(PageCount)).toUtf8();
 }
-
-// Counts the list's paints, so that a page counts as shown only once it has been drawn.
-class PaintWatch final : public QObject
-{
-public:
-    explicit PaintWatch(QWidget *widget)
-        : QObject(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Clicks `button` and returns once the page it asks for is shown and the list has been painted
 // since; what was painted while the page loaded still showed the old rows.

@@ -58,8 +58,11 @@ QString keysText()
         {u"F9", QT_TRANSLATE_NOOP("app::KeysBox", "隐藏或显示右侧面板")},
         {u"Ctrl+F", QT_TRANSLATE_NOOP("app::KeysBox", "在本页中筛选")},
         {u"Alt+Left, Alt+Right", QT_TRANSLATE_NOOP("app::KeysBox", "上一页、下一页")},
+        {u"Alt+Home, Alt+End", QT_TRANSLATE_NOOP("app::KeysBox", "第一页、最后一页")},
+        {u"Ctrl+Return",
+         QT_TRANSLATE_NOOP("app::KeysBox", "没有找到时，在另一个范围中查找同样的文字")},
         {u"F5", QT_TRANSLATE_NOOP("app::KeysBox", "刷新")},
-        {u"Esc", QT_TRANSLATE_NOOP("app::KeysBox", "停止加载")},
+        {u"Esc", QT_TRANSLATE_NOOP("app::KeysBox", "停止加载；在空的搜索框中移除分类范围")},
         {u"Ctrl+C", QT_TRANSLATE_NOOP("app::KeysBox", "复制标题或链接地址")},
         {u"Ctrl+Q", QT_TRANSLATE_NOOP("app::KeysBox", "退出")},
     };

@@ -4,6 +4,7 @@
 #include "app/appicon.h"
 #include "app/linkopener.h"
 #include "app/linkspane.h"
+#include "app/listingbar.h"
 #include "app/menus.h"
 #include "app/pagingbar.h"
 #include "app/resultspane.h"
@@ -14,9 +15,14 @@
 
 #include "app/panels/sidepanels.h"
 #include "session/browsingsession.h"
+#include "session/pagejump.h"
 #include "session/searchhistorymodel.h"
+#include "session/servicecategories.h"
 #include "session/statusreport.h"
 #include "session/statustext.h"
+
+#include "catalogue/columnorder.h"
+#include "catalogue/recordmodel.h"
 #include "webpanel/webengine.h"
 #include "widgets/accessiblecontrols.h"
 #include "widgets/busycursor.h"
@@ -106,6 +112,8 @@ void Main::createPanes()
     // Created in the order the form stacks them: where two touch, the later lies above.
     m_results = new ResultsPane(m_layout, m_session.records(), m_session.filter(), this);
     m_searchBar = new SearchBar(m_layout, m_session.history(), this);
+    m_listingBar = new ListingBar(m_layout, m_session.categories(),
+                                  session::ServiceCategories::NameRole, this);
     m_status = new StatusLine(m_layout, this);
     m_paging = new PagingBar(m_layout, this);
     m_opener = new LinkOpener(this);
@@ -174,16 +182,47 @@ void Main::createCommands()
     connect(back, &QShortcut::activated, &m_session, &session::BrowsingSession::previousPage);
     auto *forward = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Right), this);
     connect(forward, &QShortcut::activated, &m_session, &session::BrowsingSession::nextPage);
+    // And beside them the first and the last page.
+    auto *first = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Home), this);
+    connect(first, &QShortcut::activated, &m_session, &session::BrowsingSession::firstPage);
+    auto *last = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_End), this);
+    connect(last, &QShortcut::activated, &m_session, &session::BrowsingSession::lastPage);
+    // The way on from a search that found nothing, from wherever the keyboard is.
+    auto *alternative = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Return), this);
+    connect(alternative, &QShortcut::activated, &m_session,
+            &session::BrowsingSession::takeAlternative);
 }
 
 void Main::bindPanes()
 {
     session::BrowsingSession *s = &m_session;
     connect(m_searchBar, &SearchBar::searchRequested, s, &session::BrowsingSession::search);
-    connect(m_menus, &Menus::categoryChosen, this, [this](const QString &searchText) {
+    connect(m_searchBar, &SearchBar::textTyped, s, &session::BrowsingSession::typeSearch);
+    connect(m_searchBar, &SearchBar::pastSearchChosen, s, &session::BrowsingSession::searchAgain);
+    connect(m_searchBar, &SearchBar::scopeRemovalRequested, s, [s] { s->setScope(QString()); });
+    const auto browseCategory = [this](const QString &searchText) {
         m_searchBar->showSearch(searchText, catalogue::SearchField::Category);
         m_session.browseCategory(searchText);
+    };
+    connect(m_menus, &Menus::categoryChosen, this, browseCategory);
+    connect(m_listingBar, &ListingBar::categoryChosen, this, browseCategory);
+    connect(m_listingBar, &ListingBar::scopeRemovalRequested, s, [s] { s->setScope(QString()); });
+    connect(m_listingBar, &ListingBar::pageSizeChosen, s, &session::BrowsingSession::setPageSize);
+    connect(s, &session::BrowsingSession::scopeChanged, m_listingBar, &ListingBar::showScope);
+    connect(s, &session::BrowsingSession::protocolChanged, this, &Main::followProtocol);
+    connect(s->categories(), &session::ServiceCategories::answered, this, [this](bool ok) {
+        if (ok)
+            m_listingBar->showCatalogueSize(m_session.categories()->rowCount(),
+                                            m_session.categories()->answer().records);
     });
+    connect(s, &session::BrowsingSession::orderChanged, m_results, &ResultsPane::showOrder);
+    connect(m_results, &ResultsPane::orderClicked, s,
+            [s](int column) { s->setOrder(catalogue::orderAfterHeaderClick(column, s->order())); });
+    connect(m_results, &ResultsPane::pageSorted, m_listingBar, &ListingBar::showPageSortMark);
+    connect(m_results, &ResultsPane::alternativeRequested, s,
+            &session::BrowsingSession::takeAlternative);
+    connect(s, &session::BrowsingSession::alternativeChanged, this, &Main::showListing);
+    connect(m_paging, &PagingBar::pageTyped, this, &Main::jumpToPage);
     connect(m_menus, &Menus::messageBoardChosen, this, [this] {
         // A hidden strip comes back for the board.
         m_stripHandle->showStrip();
@@ -196,6 +235,8 @@ void Main::bindPanes()
     connect(m_paging, &PagingBar::previousRequested, s, &session::BrowsingSession::previousPage);
     connect(m_paging, &PagingBar::nextRequested, s, &session::BrowsingSession::nextPage);
     connect(s, &session::BrowsingSession::pageChanged, this, &Main::showPaging);
+    connect(s, &session::BrowsingSession::listingChanged, m_results, &ResultsPane::dropPageSort);
+    connect(s, &session::BrowsingSession::pageChanged, this, &Main::showListing);
     // A page that comes is a sign that the network is back: the side panels try again too.
     connect(s, &session::BrowsingSession::pageChanged, this, [this] {
         if (m_sidePanels)
@@ -212,10 +253,10 @@ void Main::setTabOrder()
 {
     // The keyboard walks the window as the eye reads it, left to right and top to bottom: where
     // to look, what to look for, go, the results, the pages, the links.
-    QWidget *const order[] = {
-        m_searchBar->chooser(), m_searchBar->textBox(),     m_searchBar->button(),
-        m_results->list(),      m_paging->previousButton(), m_paging->nextButton(),
-        m_links->list()};
+    QWidget *const order[] = {m_searchBar->chooser(),     m_searchBar->textBox(),
+                              m_searchBar->button(),      m_results->list(),
+                              m_paging->previousButton(), m_paging->jumpBox(),
+                              m_paging->nextButton(),     m_links->list()};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -281,7 +322,10 @@ void Main::Load()
     m_searchBar->setSearchEnabled(true);
     // Searching is what the window is for: the keyboard starts in the search box.
     m_searchBar->textBox()->setFocus(Qt::OtherFocusReason);
+    m_session.setPageSize(m_savedPageSize);
     m_session.start();
+    // What the service speaks, and its categories, come while the first page does.
+    m_session.categories()->learn();
 }
 
 void Main::fitToScreen()
@@ -340,6 +384,42 @@ void Main::showPaging()
         session::pagePositionText(m_session.shownPage()->page, m_session.pageCount()));
 }
 
+void Main::showListing()
+{
+    const std::optional<session::PageRequest> &shown = m_session.shownPage();
+    const bool empty = shown && m_session.records()->rowCount() == 0;
+    if (!empty) {
+        m_results->showEmptyListing({}, {});
+        return;
+    }
+    QString offer;
+    if (const auto &alternative = m_session.alternative())
+        //: %1 the words, %2 the field they are found in, %3 how many records; the key takes it.
+        offer = tr("在“%2”中查找“%1”：%3 个结果（Ctrl+Enter）")
+                    .arg(alternative->text.trimmed(), session::fieldName(alternative->field),
+                         alternative->total);
+    m_results->showEmptyListing(session::emptyListingText(shown->listing), offer);
+}
+
+void Main::followProtocol(bool protocol2)
+{
+    m_searchBar->setAllFieldsOffered(protocol2);
+    m_listingBar->setCategoryListOffered(protocol2);
+    m_listingBar->setPageSizeOffered(protocol2);
+    m_listingBar->showPageSize(m_session.pageSize());
+    m_results->setOrdersWholeResult(protocol2);
+    m_results->showOrder(m_session.order());
+    if (!protocol2)
+        m_listingBar->showScope(QString());
+}
+
+void Main::jumpToPage(const QString &typed)
+{
+    const session::PageJump jump = session::readPageJump(typed, m_session.pageCount());
+    if (!jump.page || !m_session.goToPage(*jump.page))
+        m_paging->refuseJump(jump.refusal.isEmpty() ? tr("没有可以转到的页") : jump.refusal);
+}
+
 void Main::closeEvent(QCloseEvent *event)
 {
     // The answer has nowhere to go, and a pending fetch must not hold the program open.
@@ -347,7 +427,7 @@ void Main::closeEvent(QCloseEvent *event)
     writeWindowState(m_settings.stateFile,
                      {saveGeometry(), m_results->list()->header()->saveState(),
                       static_cast<int>(m_searchBar->field()), m_session.history()->entries(),
-                      m_layout->stripGrowth()});
+                      m_layout->stripGrowth(), m_session.pageSize()});
     QMainWindow::closeEvent(event);
 }
 
@@ -361,6 +441,9 @@ void Main::restoreWindowState()
     m_layout->setStripGrowth(saved.stripGrowth);
     if (!saved.columns.isEmpty())
         m_results->list()->restoreColumns(saved.columns);
+    // The start page always opens in the service's order: a sort is a choice for one listing.
+    m_results->dropPageSort();
+    m_savedPageSize = saved.pageSize;
     if (saved.searchField >= 0)
         m_searchBar->setField(static_cast<catalogue::SearchField>(saved.searchField));
     m_session.history()->setEntries(saved.searches);

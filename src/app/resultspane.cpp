@@ -3,12 +3,15 @@
 #include "eventhooks.h"
 #include "panes.h"
 
+#include "catalogue/columnorder.h"
 #include "catalogue/recordmodel.h"
 #include "session/recordfilter.h"
 #include "widgets/listview.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -24,7 +27,7 @@ ResultsPane::ResultsPane(widgets::EdgeLayout *layout, catalogue::RecordModel *re
     , m_recordFilter(filter)
 {
     QWidget *client = layout->parentWidget();
-    m_list = place(layout, new widgets::ListView(client), u"ListView"_s, {0, 600, 8775, 5775},
+    m_list = place(layout, new widgets::ListView(client), u"ListView"_s, {0, 780, 8775, 5595},
                    Edge::StretchWidth | Edge::StretchHeight);
     m_list->setRowModel(records);
     m_list->setSortRole(catalogue::RecordModel::SortRole);
@@ -43,6 +46,76 @@ ResultsPane::ResultsPane(widgets::EdgeLayout *layout, catalogue::RecordModel *re
     onEnterKey(m_list, [this] { Q_EMIT recordChosen(m_list->currentRow()); });
 
     createFilter(layout);
+
+    // Over the list's empty rows, where the eye looks for them.
+    m_empty = new QLabel(m_list->viewport());
+    m_empty->setObjectName(u"emptyListing"_s);
+    m_empty->setWordWrap(true);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setTextFormat(Qt::RichText);
+    m_empty->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_empty->hide();
+    connect(m_empty, &QLabel::linkActivated, this, &ResultsPane::alternativeRequested);
+
+    QHeaderView *header = m_list->header();
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        if (m_wholeResult)
+            Q_EMIT orderClicked(column);
+    });
+    connect(header, &QHeaderView::sortIndicatorChanged, this, [this, header](int column) {
+        // The header flips its own indicator on a click; the whole result's order is the
+        // session's, which shows again here.
+        if (m_wholeResult)
+            showOrder(m_order);
+        else
+            Q_EMIT pageSorted(column >= 0 && header->isSortIndicatorShown());
+    });
+}
+
+void ResultsPane::setOrdersWholeResult(bool whole)
+{
+    if (whole == m_wholeResult)
+        return;
+    m_wholeResult = whole;
+    dropPageSort();
+    m_list->setSortingEnabled(!whole);
+    // Without the list's own sorting, the header still takes clicks and shows the order.
+    m_list->header()->setSectionsClickable(true);
+    m_list->header()->setSortIndicatorShown(true);
+    showOrder(m_order);
+}
+
+void ResultsPane::showOrder(catalogue::ListingOrder order)
+{
+    m_order = order;
+    if (!m_wholeResult)
+        return;
+    const catalogue::SortIndicator indicator = catalogue::sortIndicatorOf(order);
+    const QSignalBlocker quiet(m_list->header());
+    m_list->header()->setSortIndicator(indicator.column, indicator.direction);
+    m_list->header()->viewport()->update();
+}
+
+void ResultsPane::dropPageSort()
+{
+    if (m_wholeResult)
+        return;
+    m_list->header()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+void ResultsPane::showEmptyListing(const QString &text, const QString &offer)
+{
+    if (text.isEmpty()) {
+        m_empty->hide();
+        return;
+    }
+    QString html = text.toHtmlEscaped();
+    if (!offer.isEmpty())
+        html += u"<br><br><a href=\"alternative\">"_s + offer.toHtmlEscaped() + u"</a>"_s;
+    m_empty->setText(html);
+    m_empty->setGeometry(m_list->viewport()->rect().adjusted(16, 16, -16, -16));
+    m_empty->setAccessibleName(text);
+    m_empty->show();
 }
 
 void ResultsPane::setUpColumns(qreal scale)
@@ -85,6 +158,13 @@ void ResultsPane::createFilter(widgets::EdgeLayout *layout)
                 [filter = m_recordFilter](int row) { return filter->accepts(row); });
         else
             m_list->setRowFilter({});
+    });
+    // The session drops the filter when another listing comes: the box says so by going.
+    connect(m_recordFilter, &session::RecordFilter::changed, this, [this] {
+        if (m_recordFilter->text().isEmpty() && !m_filter->text().isEmpty()) {
+            m_filter->clear();
+            m_filter->hide();
+        }
     });
     onKeyWhen(
         m_filter, Qt::Key_Escape, [] { return true; },

@@ -4,6 +4,7 @@
 #include "panes.h"
 
 #include "session/searchhistorymodel.h"
+#include "session/statustext.h"
 #include "widgets/edgelayout.h"
 
 #include <QAbstractItemView>
@@ -27,16 +28,31 @@ SearchBar::SearchBar(widgets::EdgeLayout *layout, session::SearchHistoryModel *h
 {
     QWidget *client = layout->parentWidget();
     m_field = place(layout, new QComboBox(client), u"xuanze"_s, {120, 90, 1095, 300});
-    //: Where a search looks; the box is narrow.
-    m_field->addItem(tr("分类", "search field"),
-                     static_cast<int>(catalogue::SearchField::Category));
-    m_field->addItem(tr("标题", "search field"), static_cast<int>(catalogue::SearchField::Title));
+    for (const auto field : {catalogue::SearchField::Category, catalogue::SearchField::Title})
+        m_field->addItem(session::fieldName(field), static_cast<int>(field));
+    // Another field for the words in the box searches them there as typing does.
+    connect(m_field, &QComboBox::activated, this, [this] {
+        if (!m_text->text().isEmpty())
+            Q_EMIT textTyped(m_text->text(), field());
+    });
 
     m_text = place(layout, new QLineEdit(client), u"Text1"_s, {1350, 50, 2085, 375});
     // A pasted text is searched whole, however long.
     m_text->setMaxLength(std::numeric_limits<int>::max());
     onLeftPress(m_text, [this] { m_text->clear(); });
-    connect(m_text, &QLineEdit::returnPressed, this, &SearchBar::requestSearch);
+    connect(m_text, &QLineEdit::returnPressed, this, [this] {
+        // The box sees Enter before the history's pop-up does: when it picks a line, that
+        // line's search is the one meant, in its own field, not the box's text in this one.
+        const QCompleter *history = m_text->completer();
+        if (history && history->popup()->isVisible() && history->popup()->currentIndex().isValid())
+            return;
+        requestSearch();
+    });
+    connect(m_text, &QLineEdit::textEdited, this,
+            [this](const QString &text) { Q_EMIT textTyped(text, field()); });
+    onKeyWhen(
+        m_text, Qt::Key_Escape, [this] { return m_text->text().isEmpty(); },
+        [this] { Q_EMIT scopeRemovalRequested(); });
     offerHistory();
 
     m_search = app::button(layout, u"SoSo"_s, tr("搜索"), {3480, 50, 855, 375});
@@ -45,9 +61,9 @@ SearchBar::SearchBar(widgets::EdgeLayout *layout, session::SearchHistoryModel *h
     // Names for screen readers where a control has no caption of its own, descriptions where
     // the caption does not say what the control does.
     m_text->setAccessibleName(tr("搜索文字"));
-    m_text->setAccessibleDescription(tr("要在分类或标题中查找的文字；点击会清空"));
+    m_text->setAccessibleDescription(tr("要查找的文字，边输入边查找；点击会清空"));
     m_field->setAccessibleName(tr("搜索范围"));
-    m_field->setAccessibleDescription(tr("在分类还是标题中查找"));
+    m_field->setAccessibleDescription(tr("在分类、标题还是全部字段中查找"));
     m_field->view()->setAccessibleName(tr("搜索范围"));
     m_search->setAccessibleDescription(tr("在所选范围中查找输入的文字"));
 }
@@ -70,6 +86,20 @@ void SearchBar::showSearch(const QString &text, catalogue::SearchField field)
     m_text->setText(text);
 }
 
+void SearchBar::setAllFieldsOffered(bool offered)
+{
+    const int all = m_field->findData(static_cast<int>(catalogue::SearchField::All));
+    if (offered && all < 0) {
+        m_field->addItem(session::fieldName(catalogue::SearchField::All),
+                         static_cast<int>(catalogue::SearchField::All));
+    } else if (!offered && all >= 0) {
+        const bool chosen = m_field->currentIndex() == all;
+        m_field->removeItem(all);
+        if (chosen)
+            setField(catalogue::SearchField::Title);
+    }
+}
+
 void SearchBar::setSearchEnabled(bool enabled)
 {
     m_search->setEnabled(enabled);
@@ -89,13 +119,16 @@ void SearchBar::offerHistory()
     completer->setFilterMode(Qt::MatchContains);
     completer->setCompletionMode(QCompleter::PopupCompletion);
     m_text->setCompleter(completer);
-    // An earlier search chosen runs again, in the field it looked in.
-    connect(completer, qOverload<const QString &>(&QCompleter::activated), this,
-            [this](const QString &text) {
-                if (const auto field = m_history->lastFieldOf(text))
-                    setField(*field);
-                m_text->setText(text);
-                requestSearch();
+    // An earlier search chosen runs again, in the field and scope it was made in, with its
+    // text left in the box. The line's own data says which search it is, so a pick by keys is
+    // the same as one by mouse.
+    connect(completer, qOverload<const QModelIndex &>(&QCompleter::activated), this,
+            [this](const QModelIndex &line) {
+                const session::PastSearch past = session::SearchHistoryModel::searchAt(line);
+                if (past.field == catalogue::SearchField::All)
+                    setAllFieldsOffered(true);
+                showSearch(past.text, past.field);
+                Q_EMIT pastSearchChosen(past);
             });
     onKeyWhen(
         m_text, Qt::Key_Down, [this] { return m_text->text().isEmpty(); },

@@ -33,6 +33,8 @@ WindowState readWindowState(const QString &file)
     state.searchField = isNumber ? field : -1;
     const int stripGrowth = settings.value(u"side-panels-growth"_s).toInt(&isNumber);
     state.stripGrowth = isNumber ? stripGrowth : 0;
+    const int pageSize = settings.value(u"page-size"_s).toInt(&isNumber);
+    state.pageSize = isNumber ? pageSize : 0;
     settings.endGroup();
 
     const int count = settings.beginReadArray(HistoryGroup);
@@ -40,10 +42,13 @@ WindowState readWindowState(const QString &file)
         settings.setArrayIndex(i);
         const QVariant text = settings.value(u"text"_s);
         const int searchField = settings.value(u"field"_s).toInt(&isNumber);
-        if (text.typeId() == QMetaType::QString && isNumber &&
-            (searchField == 0 || searchField == 1))
-            state.searches.append(
-                {text.toString(), static_cast<catalogue::SearchField>(searchField)});
+        const QVariant scope = settings.value(u"scope"_s, QString());
+        if (text.typeId() == QMetaType::QString && scope.typeId() == QMetaType::QString &&
+            isNumber && searchField >= 0 &&
+            searchField <= static_cast<int>(catalogue::SearchField::All))
+            state.searches.append({text.toString(),
+                                   static_cast<catalogue::SearchField>(searchField),
+                                   scope.toString()});
     }
     settings.endArray();
     return state;
@@ -59,6 +64,7 @@ void writeWindowState(const QString &file, const WindowState &state)
     settings.setValue(u"columns"_s, state.columns);
     settings.setValue(u"search-field"_s, state.searchField);
     settings.setValue(u"side-panels-growth"_s, state.stripGrowth);
+    settings.setValue(u"page-size"_s, state.pageSize);
     settings.endGroup();
 
     settings.remove(HistoryGroup);
@@ -67,6 +73,8 @@ void writeWindowState(const QString &file, const WindowState &state)
         settings.setArrayIndex(i);
         settings.setValue(u"text"_s, state.searches.at(i).text);
         settings.setValue(u"field"_s, static_cast<int>(state.searches.at(i).field));
+        if (!state.searches.at(i).scope.isEmpty())
+            settings.setValue(u"scope"_s, state.searches.at(i).scope);
     }
     settings.endArray();
 }

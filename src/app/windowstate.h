@@ -21,6 +21,8 @@ struct WindowState
     // How much wider than at its default the side panels' strip is, in pixels (negative:
     // narrower; its whole width: hidden).
     int stripGrowth = 0;
+    // Records a page the user chose; 0: the service's own.
+    int pageSize = 0;
 };
 
 WindowState readWindowState(const QString &file);

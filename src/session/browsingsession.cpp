@@ -4,6 +4,7 @@
 #include "prefetcher.h"
 #include "session/recordfilter.h"
 #include "session/searchhistorymodel.h"
+#include "session/servicecategories.h"
 
 #include "catalogue/downloadlinkmodel.h"
 #include "catalogue/pagebuttons.h"
@@ -61,6 +62,12 @@ const QList<std::chrono::milliseconds> DefaultReconnectDelays{
     std::chrono::seconds(2),  std::chrono::seconds(4),  std::chrono::seconds(8),
     std::chrono::seconds(15), std::chrono::seconds(30), std::chrono::seconds(60)};
 
+// Short enough that the results follow the typing (the pause between keystrokes of someone
+// typing is mostly below it), long enough that a word typed at speed is one request.
+constexpr std::chrono::milliseconds DefaultTypingPause{120};
+// A search whose results the user stays on this long is one they meant.
+constexpr std::chrono::milliseconds DefaultTypingSettle{2000};
+
 bool isOutage(const LoadStatus &status)
 {
     const bool failed =
@@ -86,8 +93,24 @@ BrowsingSession::BrowsingSession(catalogue::Endpoint endpoint, QObject *parent)
     , m_links(new catalogue::DownloadLinkModel(this))
     , m_filter(new RecordFilter(m_records, this))
     , m_history(new SearchHistoryModel(this))
+    , m_categories(std::make_unique<ServiceCategories>(*m_transfer, m_endpoint))
     , m_prefetcher(std::make_unique<Prefetcher>(*m_transfer, m_cache, this))
 {
+    m_typingTimer.setSingleShot(true);
+    m_typingTimer.setInterval(DefaultTypingPause);
+    connect(&m_typingTimer, &QTimer::timeout, this, [this] {
+        stopReconnecting();
+        load({m_typed, 1, PageUse::Search});
+    });
+    m_settleTimer.setSingleShot(true);
+    m_settleTimer.setInterval(DefaultTypingSettle);
+    connect(&m_settleTimer, &QTimer::timeout, this, [this] { keepInHistoryOnceFound(m_typed); });
+    connect(m_categories.get(), &ServiceCategories::protocolChanged, this, [this](int protocol) {
+        // A page size the user chose waits for a service that takes it.
+        if (protocol >= 2 && m_pageSize != 0 && m_shown && !m_pending)
+            setPageSize(m_pageSize);
+        Q_EMIT protocolChanged(protocol >= 2);
+    });
     m_reconnectDelays = DefaultReconnectDelays;
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
@@ -142,23 +165,164 @@ void BrowsingSession::followOutage(const LoadStatus &status)
     m_reconnectTimer.start(m_reconnectDelays.at(step));
 }
 
+void BrowsingSession::setTypingDelays(std::chrono::milliseconds pause,
+                                      std::chrono::milliseconds settle)
+{
+    m_typingTimer.setInterval(pause);
+    m_settleTimer.setInterval(settle);
+}
+
+bool BrowsingSession::speaksProtocol2() const
+{
+    return m_categories->speaksProtocol2();
+}
+
+Listing BrowsingSession::shaped(Listing listing, bool withinScope) const
+{
+    if (!speaksProtocol2())
+        return listing;
+    if (withinScope)
+        listing.scope = m_scope;
+    listing.order = m_order;
+    listing.pageSize = m_pageSize;
+    return listing;
+}
+
+Listing BrowsingSession::searchListing(const QString &text, catalogue::SearchField field) const
+{
+    // A category search names its categories itself; the scope narrows words looked for
+    // elsewhere.
+    return shaped(Listing::search(text, field), field != catalogue::SearchField::Category);
+}
+
 void BrowsingSession::start()
 {
     stopReconnecting();
-    load({Listing::wholeCatalogue(), 1, PageUse::StartUp});
+    stopTyping();
+    m_order = catalogue::ListingOrder::Newest;
+    load({shaped(Listing::wholeCatalogue(), false), 1, PageUse::StartUp});
 }
 
 void BrowsingSession::search(const QString &text, catalogue::SearchField field)
 {
     stopReconnecting();
-    m_history->add({text, field});
-    load({Listing::search(text, field), 1, PageUse::Search});
+    stopTyping();
+    const Listing listing = searchListing(text, field);
+    m_keepOnceFound = listing;
+    load({listing, 1, PageUse::Search});
+}
+
+void BrowsingSession::searchAgain(const PastSearch &past)
+{
+    setScope(past.scope);
+    search(past.text, past.field);
+}
+
+void BrowsingSession::typeSearch(const QString &text, catalogue::SearchField field)
+{
+    m_typed = searchListing(text, field);
+    m_typingTimer.start();
+    m_settleTimer.start();
+}
+
+void BrowsingSession::stopTyping()
+{
+    m_typingTimer.stop();
+    m_settleTimer.stop();
+}
+
+void BrowsingSession::keepInHistoryOnceFound(const Listing &listing)
+{
+    if (m_shown && m_shown->listing == listing) {
+        if (m_records->rowCount() > 0)
+            m_history->add({listing.text, listing.field, listing.scope});
+        return;
+    }
+    m_keepOnceFound = listing;
 }
 
 void BrowsingSession::browseCategory(const QString &searchText)
 {
     stopReconnecting();
-    load({Listing::search(searchText, catalogue::SearchField::Category), 1, PageUse::Search});
+    stopTyping();
+    if (speaksProtocol2())
+        setScope(searchText);
+    load({shaped(Listing::search(searchText, catalogue::SearchField::Category), false), 1,
+          PageUse::Search});
+}
+
+void BrowsingSession::setScope(const QString &scope)
+{
+    if (scope == m_scope)
+        return;
+    m_scope = scope;
+    Q_EMIT scopeChanged(m_scope);
+}
+
+void BrowsingSession::setOrder(catalogue::ListingOrder order)
+{
+    if (!speaksProtocol2() || order == m_order)
+        return;
+    m_order = order;
+    Q_EMIT orderChanged(order);
+    if (m_shown)
+        reshape([order](Listing &listing) { listing.order = order; });
+}
+
+void BrowsingSession::setPageSize(qint32 size)
+{
+    if (size != 0)
+        size = std::clamp(size, catalogue::SmallestPageSize, catalogue::LargestPageSize);
+    m_pageSize = size;
+    if (speaksProtocol2() && m_shown && m_shown->listing.pageSize != size)
+        reshape([size](Listing &listing) { listing.pageSize = size; });
+}
+
+void BrowsingSession::reshape(const std::function<void(Listing &)> &change)
+{
+    stopReconnecting();
+    Listing listing = m_shown->listing;
+    change(listing);
+    // Page 1 of the listing in its new shape is what its start or search form asks for.
+    const bool search = listing.kind == Listing::Kind::Search;
+    load({listing, 1, search ? PageUse::Search : PageUse::StartUp});
+}
+
+void BrowsingSession::takeAlternative()
+{
+    if (const std::optional<Alternative> alternative = m_alternative)
+        search(alternative->text, alternative->field);
+}
+
+void BrowsingSession::lookForAlternative()
+{
+    const Listing &listing = m_shown->listing;
+    if (listing.kind != Listing::Kind::Search ||
+        listing.field != catalogue::SearchField::Category || listing.text.trimmed().isEmpty() ||
+        m_records->rowCount() > 0)
+        return;
+    const catalogue::SearchField field =
+        speaksProtocol2() ? catalogue::SearchField::All : catalogue::SearchField::Title;
+    const QString address =
+        requestAddress(m_endpoint, {searchListing(listing.text, field), 1, PageUse::Search});
+    m_alternativeFetch = std::make_unique<PageFetch>(*m_transfer, m_cache, address, this);
+    m_alternativeFetch->setReceiver(
+        this, [this, text = listing.text, field, address](const net::Transfer::Result &fetched) {
+            m_alternativeFetch.reset();
+            std::optional<catalogue::ResultPage> page;
+            if (fetched.outcome == net::Transfer::Outcome::Ok) {
+                page = catalogue::readResultPage(fetched.body);
+                if (page)
+                    keepAnswer(m_cache, address, fetched);
+            } else if (fetched.outcome == net::Transfer::Outcome::NotModified) {
+                keepAnswer(m_cache, address, fetched);
+                page = cachedPage(address);
+            }
+            if (!page || page->records.isEmpty())
+                return;
+            m_alternative = Alternative{text, field, page->trailer.total};
+            Q_EMIT alternativeChanged();
+        });
 }
 
 void BrowsingSession::nextPage()
@@ -177,6 +341,27 @@ void BrowsingSession::turnPage(qint32 step, PageUse use)
 {
     stopReconnecting();
     load({m_shown->listing, m_shown->page + step, use});
+}
+
+bool BrowsingSession::goToPage(qint32 page)
+{
+    if (!m_shown || page < 1 || (m_pageCount > 0 && page > m_pageCount))
+        return false;
+    stopReconnecting();
+    load({m_shown->listing, page, PageUse::Jump});
+    return true;
+}
+
+void BrowsingSession::firstPage()
+{
+    if (m_shown && m_shown->page != 1)
+        goToPage(1);
+}
+
+void BrowsingSession::lastPage()
+{
+    if (m_shown && m_pageCount > 0 && m_shown->page != m_pageCount)
+        goToPage(m_pageCount);
 }
 
 void BrowsingSession::reload()
@@ -312,9 +497,25 @@ std::optional<catalogue::ResultPage> BrowsingSession::cachedPage(const QString &
 void BrowsingSession::show(const PageRequest &request, catalogue::ResultPage page,
                            QDateTime savedAt, FailureReason reason, int httpStatus)
 {
-    // What was fetched ahead for another listing is of no use any more.
-    if (!m_shown || m_shown->listing != request.listing)
+    // The listing shrank under the user (an import, an F5 on its last page): its last page is
+    // the nearest there is. Asked once, so a listing that keeps shrinking cannot go round.
+    if (page.records.isEmpty() && page.trailer.pageCount > 0 &&
+        request.page > page.trailer.pageCount && request.use != PageUse::PastTheEnd) {
+        load({request.listing, page.trailer.pageCount, PageUse::PastTheEnd});
+        return;
+    }
+    const bool newListing = !m_shown || m_shown->listing != request.listing;
+    if (newListing) {
+        // What was fetched ahead for another listing is of no use any more.
         m_prefetcher->clear();
+        m_alternativeFetch.reset();
+        if (m_alternative) {
+            m_alternative.reset();
+            Q_EMIT alternativeChanged();
+        }
+        // A filter typed for one listing's rows would silently hide another's.
+        m_filter->setText(QString());
+    }
     m_lastUnfinished.reset();
     m_shown = request;
     m_total = page.trailer.total;
@@ -328,8 +529,31 @@ void BrowsingSession::show(const PageRequest &request, catalogue::ResultPage pag
     setStatus(savedAt.isValid()
                   ? LoadStatus::saved(m_shown->use, m_total, savedAt, reason, httpStatus)
                   : LoadStatus::shown(m_shown->use, m_total));
+    if (m_keepOnceFound && *m_keepOnceFound == request.listing) {
+        if (!m_records->records().isEmpty())
+            m_history->add({request.listing.text, request.listing.field, request.listing.scope});
+        m_keepOnceFound.reset();
+    }
+    // A page is a sign the service is there: a question it missed is asked again.
+    m_categories->learnAgainAfterFailure();
+    if (newListing) {
+        lookForAlternative();
+        countCategories();
+        Q_EMIT listingChanged();
+    }
     Q_EMIT pageChanged();
     Q_EMIT loadFinished(true);
+}
+
+void BrowsingSession::countCategories()
+{
+    if (!speaksProtocol2())
+        return;
+    const Listing &listing = m_shown->listing;
+    if (!listing.text.trimmed().isEmpty() || !listing.scope.isEmpty())
+        m_categories->countMatches(listing.text, listing.field, listing.scope);
+    else if (m_categories->answer().matches)
+        m_categories->learn();
 }
 
 void BrowsingSession::prefetchNeighbours()

@@ -13,7 +13,7 @@ void SearchHistory::add(const PastSearch &search)
 {
     if (search.text.trimmed().isEmpty())
         return;
-    m_entries.removeAll(search);
+    m_entries.removeIf([&](const PastSearch &entry) { return entry.sameAs(search); });
     m_entries.prepend(search);
     if (m_entries.size() > MaxEntries)
         m_entries.resize(MaxEntries);

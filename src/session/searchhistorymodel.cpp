@@ -1,5 +1,7 @@
 #include "session/searchhistorymodel.h"
 
+#include "session/statustext.h"
+
 namespace session {
 
 void SearchHistoryModel::setEntries(const QList<PastSearch> &entries)
@@ -19,31 +21,32 @@ void SearchHistoryModel::clear()
     rebuild({});
 }
 
-std::optional<catalogue::SearchField> SearchHistoryModel::lastFieldOf(const QString &text) const
+PastSearch SearchHistoryModel::searchAt(const QModelIndex &line)
 {
-    for (const PastSearch &line : m_lines) {
-        if (line.text == text)
-            return line.field;
-    }
-    return std::nullopt;
+    return {line.data(Qt::EditRole).toString(),
+            static_cast<catalogue::SearchField>(line.data(FieldRole).toInt()),
+            line.data(ScopeRole).toString()};
 }
 
 int SearchHistoryModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_lines.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_history.entries().size());
 }
 
 QVariant SearchHistoryModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const PastSearch &line = m_lines.at(index.row());
+    const PastSearch &line = m_history.entries().at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        return pastSearchText(line);
     case Qt::EditRole:
         return line.text;
     case FieldRole:
         return static_cast<int>(line.field);
+    case ScopeRole:
+        return line.scope;
     default:
         return {};
     }
@@ -55,14 +58,6 @@ void SearchHistoryModel::rebuild(SearchHistory history)
     // follows either.
     beginResetModel();
     m_history = std::move(history);
-    m_lines.clear();
-    for (const PastSearch &past : m_history.entries()) {
-        const bool seen =
-            std::any_of(m_lines.cbegin(), m_lines.cend(),
-                        [&](const PastSearch &line) { return line.text == past.text; });
-        if (!seen)
-            m_lines.append(past);
-    }
     endResetModel();
 }
 

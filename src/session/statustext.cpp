@@ -17,8 +17,14 @@ QString shownText(session::PageUse use, const QString &total)
     case session::PageUse::Search:
         //: %1 is the number of records found, as the service sent it.
         return QCoreApplication::translate("session::StatusText", "搜索到 %1 结果").arg(total);
+    case session::PageUse::PastTheEnd:
+        //: %1 is the number of records in the current result, as the service sent it.
+        return QCoreApplication::translate("session::StatusText",
+                                           "要找的页已不存在，现在显示最后一页（共 %1 个资源）")
+            .arg(total);
     case session::PageUse::NextPage:
     case session::PageUse::PreviousPage:
+    case session::PageUse::Jump:
         break;
     }
     //: %1 is the number of records in the current result, as the service sent it.
@@ -83,6 +89,54 @@ QString pagePositionText(qint32 page, qint32 pageCount)
             .arg(pageCount);
     //: The page on screen, when the service did not say how many pages there are.
     return QCoreApplication::translate("session::StatusText", "第 %1 页").arg(page);
+}
+
+QString fieldName(catalogue::SearchField field)
+{
+    switch (field) {
+    case catalogue::SearchField::Category:
+        break;
+    case catalogue::SearchField::Title:
+        return QCoreApplication::translate("app::SearchBar", "标题", "search field");
+    case catalogue::SearchField::All:
+        return QCoreApplication::translate("app::SearchBar", "全部", "search field");
+    }
+    return QCoreApplication::translate("app::SearchBar", "分类", "search field");
+}
+
+QString pastSearchText(const PastSearch &search)
+{
+    if (search.scope.isEmpty())
+        //: A search of the history: its text and the field it looked in.
+        return QCoreApplication::translate("session::StatusText", "%1 — %2")
+            .arg(search.text, fieldName(search.field));
+    //: A search of the history: its text, the field it looked in and the category it stayed in.
+    return QCoreApplication::translate("session::StatusText", "%1 — %2，在 %3 中")
+        .arg(search.text, fieldName(search.field), search.scope);
+}
+
+QString emptyListingText(const Listing &listing)
+{
+    const QString text = listing.text.trimmed();
+    if (listing.kind == Listing::Kind::Catalogue || text.isEmpty()) {
+        if (!listing.scope.isEmpty())
+            //: %1 is a category that holds no records now.
+            return QCoreApplication::translate("session::StatusText",
+                                               "没有找到资源：%1 中现在没有资源。按 Esc 移除范围")
+                .arg(listing.scope);
+        return QCoreApplication::translate("session::StatusText", "没有找到资源：目录是空的");
+    }
+    if (!listing.scope.isEmpty())
+        //: %1 the words searched, %2 the field, %3 the category the search stayed in.
+        return QCoreApplication::translate(
+                   "session::StatusText",
+                   "没有找到%2中含“%1”的资源（在 %3 中）。移除范围可在整个目录中查找")
+            .arg(text, fieldName(listing.field), listing.scope);
+    //: %1 the words searched, %2 the field.
+    return QCoreApplication::translate(
+               "session::StatusText",
+               "没有找到%2中含“%1”的资源。可换一个查找范围，或清空搜索框查看全部资源")
+        .arg(text, fieldName(listing.field));
 }
 
 QString statusText(const session::LoadStatus &status, std::chrono::seconds timeLimit)

@@ -258,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(field->role(), QAccessible::ComboBox);
         QCOMPARE(field->text(QAccessible::Name), u"搜索范围"_s);
         QCOMPARE(field->text(QAccessible::Value), u"分类"_s);
-        QCOMPARE(field->text(QAccessible::Description), u"在分类还是标题中查找"_s);
+        QCOMPARE(field->text(QAccessible::Description), u"在分类、标题还是全部字段中查找"_s);
         QCOMPARE(field->child(0)->childCount(), 2);
         QCOMPARE(of(control<QLabel>("pagePosition"))->text(QAccessible::Name), u"第 1 / 2 页"_s);
         QCOMPARE(of(control<QComboBox>("xuanze")->view())->text(QAccessible::Name), u"搜索范围"_s);

@@ -294,8 +294,8 @@ private Q_SLOTS:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
-        const QStringList order{u"xuanze"_s, u"Text1"_s, u"SoSo"_s, u"ListView"_s,
-                                u"Qian"_s,   u"Hou"_s,   u"List1"_s};
+        const QStringList order{u"xuanze"_s, u"Text1"_s,    u"SoSo"_s, u"ListView"_s,
+                                u"Qian"_s,   u"pageJump"_s, u"Hou"_s,  u"List1"_s};
         control<QWidget>(order.first())->setFocus(Qt::OtherFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), control<QWidget>(order.first()));
         QStringList walked{QApplication::focusWidget()->objectName()};

@@ -34,6 +34,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using testsupport::HttpFixture;
 
 Q_DECLARE_METATYPE(HttpFixture::Response)
@@ -145,6 +146,8 @@ class TestMain final : public QObject
         // These tests count the requests the window's controls send; the fetches ahead of the
         // user send their own and are tested with the session (tst_pagecaching).
         browsing->setPrefetching(false);
+        // Keys typed into the search box search only where a test waits for it.
+        browsing->setTypingDelays(24h, 24h);
         list = window->findChild<widgets::ListView *>(u"ListView"_s);
         labels = window->findChild<QListView *>(u"List1"_s);
         searchText = window->findChild<QLineEdit *>(u"Text1"_s);
@@ -240,7 +243,12 @@ private Q_SLOTS:
         qputenv("PATH", m_bin.path().toUtf8() + ":" + qgetenv("PATH"));
     }
 
-    void init() { server = std::make_unique<HttpFixture>(); }
+    void init()
+    {
+        server = std::make_unique<HttpFixture>();
+        // The window asks once what the service speaks; these are a seed service's tests.
+        server->setUnknownPath("/qelvo/categories.json");
+    }
     void cleanup()
     {
         window.reset();
@@ -369,11 +377,12 @@ private Q_SLOTS:
         QVERIFY(list->isColumnHidden(2));
         QVERIFY(!list->header()->actions().at(2)->isChecked());
         QCOMPARE(list->columnWidth(0), 160);
-        QCOMPARE(list->header()->sortIndicatorSection(), 1);
-        QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QCOMPARE(cell(0, 1), u"p1  b"_s);
+        // A sort within a page was for that page: the start page is in the service's order.
+        QCOMPARE(list->header()->sortIndicatorSection(), -1);
+        QCOMPARE(cell(0, 1), u"p1  a"_s);
         QCOMPARE(field->currentIndex(), 1);
-        QCOMPARE(searchText->completer()->model()->index(0, 0).data().toString(), u"剧"_s);
+        QCOMPARE(searchText->completer()->model()->index(0, 0).data(Qt::EditRole).toString(),
+                 u"剧"_s);
         QVERIFY(window->close());
         QCOMPARE(QSettings(remembering.stateFile, QSettings::IniFormat).value(u"base-url"_s),
                  QVariant(u"http://catalogue.example/qelvo/"_s));
@@ -391,6 +400,74 @@ private Q_SLOTS:
         QVERIFY(!list->isColumnHidden(2));
         QCOMPARE(field->currentIndex(), 0);
         QVERIFY(!window->findChild<QMessageBox *>());
+    }
+
+    // With a service of the new protocol a header click asks for the whole result in that
+    // column's order from page 1 (again: reversed; a third time: the service's order), and the
+    // header shows it; "全部" is offered. A seed service sorts the page alone and says so.
+    void headerClicksOrder_data()
+    {
+        QTest::addColumn<bool>("protocol2");
+        QTest::newRow("new service") << true;
+        QTest::newRow("seed service") << false;
+    }
+
+    void headerClicksOrder()
+    {
+        QFETCH(bool, protocol2);
+        if (protocol2)
+            server->setUnknownPath({});
+        server->setHandler([](const QByteArray &target) {
+            if (target.contains("categories.json"))
+                return HttpFixture::Response::ok(
+                    R"({"protocol":2,"records":6,"categories":[{"name":"电影-动作","records":6}]})");
+            return HttpFixture::Response::ok(pageBody(target, 3));
+        });
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        QTRY_COMPARE(browsing->speaksProtocol2(), protocol2);
+        QCOMPARE(field->count(), protocol2 ? 3 : 2);
+        QVERIFY(andWait([this] { QVERIFY(browsing->goToPage(2)); }));
+
+        QHeaderView *header = list->header();
+        const auto clickTitle = [&] {
+            const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(x, header->height() / 2));
+        };
+        auto *pageSortMark = window->findChild<QLabel *>(u"pageSortMark"_s);
+        QVERIFY(pageSortMark);
+        if (!protocol2) {
+            const qsizetype asked = server->targets().size();
+            clickTitle();
+            clickTitle();
+            QCOMPARE(server->targets().size(), asked);
+            QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+            QCOMPARE(cell(0, 1), u"p2  b"_s);
+            QVERIFY(pageSortMark->isVisible());
+            // Another listing comes in its own order.
+            QVERIFY(clickAndWait(searchButton));
+            QCOMPARE(header->sortIndicatorSection(), -1);
+            QVERIFY(!pageSortMark->isVisible());
+            return;
+        }
+        struct Step
+        {
+            QByteArray query;
+            int column;
+            Qt::SortOrder direction;
+        };
+        const Step steps[] = {{"page=1&order=title", 1, Qt::AscendingOrder},
+                              {"page=1&order=title-desc", 1, Qt::DescendingOrder},
+                              {"page=1", -1, Qt::AscendingOrder}};
+        for (const Step &step : steps) {
+            QVERIFY(andWait(clickTitle));
+            QCOMPARE(lastTarget(), "/qelvo/admin_upload.php?" + step.query);
+            QCOMPARE(header->sortIndicatorSection(), step.column);
+            if (step.column >= 0)
+                QCOMPARE(header->sortIndicatorOrder(), step.direction);
+            QVERIFY(!pageSortMark->isVisible());
+        }
     }
 
     // Typed searches are offered again as the user types (a menu pick is not one of them);
@@ -429,7 +506,13 @@ private Q_SLOTS:
         QTest::sendKeyEvent(QTest::Click, searchText, Qt::Key_unknown, u"王朝"_s, Qt::NoModifier);
         QCOMPARE(searchText->text(), u"王朝"_s);
         QCOMPARE(offered(), QStringList{u"大明王朝"_s});
-        QVERIFY(andWait([&] { Q_EMIT completer->activated(u"大明王朝"_s); }));
+        // Picked by keys: the entry runs in its own field, and its text stays in the box.
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QCOMPARE(completer->popup()->currentIndex().data().toString(), u"大明王朝 — 标题"_s);
+        field->setCurrentIndex(0);
+        QVERIFY(andWait([&] { QTest::keyClick(completer->popup(), Qt::Key_Return); }));
+        QCOMPARE(searchText->text(), u"大明王朝"_s);
         QCOMPARE(field->currentIndex(), 1);
         QCOMPARE(lastTarget(),
                  QByteArray(

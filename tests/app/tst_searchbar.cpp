@@ -94,12 +94,24 @@ private Q_SLOTS:
         QCOMPARE(completer->completionCount(), 2);
         QTest::keyClick(completer->popup(), Qt::Key_Escape);
 
+        // Each line shows its field; picked by keys, the search runs in it with its text left in
+        // the box, and the Enter that picked it asks for nothing else.
         bar->setField(SearchField::Category);
+        QSignalSpy chosen(bar, &app::SearchBar::pastSearchChosen);
         QSignalSpy asked(bar, &app::SearchBar::searchRequested);
-        Q_EMIT completer->activated(u"大明王朝"_s);
-        QCOMPARE(requests(asked),
-                 (QList<std::pair<QString, SearchField>>{{u"大明王朝"_s, SearchField::Title}}));
+        QTest::keyClick(bar->textBox(), Qt::Key_Down);
+        QTRY_VERIFY(completer->popup()->isVisible());
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QCOMPARE(completer->popup()->currentIndex().data().toString(), u"大明王朝 — 标题"_s);
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+        QCOMPARE(chosen.size(), 1);
+        const auto past = chosen.first().first().value<session::PastSearch>();
+        QCOMPARE(past.text, u"大明王朝"_s);
+        QCOMPARE(past.field, SearchField::Title);
+        QCOMPARE(past.scope, QString());
+        QCOMPARE(bar->textBox()->text(), u"大明王朝"_s);
         QCOMPARE(bar->field(), SearchField::Title);
+        QCOMPARE(asked.size(), 0);
 
         auto *clear = bar->textBox()->findChild<QAction *>(u"clearSearchHistory"_s);
         QVERIFY(clear);

@@ -462,6 +462,14 @@ private Q_SLOTS:
         QCOMPARE(history.entries().at(1), (PastSearch{u"10"_s, SearchField::Title}));
         history.add({u"   "_s, SearchField::Title});
         QCOMPARE(history.entries().first(), (PastSearch{u"10"_s, SearchField::Category}));
+        // Texts that differ only in case are one search, and the latest spelling stays; the same
+        // words within a scope are another.
+        history.add({u"abc"_s, SearchField::Title});
+        history.add({u"ABC"_s, SearchField::Title});
+        QCOMPARE(history.entries().first(), (PastSearch{u"ABC"_s, SearchField::Title}));
+        QCOMPARE(history.entries().at(1), (PastSearch{u"10"_s, SearchField::Category}));
+        history.add({u"abc"_s, SearchField::Title, u"电影"_s});
+        QCOMPARE(history.entries().at(1), (PastSearch{u"ABC"_s, SearchField::Title}));
 
         const session::SearchHistory read({{u"a"_s, SearchField::Title},
                                            {QString(), SearchField::Title},
@@ -474,8 +482,8 @@ private Q_SLOTS:
     }
 
     // A search the user typed is kept in the history; a category picked from a menu is not. The
-    // history's lines are its distinct texts, most recent first, each with the field it last
-    // looked in, as a completer offers them.
+    // history's lines are its searches, most recent first, each showing the field it looked in,
+    // as a completer offers them.
     void typedSearchesKept()
     {
         QVERIFY(start(2));
@@ -491,12 +499,13 @@ private Q_SLOTS:
                  (QList<session::PastSearch>{{u"风华"_s, SearchField::Title},
                                              {u"大明王朝"_s, SearchField::Category},
                                              {u"大明王朝"_s, SearchField::Title}}));
-        QCOMPARE(history->rowCount(), 2);
-        QCOMPARE(history->index(1).data().toString(), u"大明王朝"_s);
-        QCOMPARE(history->index(1).data(session::SearchHistoryModel::FieldRole).toInt(),
-                 int(SearchField::Category));
-        QCOMPARE(history->lastFieldOf(u"风华"_s), SearchField::Title);
-        QCOMPARE(history->lastFieldOf(u"电影-爱情"_s), std::nullopt);
+        // One line a search, showing its field; the completer takes the text alone.
+        QCOMPARE(history->rowCount(), 3);
+        QCOMPARE(history->index(1).data(Qt::EditRole).toString(), u"大明王朝"_s);
+        QCOMPARE(history->index(1).data().toString(), u"大明王朝 — 分类"_s);
+        QCOMPARE(history->index(2).data().toString(), u"大明王朝 — 标题"_s);
+        QCOMPARE(session::SearchHistoryModel::searchAt(history->index(2)),
+                 session::PastSearch(u"大明王朝"_s, SearchField::Title));
         history->clear();
         QCOMPARE(history->rowCount(), 0);
     }

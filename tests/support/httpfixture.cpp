@@ -83,6 +83,11 @@ void HttpFixture::serve(QTcpSocket *socket)
                 request.headers.append(
                     {lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
         }
+        if (!m_unknownPath.isEmpty() && request.target.startsWith(m_unknownPath)) {
+            // A seed service's host: the address is not there, and the test is not told.
+            answer(socket, Response::error(404, "not found"));
+            return;
+        }
         m_targets.append(request.target);
 
         const Response response = m_handler(request);

@@ -74,6 +74,10 @@ public:
     // How many requests asked for `target`.
     qsizetype requestsFor(const QByteArray &target) const { return m_targets.count(target); }
     void clearTargets() { m_targets.clear(); }
+    // Answers 404 to every target that starts with `path`, without the handler and without
+    // keeping the target: an address a seed service's host does not have, which tests of the
+    // seed's behaviour need not count.
+    void setUnknownPath(const QByteArray &path) { m_unknownPath = path; }
     QUrl url(const QString &path) const;
     // Sends every held answer whose client is still connected; returns how many were sent.
     int releaseHeld();
@@ -94,6 +98,7 @@ private:
     QList<QByteArray> m_targets;
     QList<std::pair<QPointer<QTcpSocket>, Response>> m_held;
     int m_abandoned = 0;
+    QByteArray m_unknownPath;
 };
 
 } // namespace testsupport

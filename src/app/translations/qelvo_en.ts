@@ -459,10 +459,6 @@
         <translation>Reload</translation>
     </message>
     <message>
-        <source>停止加载</source>
-        <translation>Stop loading</translation>
-    </message>
-    <message>
         <source>复制标题或链接地址</source>
         <translation>Copy the title or the link address</translation>
     </message>
@@ -473,6 +469,18 @@
     <message>
         <source>键盘快捷键</source>
         <translation>Keyboard Shortcuts</translation>
+    </message>
+    <message>
+        <source>第一页、最后一页</source>
+        <translation>First page, last page</translation>
+    </message>
+    <message>
+        <source>没有找到时，在另一个范围中查找同样的文字</source>
+        <translation>When nothing is found, look for the same words in another field</translation>
+    </message>
+    <message>
+        <source>停止加载；在空的搜索框中移除分类范围</source>
+        <translation>Stop loading; in the empty search box, remove the category scope</translation>
     </message>
 </context>
 <context>
@@ -524,6 +532,60 @@
     </message>
 </context>
 <context>
+    <name>app::ListingBar</name>
+    <message>
+        <source>输入以筛选分类</source>
+        <translation>Type to narrow the categories</translation>
+    </message>
+    <message>
+        <source>筛选分类</source>
+        <translation>Narrow the categories</translation>
+    </message>
+    <message>
+        <source>分类列表</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <source>服务器上的全部分类和各自的资源数，选一个即在其中查找</source>
+        <translation>Every category on the service with its count; choose one to search within it</translation>
+    </message>
+    <message>
+        <source>标题和全部字段的查找只在这个分类中进行；按下移除，或在空的搜索框中按 Esc</source>
+        <translation>Title and all-field searches stay within this category; press to remove it, or press Esc in the empty search box</translation>
+    </message>
+    <message>
+        <source>只排序了本页</source>
+        <translation>Only this page sorted</translation>
+    </message>
+    <message>
+        <source>这个服务器不能按列排序全部结果，点击列标题只排列当前页</source>
+        <translation>This service cannot sort the whole result; a header click sorts the page on screen only</translation>
+    </message>
+    <message>
+        <source>每页 %1 条</source>
+        <extracomment>How many records a page shows.</extracomment>
+        <translation>%1 a page</translation>
+    </message>
+    <message>
+        <source>每页条数</source>
+        <translation>Rows a page</translation>
+    </message>
+    <message>
+        <source>共 %1 个分类，%2 个资源</source>
+        <extracomment>%1 categories, %2 records in the catalogue.</extracomment>
+        <translation>%1 categories, %2 resources</translation>
+    </message>
+    <message>
+        <source>在 %1 中 ×</source>
+        <extracomment>The mark of the category searches stay within; a click on it removes it.</extracomment>
+        <translation>In %1 ×</translation>
+    </message>
+    <message>
+        <source>查找范围：%1</source>
+        <translation>Searching within: %1</translation>
+    </message>
+</context>
+<context>
     <name>app::Main</name>
     <message>
         <source>刷新</source>
@@ -532,6 +594,15 @@
     <message>
         <source>退出</source>
         <translation>Quit</translation>
+    </message>
+    <message>
+        <source>在“%2”中查找“%1”：%3 个结果（Ctrl+Enter）</source>
+        <extracomment>%1 the words, %2 the field they are found in, %3 how many records; the key takes it.</extracomment>
+        <translation>Look for &quot;%1&quot; in %2: %3 results (Ctrl+Enter)</translation>
+    </message>
+    <message>
+        <source>没有可以转到的页</source>
+        <translation>There is no page to go to</translation>
     </message>
 </context>
 <context>
@@ -575,6 +646,14 @@
         <source>页码</source>
         <translation>Page</translation>
     </message>
+    <message>
+        <source>转到页</source>
+        <translation>Go to page</translation>
+    </message>
+    <message>
+        <source>输入页码后按回车转到该页</source>
+        <translation>Type a page number and press Enter to go there</translation>
+    </message>
 </context>
 <context>
     <name>app::ResultsPane</name>
@@ -600,7 +679,6 @@
     <message>
         <source>分类</source>
         <comment>search field</comment>
-        <extracomment>Where a search looks; the box is narrow.</extracomment>
         <translation>Type</translation>
     </message>
     <message>
@@ -617,16 +695,8 @@
         <translation>Search text</translation>
     </message>
     <message>
-        <source>要在分类或标题中查找的文字；点击会清空</source>
-        <translation>The text to look for in the category or the title; a click empties it</translation>
-    </message>
-    <message>
         <source>搜索范围</source>
         <translation>Search in</translation>
-    </message>
-    <message>
-        <source>在分类还是标题中查找</source>
-        <translation>Whether to look in the category or the title</translation>
     </message>
     <message>
         <source>在所选范围中查找输入的文字</source>
@@ -635,6 +705,19 @@
     <message>
         <source>清除搜索历史</source>
         <translation>Clear Search History</translation>
+    </message>
+    <message>
+        <source>要查找的文字，边输入边查找；点击会清空</source>
+        <translation>The text to look for, searched as you type; a click empties it</translation>
+    </message>
+    <message>
+        <source>在分类、标题还是全部字段中查找</source>
+        <translation>Whether to look in the category, the title or all fields</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <comment>search field</comment>
+        <translation>All</translation>
     </message>
 </context>
 <context>
@@ -705,6 +788,35 @@
     <message>
         <source>更新时间</source>
         <translation>Updated</translation>
+    </message>
+</context>
+<context>
+    <name>session::PageJump</name>
+    <message>
+        <source>请输入页码（一个整数）</source>
+        <translation>Type a page number (a whole number)</translation>
+    </message>
+    <message>
+        <source>没有第 %1 页：共 %2 页</source>
+        <extracomment>%1 the page typed, %2 how many pages there are.</extracomment>
+        <translation>There is no page %1: %2 pages</translation>
+    </message>
+    <message>
+        <source>没有第 %1 页</source>
+        <translation>There is no page %1</translation>
+    </message>
+</context>
+<context>
+    <name>session::ServiceCategories</name>
+    <message>
+        <source>%1（%2 / %3）</source>
+        <extracomment>A category with the records a search matches in it, and all it holds.</extracomment>
+        <translation>%1 (%2 / %3)</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <extracomment>A category with the records it holds.</extracomment>
+        <translation>%1 (%2)</translation>
     </message>
 </context>
 <context>
@@ -790,6 +902,40 @@
     <message>
         <source>无法连接服务器，正在自动重试…</source>
         <translation>Cannot reach the service; trying again…</translation>
+    </message>
+    <message>
+        <source>要找的页已不存在，现在显示最后一页（共 %1 个资源）</source>
+        <extracomment>%1 is the number of records in the current result, as the service sent it.</extracomment>
+        <translation>That page is gone; showing the last page (%1 resources)</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <extracomment>A search of the history: its text and the field it looked in.</extracomment>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>%1 — %2，在 %3 中</source>
+        <extracomment>A search of the history: its text, the field it looked in and the category it stayed in.</extracomment>
+        <translation>%1 — %2, in %3</translation>
+    </message>
+    <message>
+        <source>没有找到资源：%1 中现在没有资源。按 Esc 移除范围</source>
+        <extracomment>%1 is a category that holds no records now.</extracomment>
+        <translation>Nothing found: %1 holds no resources now. Press Esc to remove the scope</translation>
+    </message>
+    <message>
+        <source>没有找到资源：目录是空的</source>
+        <translation>Nothing found: the catalogue is empty</translation>
+    </message>
+    <message>
+        <source>没有找到%2中含“%1”的资源（在 %3 中）。移除范围可在整个目录中查找</source>
+        <extracomment>%1 the words searched, %2 the field, %3 the category the search stayed in.</extracomment>
+        <translation>No resource with &quot;%1&quot; in its %2 (in %3). Remove the scope to search the whole catalogue</translation>
+    </message>
+    <message>
+        <source>没有找到%2中含“%1”的资源。可换一个查找范围，或清空搜索框查看全部资源</source>
+        <extracomment>%1 the words searched, %2 the field.</extracomment>
+        <translation>No resource with &quot;%1&quot; in its %2. Try another field, or empty the search box to see everything</translation>
     </message>
 </context>
 </TS>

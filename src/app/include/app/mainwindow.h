@@ -23,6 +23,7 @@ namespace app {
 
 class LinkOpener;
 class LinksPane;
+class ListingBar;
 class Menus;
 class PagingBar;
 class ResultsPane;
@@ -69,6 +70,11 @@ private:
     void followDesktopColours();
     void showLoading(bool loading);
     void showPaging();
+    // What follows a page on screen: the empty listing's words and the sort within the page.
+    void showListing();
+    // Whether the service takes the keys of protocol 2: the controls that need them.
+    void followProtocol(bool protocol2);
+    void jumpToPage(const QString &typed);
     // F6: the search box, the results and the links in turn.
     void focusNextPane();
 
@@ -79,12 +85,14 @@ private:
     std::optional<bool> m_darkColours;
     std::unique_ptr<widgets::BusyCursor> m_busy; // while a load the user asked for runs
     QShortcut *m_cancelShortcut = nullptr;
+    int m_savedPageSize = 0;
 
     widgets::EdgeLayout *m_layout = nullptr;
     widgets::StripHandle *m_stripHandle = nullptr;
     SearchBar *m_searchBar = nullptr;
     ResultsPane *m_results = nullptr;
     PagingBar *m_paging = nullptr;
+    ListingBar *m_listingBar = nullptr;
     LinkOpener *m_opener = nullptr;
     LinksPane *m_links = nullptr;
     StatusLine *m_status = nullptr;

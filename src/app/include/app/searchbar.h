@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/requests.h"
+#include "session/searchhistory.h"
 
 #include <QObject>
 
@@ -37,6 +38,9 @@ public:
     // Shows `text` as searched in `field`, as a menu's pick does, without asking for a search.
     void showSearch(const QString &text, catalogue::SearchField field);
     void setSearchEnabled(bool enabled);
+    // Offers "全部" (all fields) in the chooser, for a service that takes it; without it a
+    // chooser left on it goes back to the title field.
+    void setAllFieldsOffered(bool offered);
 
     QComboBox *chooser() const { return m_field; }
     QLineEdit *textBox() const { return m_text; }
@@ -46,6 +50,14 @@ Q_SIGNALS:
     // The user asked to search `text` (as typed) in `field`: Enter, the button, or an earlier
     // search picked from the history (which runs again in the field it looked in).
     void searchRequested(const QString &text, catalogue::SearchField field);
+    // The text changed as the user typed (or another field was chosen for it): the search runs
+    // once typing pauses.
+    void textTyped(const QString &text, catalogue::SearchField field);
+    // An earlier search picked from the history, by mouse or keys: it runs in its own field
+    // and scope.
+    void pastSearchChosen(const session::PastSearch &search);
+    // Esc in the empty box: the user wants out of the scope.
+    void scopeRemovalRequested();
 
 private:
     void offerHistory();

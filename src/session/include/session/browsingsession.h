@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -23,9 +24,12 @@ struct ResultPage;
 
 namespace session {
 
+class PageFetch;
 class Prefetcher;
 class RecordFilter;
 class SearchHistoryModel;
+class ServiceCategories;
+struct PastSearch;
 
 // What one window browses: the listing and page on screen, the one load on its way, the
 // records of the page on screen and the links of its current record, and the status. Views bind
@@ -69,18 +73,66 @@ public:
     void setPrefetching(bool enabled);
     bool isPrefetching() const { return m_prefetching; }
 
-    // Starts loading page 1 of the whole catalogue.
+    // How long typing must pause before the text typed so far is searched, and how long the
+    // results must stay before that search counts as one the user stopped at and goes into the
+    // history. By default 120 ms and 2 s.
+    void setTypingDelays(std::chrono::milliseconds pause, std::chrono::milliseconds settle);
+
+    // Starts loading page 1 of the whole catalogue, in the service's order.
     void start();
-    // Starts loading page 1 of a search the user typed, `text` (outer spaces are dropped on the
-    // way) in `field`, and keeps it in the search history.
+    // Starts loading page 1 of a search the user asked for, `text` (outer spaces are dropped on
+    // the way) in `field` (within the scope, for a title or all-fields search), and keeps it in
+    // the search history once it finds something.
     void search(const QString &text, catalogue::SearchField field);
-    // Starts loading page 1 of the category `searchText` picked from a menu: not a search the
-    // user typed, so it stays out of the history.
+    // Runs an earlier search again, in the field and scope it was made in.
+    void searchAgain(const PastSearch &search);
+    // The text in the search box changed as the user typed: once typing pauses the search runs,
+    // replacing the load on its way; it goes into the history only when the user stays on it.
+    void typeSearch(const QString &text, catalogue::SearchField field);
+    // Starts loading page 1 of the category `searchText` picked from a menu or the category
+    // list: not a search the user typed, so it stays out of the history. With a service of
+    // protocol 2 the category becomes the scope of the searches that follow.
     void browseCategory(const QString &searchText);
+
+    // The category (or branch) title and all-fields searches stay within; empty: none.
+    const QString &scope() const { return m_scope; }
+    // Removing the scope changes nothing on screen; the next search is of the whole catalogue.
+    void setScope(const QString &scope);
+
+    // The order of the whole result. With a service of protocol 2 another order loads page 1
+    // of the listing on screen in it; a seed service knows only its own, so nothing happens.
+    void setOrder(catalogue::ListingOrder order);
+    catalogue::ListingOrder order() const { return m_order; }
+    // Records a page the user prefers, 0 for the service's own; it takes effect (loading the
+    // listing on screen again from page 1) with a service of protocol 2.
+    void setPageSize(qint32 size);
+    qint32 pageSize() const { return m_pageSize; }
+
+    // Whether the service takes scope, order, page size and the all-fields search.
+    bool speaksProtocol2() const;
+    // The categories the service holds, with their counts and the current search's.
+    ServiceCategories *categories() const { return m_categories.get(); }
+
+    // When a search in the category field found nothing: the same words in the other field
+    // (all fields, or titles on a seed service) and how many records they find there.
+    struct Alternative
+    {
+        QString text;
+        catalogue::SearchField field = catalogue::SearchField::Title;
+        QString total;
+    };
+    const std::optional<Alternative> &alternative() const { return m_alternative; }
+    // Runs the alternative as a search of its own.
+    void takeAlternative();
     // Start loading the neighbouring page of the listing on screen, even while another page is
     // on its way; nothing happens when the page on screen has no such neighbour.
     void nextPage();
     void previousPage();
+    // Loads page `page` of the listing on screen; false, with nothing done, when the listing
+    // has no such page.
+    bool goToPage(qint32 page);
+    void firstPage();
+    void lastPage();
     // Repeats the last load that failed or was cancelled, or else loads the page on screen again;
     // while a load runs it is left to finish. It always asks the service (conditionally when a
     // copy has a tag), however fresh the copy is.
@@ -124,6 +176,14 @@ Q_SIGNALS:
     // A load ended by itself; `shown` says whether its page is now on screen. Not emitted for a
     // load that was cancelled or replaced.
     void loadFinished(bool shown);
+    // The page on screen belongs to another listing than the one before (emitted before
+    // pageChanged).
+    void listingChanged();
+    void scopeChanged(const QString &scope);
+    void orderChanged(catalogue::ListingOrder order);
+    // The service turned out to speak protocol 2, or not after all.
+    void protocolChanged(bool protocol2);
+    void alternativeChanged();
 
 private:
     struct PendingLoad;
@@ -135,6 +195,17 @@ private:
     void stopReconnecting();
     void followOutage(const LoadStatus &status);
     void turnPage(qint32 step, PageUse use);
+    // `listing` with the scope (when `withinScope`), order and page size the service takes.
+    Listing shaped(Listing listing, bool withinScope) const;
+    Listing searchListing(const QString &text, catalogue::SearchField field) const;
+    void stopTyping();
+    // Loads page 1 of the listing on screen, changed by `change`.
+    void reshape(const std::function<void(Listing &)> &change);
+    void keepInHistoryOnceFound(const Listing &listing);
+    void lookForAlternative();
+    // The category counts follow the listing on screen: a search's matches, or the plain
+    // counts when the listing is the whole catalogue again.
+    void countCategories();
     void finishLoad(const net::Transfer::Result &fetched);
     // The cache's copy of `address` as a page, or nothing.
     std::optional<catalogue::ResultPage> cachedPage(const QString &address);
@@ -151,6 +222,8 @@ private:
     catalogue::DownloadLinkModel *m_links = nullptr;
     RecordFilter *m_filter = nullptr;
     SearchHistoryModel *m_history = nullptr;
+    // Goes before the transfer its question runs on.
+    std::unique_ptr<ServiceCategories> m_categories;
 
     PageCache m_cache;
     std::unique_ptr<Prefetcher> m_prefetcher;
@@ -167,6 +240,17 @@ private:
     qint32 m_pageCount = 0;
     int m_currentRecord = -1;
     LoadStatus m_status;
+
+    QString m_scope;
+    catalogue::ListingOrder m_order = catalogue::ListingOrder::Newest;
+    qint32 m_pageSize = 0;
+    QTimer m_typingTimer;
+    QTimer m_settleTimer;
+    Listing m_typed;
+    // A search to keep in the history once its first page shows records.
+    std::optional<Listing> m_keepOnceFound;
+    std::optional<Alternative> m_alternative;
+    std::unique_ptr<PageFetch> m_alternativeFetch;
 };
 
 } // namespace session

@@ -7,7 +7,8 @@
 namespace session {
 
 // What a page belongs to: the whole catalogue, or one search with its text and field as they
-// were when it was made. Paging stays within a listing whatever the search box holds later.
+// were when it was made, each within its scope, in its order and cut into pages of its size.
+// Paging stays within a listing whatever the search box holds later.
 struct Listing
 {
     enum class Kind { Catalogue, Search };
@@ -15,20 +16,36 @@ struct Listing
     Kind kind = Kind::Catalogue;
     QString text; // as typed, outer spaces included; empty for the catalogue
     catalogue::SearchField field = catalogue::SearchField::Category;
+    QString scope; // the category or branch the listing stays within; empty: none
+    catalogue::ListingOrder order = catalogue::ListingOrder::Newest;
+    qint32 pageSize = 0; // 0: the service's own
 
     static Listing wholeCatalogue() { return {}; }
     static Listing search(QString text, catalogue::SearchField field)
     {
-        return {Kind::Search, std::move(text), field};
+        Listing listing;
+        listing.kind = Kind::Search;
+        listing.text = std::move(text);
+        listing.field = field;
+        return listing;
     }
+
+    catalogue::ListingShape shape() const { return {scope, order, pageSize}; }
 
     friend bool operator==(const Listing &, const Listing &) = default;
 };
 
-// The four ways a page is reached, each worded its own way in the status. The request form
-// follows the page rather than the use: page 1 of the whole catalogue or of a search has a form
-// of its own, every other page the paging form, whether reached forward or back.
-enum class PageUse { StartUp, Search, NextPage, PreviousPage };
+// The ways a page is reached, each worded its own way in the status. The request form follows
+// the page rather than the use: page 1 of the whole catalogue or of a search has a form of its
+// own, every other page the paging form, whether reached forward, back or by its number.
+enum class PageUse {
+    StartUp,
+    Search,
+    NextPage,
+    PreviousPage,
+    Jump,       // a page chosen by its number, or the first or the last
+    PastTheEnd, // the last page, in place of one asked for that the listing no longer has
+};
 
 // One page to fetch: which listing, which 1-based page, and how the user got there.
 struct PageRequest

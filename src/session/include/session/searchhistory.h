@@ -3,15 +3,33 @@
 #include "catalogue/requests.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 namespace session {
 
-// One search the user ran: its text as typed and the field it looked in.
+// One search the user ran: its text as typed, the field it looked in and the category scope it
+// stayed within (empty: the whole catalogue).
 struct PastSearch
 {
+    PastSearch() = default;
+    PastSearch(QString text, catalogue::SearchField field, QString scope = {})
+        : text(std::move(text))
+        , field(field)
+        , scope(std::move(scope))
+    {
+    }
+
     QString text;
     catalogue::SearchField field = catalogue::SearchField::Category;
+    QString scope;
+
+    // The same search whatever the case of its letters, which the service does not tell apart.
+    bool sameAs(const PastSearch &other) const
+    {
+        return field == other.field && text.compare(other.text, Qt::CaseInsensitive) == 0 &&
+               scope.compare(other.scope, Qt::CaseInsensitive) == 0;
+    }
 
     friend bool operator==(const PastSearch &, const PastSearch &) = default;
 };
@@ -27,8 +45,8 @@ public:
     // and the list is cut to MaxEntries, so a file edited by hand cannot break the rules.
     explicit SearchHistory(const QList<PastSearch> &entries);
 
-    // Puts `search` first; the same text and field run before moves up instead of standing
-    // twice. A text of spaces only is not a search worth offering again.
+    // Puts `search` first; the same search run before (see PastSearch::sameAs) gives way to it
+    // instead of standing twice. A text of spaces only is not a search worth offering again.
     void add(const PastSearch &search);
     void clear() { m_entries.clear(); }
     const QList<PastSearch> &entries() const { return m_entries; }
@@ -38,3 +56,5 @@ private:
 };
 
 } // namespace session
+
+Q_DECLARE_METATYPE(session::PastSearch)

@@ -4,13 +4,11 @@
 
 #include <QAbstractListModel>
 
-#include <optional>
-
 namespace session {
 
-// The searches the user typed, as a list for a completer: one line per distinct text, most
-// recent first, whichever field it last looked in (under FieldRole). The rules of what is kept
-// are SearchHistory's.
+// The searches the user ran, as a list for a completer: one line per search, most recent
+// first. A line shows its text with the field (and scope) it was run in; the completer matches
+// and inserts the text alone (EditRole). The rules of what is kept are SearchHistory's.
 class SearchHistoryModel final : public QAbstractListModel
 {
     Q_OBJECT
@@ -18,21 +16,21 @@ class SearchHistoryModel final : public QAbstractListModel
 
 public:
     enum Role {
-        // The field the text was last searched in (catalogue::SearchField as int).
-        FieldRole = Qt::UserRole + 1,
+        FieldRole = Qt::UserRole + 1, // catalogue::SearchField as int
+        ScopeRole,                    // the scope's text, empty for none
     };
     Q_ENUM(Role)
 
     using QAbstractListModel::QAbstractListModel;
 
-    // Every search as kept, most recent first, with the same and the other field apart.
+    // Every search as kept, most recent first.
     const QList<PastSearch> &entries() const { return m_history.entries(); }
     // Replaces the history with `entries` as they were kept (see SearchHistory).
     void setEntries(const QList<PastSearch> &entries);
     void add(const PastSearch &search);
     void clear();
-    // The field `text` was last searched in; nothing when it was never searched.
-    std::optional<catalogue::SearchField> lastFieldOf(const QString &text) const;
+    // The search a line of this model (or of a proxy over it) stands for.
+    static PastSearch searchAt(const QModelIndex &line);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -41,7 +39,6 @@ private:
     void rebuild(SearchHistory history);
 
     SearchHistory m_history;
-    QList<PastSearch> m_lines; // the first entry of each distinct text
 };
 
 } // namespace session

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/loadstatus.h"
+#include "session/searchhistory.h"
 
 #include <QString>
 
@@ -21,5 +22,14 @@ QString filteredCountText(int total, int shown);
 // Where the page on screen lies in its listing: its number, and the page count when the service
 // sent one (`pageCount` > 0).
 QString pagePositionText(qint32 page, qint32 pageCount);
+
+// The name of `field` as the field chooser shows it.
+QString fieldName(catalogue::SearchField field);
+
+// A line of the search history: the text, the field it looked in and its scope, if any.
+QString pastSearchText(const PastSearch &search);
+
+// What stands where the rows would be when a listing has no records, with the way on.
+QString emptyListingText(const Listing &listing);
 
 } // namespace session
