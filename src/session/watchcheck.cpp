@@ -1,0 +1,72 @@
+#include "session/watchcheck.h"
+
+#include "catalogue/resultpage.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace session {
+
+QString watchCountAddress(const catalogue::Endpoint &endpoint, const Watch &watch)
+{
+    QString address = endpoint.BaseUrl + endpoint.ScriptPath + u"page=0&q="_s +
+                      catalogue::queryText(watch.text) + u"&t="_s +
+                      QString::number(static_cast<int>(watch.field));
+    if (!watch.scope.isEmpty())
+        address += u"&scope="_s + catalogue::queryText(watch.scope);
+    if (!watch.order.isEmpty())
+        address += u"&order="_s + catalogue::queryText(watch.order);
+    return address + u"&since="_s + QString::number(watch.seenId);
+}
+
+namespace {
+
+std::optional<qint64> nonNegative(QByteArrayView text)
+{
+    bool read = false;
+    const qint64 value = text.toLongLong(&read);
+    return read && value >= 0 ? std::optional(value) : std::nullopt;
+}
+
+} // namespace
+
+bool applyWatchCheck(Watch &watch, const net::Transfer::Result &result, const QDateTime &now)
+{
+    const Watch before = watch;
+    const bool counted = result.outcome == net::Transfer::Outcome::Ok;
+    const std::optional<qint64> lastId = nonNegative(result.header("Qelvo-Last-Id"));
+    std::optional<qint64> count;
+    if (counted && lastId) {
+        if (const auto page = catalogue::readResultPage(result.body))
+            count = nonNegative(page->trailer.total.toLatin1());
+    }
+    const bool checked = lastId && (count || result.outcome == net::Transfer::Outcome::NotModified);
+    if (!checked) {
+        if (!watch.uncheckedSince.isValid())
+            watch.uncheckedSince = now;
+        return watch != before;
+    }
+    watch.uncheckedSince = {};
+    watch.lastId = *lastId;
+    if (*lastId < watch.seenId) {
+        watch.seenId = *lastId;
+        watch.newCount = 0;
+        watch.entityTag.clear();
+    } else if (count) {
+        watch.newCount = *count;
+        watch.entityTag = result.header("ETag");
+    }
+    return watch != before;
+}
+
+void markWatchSeen(Watch &watch)
+{
+    watch.seenId = std::max(watch.seenId, watch.lastId);
+    watch.newCount = 0;
+    // The tag was of the count after the old id.
+    watch.entityTag.clear();
+}
+
+} // namespace session

@@ -1,0 +1,398 @@
+// Watches: the list's rules and its file, what one check's answer makes of a watch, and the
+// rounds of checks against the loopback fixture. The fixture answers as the service does: a
+// count as the trailer alone, tagged, with the catalogue's last id; 304 to the tag it sent.
+
+#include "session/watchcheck.h"
+#include "session/watches.h"
+#include "session/watchlist.h"
+
+#include "net/transfer.h"
+#include "support/httpfixture.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using session::Watch;
+using session::WatchList;
+using testsupport::HttpFixture;
+
+namespace {
+
+Watch listing(const QString &text, catalogue::SearchField field = catalogue::SearchField::Title)
+{
+    Watch watch;
+    watch.name = text;
+    watch.text = text;
+    watch.field = field;
+    return watch;
+}
+
+// The service's answer to a count: the trailer alone.
+HttpFixture::Response counted(qint64 total, const QByteArray &tag, qint64 lastId)
+{
+    const QByteArray pages = QByteArray::number((total + 19) / 20);
+    return HttpFixture::Response::ok("?TtbBa?" + QByteArray::number(total) + "?" + pages)
+        .withHeader("ETag", tag)
+        .withHeader("Qelvo-Last-Id", QByteArray::number(lastId));
+}
+
+const QDateTime firstFailure = QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
+
+} // namespace
+
+class TestWatches final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listKeepsItsRules();
+    void fileRoundTrip();
+    void unreadableFileHoldsNone_data();
+    void unreadableFileHoldsNone();
+    void checkAnswer_data();
+    void checkAnswer();
+    void countAddressCarriesTheListing();
+    void unchangedCatalogueCostsOne304Each();
+    void unreachableServiceKeepsCounts();
+    void noCheckWhileTheUserWaits();
+    void openingTakesTheNewAsSeen();
+    void watchesComeBackAfterRestart();
+
+private:
+    QDateTime now() const { return m_now; }
+    std::unique_ptr<session::Watches> watchesIn(const QString &folder, HttpFixture &fixture);
+
+    net::Transfer m_transfer;
+    QDateTime m_now = firstFailure;
+};
+
+std::unique_ptr<session::Watches> TestWatches::watchesIn(const QString &folder,
+                                                         HttpFixture &fixture)
+{
+    // An interval no test waits for: every round here is the one start() begins, or a check
+    // that opening a watch asks for.
+    return std::make_unique<session::Watches>(
+        catalogue::Endpoint::at(fixture.url(u"/"_s).toString()), m_transfer, folder,
+        std::chrono::hours(1), [this] { return now(); });
+}
+
+// At most 50 watches, each listing once, each with a name; a name is trimmed and bounded.
+void TestWatches::listKeepsItsRules()
+{
+    WatchList list;
+    for (int i = 0; i < WatchList::MaxWatches; ++i)
+        QVERIFY(list.add(listing(QString::number(i))));
+    QVERIFY(!list.add(listing(u"one more"_s)));
+    QCOMPARE(list.watches().size(), WatchList::MaxWatches);
+
+    WatchList few;
+    QVERIFY(few.add(listing(u"仙剑"_s)));
+    Watch sameListing = listing(u"仙剑"_s);
+    sameListing.name = u"another name"_s;
+    QVERIFY(!few.add(sameListing));
+    QVERIFY(few.add(listing(u"仙剑"_s, catalogue::SearchField::Category)));
+    Watch blank = listing(u"x"_s);
+    blank.name = u"   "_s;
+    QVERIFY(!few.add(blank));
+    few.rename(0, u"  "_s + QString(300, u'名') + u"  "_s);
+    QCOMPARE(few.watches().at(0).name, QString(WatchList::MaxNameLength, u'名'));
+    few.rename(0, u" "_s);
+    QCOMPARE(few.watches().at(0).name.size(), WatchList::MaxNameLength);
+}
+
+void TestWatches::fileRoundTrip()
+{
+    Watch watch = listing(u"长夜 \"2019 客户端\""_s);
+    watch.scope = u"电影"_s;
+    watch.order = u"title"_s;
+    watch.seenId = 9007199254740993; // past a double's exact integers
+    watch.lastId = 9007199254740995;
+    watch.newCount = 2;
+    watch.entityTag = "\"0123456789abcdef\"";
+    watch.uncheckedSince = firstFailure;
+    WatchList list;
+    QVERIFY(list.add(watch));
+    QVERIFY(list.add(listing(u"第二"_s, catalogue::SearchField::Category)));
+    const WatchList read = session::readWatchListFile(session::watchListFile(list));
+    QCOMPARE(read.watches(), list.watches());
+}
+
+void TestWatches::unreadableFileHoldsNone_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("watches");
+    const QByteArray one = R"({"name":"a","text":"a","field":1,"scope":"","order":"",)"
+                           R"("seenId":"5","newCount":"0","lastId":"5","tag":""})";
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("not JSON") << QByteArray("\x00\xff garbage", 10) << 0;
+    QTest::newRow("cut short") << QByteArray(R"({"watches":[)" + one.left(20)) << 0;
+    QTest::newRow("an array") << QByteArray("[" + one + "]") << 0;
+    QTest::newRow("another program's") << QByteArray(R"({"windows":3})") << 0;
+    QTest::newRow("too large") << QByteArray(R"({"watches":[)" + one + "]," + R"("pad":")" +
+                                             QByteArray(300 * 1024, 'x') + "\"}")
+                               << 0;
+    QTest::newRow("one good") << QByteArray(R"({"watches":[)" + one + "]}") << 1;
+    QByteArray badField = one;
+    badField.replace(R"("field":1)", R"("field":7)");
+    QTest::newRow("field out of range left out")
+        << QByteArray(R"({"watches":[)" + one + "," + badField + "]}") << 1;
+    QByteArray badId = one;
+    badId.replace(R"("seenId":"5")", R"("seenId":"-5")");
+    QTest::newRow("negative id left out") << QByteArray(R"({"watches":[)" + badId + "]}") << 0;
+    QTest::newRow("the same listing twice")
+        << QByteArray(R"({"watches":[)" + one + "," + one + "]}") << 1;
+    QByteArray many = R"({"watches":[)";
+    for (int i = 0; i < 60; ++i) {
+        QByteArray watch = one;
+        watch.replace(R"("text":"a")", QByteArray(R"("text":"a)" + QByteArray::number(i) + "\""));
+        many += (i > 0 ? "," : "") + watch;
+    }
+    QTest::newRow("past the bound") << QByteArray(many + "]}") << int(WatchList::MaxWatches);
+}
+
+// A file that is not a list of watches means none, never a failure; a list longer than the
+// bound is cut to it.
+void TestWatches::unreadableFileHoldsNone()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, watches);
+    QCOMPARE(session::readWatchListFile(file).watches().size(), qsizetype(watches));
+}
+
+void TestWatches::checkAnswer_data()
+{
+    using Outcome = net::Transfer::Outcome;
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("lastIdHeader");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<qint64>("seenId");
+    QTest::addColumn<bool>("unchecked");
+    // The watch before: seen up to 100, 4 new, tag "old".
+    QTest::newRow("new count") << int(Outcome::Ok) << QByteArray("?TtbBa?7?1") << QByteArray("130")
+                               << qint64(7) << qint64(100) << false;
+    QTest::newRow("none new") << int(Outcome::Ok) << QByteArray("?TtbBa?0?0") << QByteArray("100")
+                              << qint64(0) << qint64(100) << false;
+    QTest::newRow("not modified") << int(Outcome::NotModified) << QByteArray() << QByteArray("130")
+                                  << qint64(4) << qint64(100) << false;
+    QTest::newRow("refused") << int(Outcome::ConnectionFailed) << QByteArray() << QByteArray()
+                             << qint64(4) << qint64(100) << true;
+    QTest::newRow("timed out") << int(Outcome::TimedOut) << QByteArray() << QByteArray()
+                               << qint64(4) << qint64(100) << true;
+    QTest::newRow("busy") << int(Outcome::HttpError) << QByteArray("busy") << QByteArray()
+                          << qint64(4) << qint64(100) << true;
+    // A service that ignores `since` counts the whole listing: not a count of the new.
+    QTest::newRow("service without last ids") << int(Outcome::Ok) << QByteArray("?TtbBa?5000?250")
+                                              << QByteArray() << qint64(4) << qint64(100) << true;
+    QTest::newRow("not a page") << int(Outcome::Ok) << QByteArray("<html>") << QByteArray("130")
+                                << qint64(4) << qint64(100) << true;
+    QTest::newRow("catalogue written anew") << int(Outcome::Ok) << QByteArray("?TtbBa?0?0")
+                                            << QByteArray("60") << qint64(0) << qint64(60) << false;
+}
+
+// What one answer makes of a watch: a count, the count confirmed, or the count kept with the
+// time it could first not be checked.
+void TestWatches::checkAnswer()
+{
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, lastIdHeader);
+    QFETCH(qint64, count);
+    QFETCH(qint64, seenId);
+    QFETCH(bool, unchecked);
+    Watch watch = listing(u"a"_s);
+    watch.seenId = 100;
+    watch.lastId = 120;
+    watch.newCount = 4;
+    watch.entityTag = "\"old\"";
+    net::Transfer::Result result;
+    result.outcome = static_cast<net::Transfer::Outcome>(outcome);
+    result.body = body;
+    result.headers.append(net::Transfer::Header("ETag", "\"new\""));
+    if (!lastIdHeader.isEmpty())
+        result.headers.append(net::Transfer::Header("Qelvo-Last-Id", lastIdHeader));
+
+    session::applyWatchCheck(watch, result, firstFailure);
+    QCOMPARE(watch.newCount, count);
+    QCOMPARE(watch.seenId, seenId);
+    QCOMPARE(watch.uncheckedSince, unchecked ? firstFailure : QDateTime());
+    // Still unreachable later: the first time stays.
+    if (unchecked) {
+        session::applyWatchCheck(watch, result, firstFailure.addSecs(300));
+        QCOMPARE(watch.uncheckedSince, firstFailure);
+        QCOMPARE(watch.entityTag, QByteArray("\"old\""));
+    }
+}
+
+void TestWatches::countAddressCarriesTheListing()
+{
+    Watch watch = listing(u" 仙剑 客户端 "_s);
+    watch.scope = u"网游-角色扮演"_s;
+    watch.order = u"title-desc"_s;
+    watch.seenId = 100050;
+    QCOMPARE(session::watchCountAddress(catalogue::Endpoint::at(u"http://h/qelvo/"_s), watch),
+             u"http://h/qelvo/admin_upload.php?page=0&q=%E4%BB%99%E5%89%91%20%E5%AE%A2%E6%88%B7"
+             u"%E7%AB%AF&t=1&scope=%E7%BD%91%E6%B8%B8-%E8%A7%92%E8%89%B2%E6%89%AE%E6%BC%94"
+             u"&order=title-desc&since=100050"_s);
+    QCOMPARE(session::watchCountAddress(catalogue::Endpoint::at(u"http://h/qelvo/"_s),
+                                        listing(u"电影"_s, catalogue::SearchField::Category)),
+             u"http://h/qelvo/admin_upload.php?page=0&q=%E7%94%B5%E5%BD%B1&t=0&since=0"_s);
+}
+
+// With nothing added, every check after the first is one 304 with no body, and no count moves.
+void TestWatches::unchangedCatalogueCostsOne304Each()
+{
+    QTemporaryDir folder;
+    HttpFixture fixture;
+    QList<QByteArray> askedWith;
+    fixture.setRequestHandler([&askedWith](const HttpFixture::Request &request) {
+        askedWith.append(request.header("If-None-Match"));
+        if (request.header("If-None-Match") == "\"t3\"")
+            return HttpFixture::Response::notModified()
+                .withHeader("ETag", "\"t3\"")
+                .withHeader("Qelvo-Last-Id", "130");
+        return counted(3, "\"t3\"", 130);
+    });
+    auto watches = watchesIn(folder.path(), fixture);
+    for (const QString &text : {u"甲"_s, u"乙"_s, u"丙"_s})
+        QVERIFY(watches->add(listing(text), text, 100));
+    QSignalSpy totals(watches.get(), &session::Watches::totalNewChanged);
+
+    watches->start();
+    QTRY_COMPARE(askedWith.size(), 3);
+    QCOMPARE(askedWith, QList<QByteArray>(3, QByteArray()));
+    QCOMPARE(totals.size(), 3);
+    QCOMPARE(totals.last().at(0).toLongLong(), qint64(9));
+
+    totals.clear();
+    askedWith.clear();
+    watches->start(); // a later round
+    QTRY_COMPARE(askedWith.size(), 3);
+    QCOMPARE(askedWith, QList<QByteArray>(3, QByteArray("\"t3\"")));
+    QCOMPARE(watches->list().totalNew(), qint64(9));
+    QVERIFY(totals.isEmpty());
+    QCOMPARE(fixture.targets().last(),
+             QByteArray("/admin_upload.php?page=0&q=%E4%B8%99&t=1&since=100"));
+}
+
+// A service out of reach ends the round: every watch keeps its count and says since when it
+// could not be checked, until a check gets through again.
+void TestWatches::unreachableServiceKeepsCounts()
+{
+    QTemporaryDir folder;
+    HttpFixture fixture;
+    bool reachable = true;
+    fixture.setRequestHandler([&reachable](const HttpFixture::Request &) {
+        return reachable ? counted(2, "\"t2\"", 130) : HttpFixture::Response::reset();
+    });
+    auto watches = watchesIn(folder.path(), fixture);
+    QVERIFY(watches->add(listing(u"甲"_s), u"甲"_s, 100));
+    QVERIFY(watches->add(listing(u"乙"_s), u"乙"_s, 100));
+    watches->start();
+    QTRY_COMPARE(watches->list().totalNew(), qint64(4));
+    QTRY_VERIFY(fixture.targets().size() == 2);
+
+    reachable = false;
+    fixture.clearTargets();
+    watches->start();
+    QTRY_VERIFY(watches->list().watches().at(1).uncheckedSince.isValid());
+    // Only the first watch was asked about (the network layer may send that request twice
+    // when a kept-alive connection is reset under it).
+    for (const QByteArray &target : fixture.targets())
+        QVERIFY2(target.contains("q=%E7%94%B2&"), target.constData());
+    for (const Watch &watch : watches->list().watches()) {
+        QCOMPARE(watch.newCount, qint64(2));
+        QCOMPARE(watch.uncheckedSince, firstFailure);
+    }
+
+    reachable = true;
+    m_now = firstFailure.addSecs(600);
+    watches->start();
+    QTRY_VERIFY(!watches->list().watches().at(1).uncheckedSince.isValid());
+    QVERIFY(!watches->list().watches().at(0).uncheckedSince.isValid());
+    m_now = firstFailure;
+}
+
+// While the user's own load waits no check is asked; one under way is stopped and asked again
+// once the load has come.
+void TestWatches::noCheckWhileTheUserWaits()
+{
+    QTemporaryDir folder;
+    HttpFixture fixture;
+    fixture.setRequestHandler(
+        [](const HttpFixture::Request &) { return HttpFixture::Response::held("?TtbBa?1?1"); });
+    auto watches = watchesIn(folder.path(), fixture);
+    QVERIFY(watches->add(listing(u"甲"_s), u"甲"_s, 100));
+    watches->start();
+    QTRY_COMPARE(fixture.targets().size(), 1);
+
+    watches->setUserLoadWaiting(true);
+    QTRY_COMPARE(fixture.abandonedRequests(), 1);
+    watches->start();
+    QCOMPARE(fixture.releaseHeld(), 0);
+    QCOMPARE(fixture.targets().size(), 1);
+
+    fixture.setRequestHandler(
+        [](const HttpFixture::Request &) { return counted(1, "\"t1\"", 101); });
+    watches->setUserLoadWaiting(false);
+    QTRY_COMPARE(watches->list().totalNew(), qint64(1));
+    QCOMPARE(fixture.targets().size(), 2);
+}
+
+// Opening a watch tells which records are new (those above the id last seen), then takes them
+// as seen up to the last id the checks were told, and counts again from there.
+void TestWatches::openingTakesTheNewAsSeen()
+{
+    QTemporaryDir folder;
+    HttpFixture fixture;
+    qint64 lastId = 130;
+    fixture.setRequestHandler([&lastId](const HttpFixture::Request &request) {
+        const bool sinceLast =
+            request.target.endsWith(QByteArray("since=" + QByteArray::number(lastId)));
+        return counted(sinceLast ? 0 : 5, sinceLast ? "\"t0\"" : "\"t5\"", lastId);
+    });
+    auto watches = watchesIn(folder.path(), fixture);
+    QVERIFY(watches->add(listing(u"甲"_s), u"甲"_s, 100));
+    watches->start();
+    QTRY_COMPARE(watches->list().totalNew(), qint64(5));
+
+    QSignalSpy totals(watches.get(), &session::Watches::totalNewChanged);
+    QCOMPARE(watches->open(0), qint64(100));
+    QCOMPARE(watches->list().watches().at(0).seenId, qint64(130));
+    QCOMPARE(totals.size(), 1);
+    QCOMPARE(totals.at(0).at(0).toLongLong(), qint64(0));
+    QTRY_COMPARE(fixture.targets().size(), 2);
+    QVERIFY(fixture.targets().last().endsWith("since=130"));
+    QCOMPARE(watches->open(0), qint64(130));
+}
+
+// The list, with names, counts and ids, is kept in the settings folder and read back by the
+// next run; opening it again does not ask the service before start().
+void TestWatches::watchesComeBackAfterRestart()
+{
+    QTemporaryDir folder;
+    HttpFixture fixture;
+    fixture.setRequestHandler(
+        [](const HttpFixture::Request &) { return counted(4, "\"t4\"", 130); });
+    QList<Watch> before;
+    {
+        auto watches = watchesIn(folder.path(), fixture);
+        QVERIFY(watches->add(listing(u"甲"_s), u"甲"_s, 100));
+        QVERIFY(watches->add(listing(u"乙"_s), u"乙"_s, 100));
+        watches->rename(1, u"我的乙"_s);
+        watches->remove(0);
+        watches->start();
+        QTRY_COMPARE(watches->list().totalNew(), qint64(4));
+        before = watches->list().watches();
+    }
+    fixture.clearTargets();
+    auto again = watchesIn(folder.path(), fixture);
+    QCOMPARE(again->list().watches(), before);
+    QCOMPARE(again->list().watches().at(0).name, u"我的乙"_s);
+    QVERIFY(fixture.targets().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestWatches)
+#include "tst_watches.moc"
