@@ -7,7 +7,8 @@
 namespace session {
 
 // What a page belongs to: the whole catalogue, or one search with its text and field as they
-// were when it was made. Paging stays within a listing whatever the search box holds later.
+// were when it was made, each within its scope, in its order and cut into pages of its size.
+// Paging stays within a listing whatever the search box holds later.
 struct Listing
 {
     enum class Kind { Catalogue, Search };
@@ -15,12 +16,21 @@ struct Listing
     Kind kind = Kind::Catalogue;
     QString text; // as typed, outer spaces included; empty for the catalogue
     catalogue::SearchField field = catalogue::SearchField::Category;
+    QString scope; // the category or branch the listing stays within; empty: none
+    catalogue::ListingOrder order = catalogue::ListingOrder::Newest;
+    qint32 pageSize = 0; // 0: the service's own
 
     static Listing wholeCatalogue() { return {}; }
     static Listing search(QString text, catalogue::SearchField field)
     {
-        return {Kind::Search, std::move(text), field};
+        Listing listing;
+        listing.kind = Kind::Search;
+        listing.text = std::move(text);
+        listing.field = field;
+        return listing;
     }
+
+    catalogue::ListingShape shape() const { return {scope, order, pageSize}; }
 
     friend bool operator==(const Listing &, const Listing &) = default;
 };
