@@ -11,14 +11,9 @@ namespace session {
 
 QString watchCountAddress(const catalogue::Endpoint &endpoint, const Watch &watch)
 {
-    QString address = endpoint.BaseUrl + endpoint.ScriptPath + u"page=0&q="_s +
-                      catalogue::queryText(watch.text) + u"&t="_s +
-                      QString::number(static_cast<int>(watch.field));
-    if (!watch.scope.isEmpty())
-        address += u"&scope="_s + catalogue::queryText(watch.scope);
-    if (!watch.order.isEmpty())
-        address += u"&order="_s + catalogue::queryText(watch.order);
-    return address + u"&since="_s + QString::number(watch.seenId);
+    const PageRequest outsideEveryResult{watch.listing, 0, PageUse::NextPage};
+    return requestAddress(endpoint, outsideEveryResult) + u"&since="_s +
+           QString::number(watch.seenId);
 }
 
 namespace {

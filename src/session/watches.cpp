@@ -27,15 +27,14 @@ Watches::~Watches()
     stopCheck();
 }
 
-bool Watches::add(Watch listing, const QString &name, qint64 lastId)
+bool Watches::add(const Listing &listing, const QString &name, qint64 lastId)
 {
-    listing.name = name;
-    listing.seenId = lastId;
-    listing.lastId = lastId;
-    listing.newCount = 0;
-    listing.entityTag.clear();
-    listing.uncheckedSince = {};
-    if (!m_list.add(std::move(listing)))
+    Watch watch;
+    watch.name = name;
+    watch.listing = listing;
+    watch.seenId = lastId;
+    watch.lastId = lastId;
+    if (!m_list.add(std::move(watch)))
         return false;
     changed();
     return true;
@@ -100,12 +99,12 @@ void Watches::checkNext()
 {
     if (m_userLoadWaiting || m_check)
         return;
-    while (!m_round.isEmpty() && m_list.indexOf(m_round.front()) < 0)
+    while (!m_round.isEmpty() && m_list.indexOf(m_round.front().listing) < 0)
         m_round.removeFirst();
     if (m_round.isEmpty())
         return;
     // As it stands now: it may have been opened since the round began.
-    const Watch asked = m_list.watches().at(m_list.indexOf(m_round.front()));
+    const Watch asked = m_list.watches().at(m_list.indexOf(m_round.front().listing));
     const QUrl address(watchCountAddress(m_endpoint, asked));
     m_check = asked.entityTag.isEmpty()
                   ? m_transfer.OpenURL(address, this)
@@ -123,14 +122,14 @@ void Watches::finishCheck(const Watch &asked, const net::Transfer::Result &resul
                              result.outcome == net::Transfer::Outcome::TimedOut;
     const QDateTime now = m_now();
     bool anyChanged = false;
-    const qsizetype index = m_list.indexOf(asked);
+    const qsizetype index = m_list.indexOf(asked.listing);
     // An answer about an id the user has since moved past counts nothing of now.
     if (index >= 0 && m_list.watches().at(index).seenId == asked.seenId)
         anyChanged = applyWatchCheck(m_list[index], result, now);
     if (unreachable) {
         // The others are behind the same service: asking each would only wait as long again.
         for (const Watch &left : std::as_const(m_round)) {
-            if (const qsizetype other = m_list.indexOf(left); other >= 0)
+            if (const qsizetype other = m_list.indexOf(left.listing); other >= 0)
                 anyChanged = applyWatchCheck(m_list[other], result, now) || anyChanged;
         }
         m_round.clear();

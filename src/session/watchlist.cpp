@@ -17,16 +17,18 @@ namespace {
 
 // Far more than MaxWatches watches of the longest texts take; a larger file is not ours.
 constexpr qint64 maxFileBytes = 256 * 1024;
-constexpr int lastField = static_cast<int>(catalogue::SearchField::Title);
+constexpr int lastField = static_cast<int>(catalogue::SearchField::All);
+constexpr int lastOrder = static_cast<int>(catalogue::ListingOrder::Category);
 
 QJsonObject toJson(const Watch &watch)
 {
     QJsonObject object{
         {u"name"_s, watch.name},
-        {u"text"_s, watch.text},
-        {u"field"_s, static_cast<int>(watch.field)},
-        {u"scope"_s, watch.scope},
-        {u"order"_s, watch.order},
+        {u"search"_s, watch.listing.kind == Listing::Kind::Search},
+        {u"text"_s, watch.listing.text},
+        {u"field"_s, static_cast<int>(watch.listing.field)},
+        {u"scope"_s, watch.listing.scope},
+        {u"order"_s, static_cast<int>(watch.listing.order)},
         // As text: JSON numbers are doubles, which an id need not fit.
         {u"seenId"_s, QString::number(watch.seenId)},
         {u"newCount"_s, QString::number(watch.newCount)},
@@ -42,13 +44,17 @@ std::optional<Watch> fromJson(const QJsonObject &object)
 {
     Watch watch;
     watch.name = object.value(u"name"_s).toString().left(WatchList::MaxNameLength);
-    watch.text = object.value(u"text"_s).toString();
+    Listing &listing = watch.listing;
+    listing.kind =
+        object.value(u"search"_s).toBool() ? Listing::Kind::Search : Listing::Kind::Catalogue;
+    listing.text = object.value(u"text"_s).toString();
     const int field = object.value(u"field"_s).toInt(-1);
-    if (field < 0 || field > lastField)
+    const int order = object.value(u"order"_s).toInt(-1);
+    if (field < 0 || field > lastField || order < 0 || order > lastOrder)
         return std::nullopt;
-    watch.field = static_cast<catalogue::SearchField>(field);
-    watch.scope = object.value(u"scope"_s).toString();
-    watch.order = object.value(u"order"_s).toString();
+    listing.field = static_cast<catalogue::SearchField>(field);
+    listing.scope = object.value(u"scope"_s).toString();
+    listing.order = static_cast<catalogue::ListingOrder>(order);
     bool seenRead = false;
     bool countRead = false;
     bool lastRead = false;
@@ -75,7 +81,8 @@ WatchList::WatchList(const QList<Watch> &watches)
 bool WatchList::add(Watch watch)
 {
     watch.name = watch.name.trimmed().left(MaxNameLength);
-    if (watch.name.isEmpty() || m_watches.size() >= MaxWatches || indexOf(watch) >= 0)
+    watch.listing.pageSize = 0;
+    if (watch.name.isEmpty() || m_watches.size() >= MaxWatches || indexOf(watch.listing) >= 0)
         return false;
     m_watches.append(std::move(watch));
     return true;
@@ -94,10 +101,13 @@ void WatchList::rename(qsizetype index, const QString &name)
         m_watches[index].name = trimmed;
 }
 
-qsizetype WatchList::indexOf(const Watch &listing) const
+qsizetype WatchList::indexOf(const Listing &listing) const
 {
-    const auto found = std::find_if(m_watches.begin(), m_watches.end(),
-                                    [&listing](const Watch &w) { return w.sameListing(listing); });
+    Listing unsized = listing;
+    unsized.pageSize = 0;
+    const auto found =
+        std::find_if(m_watches.begin(), m_watches.end(),
+                     [&unsized](const Watch &watch) { return watch.listing == unsized; });
     return found == m_watches.end() ? -1 : found - m_watches.begin();
 }
 

@@ -20,12 +20,17 @@ using testsupport::HttpFixture;
 
 namespace {
 
-Watch listing(const QString &text, catalogue::SearchField field = catalogue::SearchField::Title)
+session::Listing search(const QString &text,
+                        catalogue::SearchField field = catalogue::SearchField::Title)
+{
+    return session::Listing::search(text, field);
+}
+
+Watch watchOf(const QString &text, catalogue::SearchField field = catalogue::SearchField::Title)
 {
     Watch watch;
     watch.name = text;
-    watch.text = text;
-    watch.field = field;
+    watch.listing = search(text, field);
     return watch;
 }
 
@@ -83,17 +88,17 @@ void TestWatches::listKeepsItsRules()
 {
     WatchList list;
     for (int i = 0; i < WatchList::MaxWatches; ++i)
-        QVERIFY(list.add(listing(QString::number(i))));
-    QVERIFY(!list.add(listing(u"one more"_s)));
+        QVERIFY(list.add(watchOf(QString::number(i))));
+    QVERIFY(!list.add(watchOf(u"one more"_s)));
     QCOMPARE(list.watches().size(), WatchList::MaxWatches);
 
     WatchList few;
-    QVERIFY(few.add(listing(u"仙剑"_s)));
-    Watch sameListing = listing(u"仙剑"_s);
+    QVERIFY(few.add(watchOf(u"仙剑"_s)));
+    Watch sameListing = watchOf(u"仙剑"_s);
     sameListing.name = u"another name"_s;
     QVERIFY(!few.add(sameListing));
-    QVERIFY(few.add(listing(u"仙剑"_s, catalogue::SearchField::Category)));
-    Watch blank = listing(u"x"_s);
+    QVERIFY(few.add(watchOf(u"仙剑"_s, catalogue::SearchField::Category)));
+    Watch blank = watchOf(u"x"_s);
     blank.name = u"   "_s;
     QVERIFY(!few.add(blank));
     few.rename(0, u"  "_s + QString(300, u'名') + u"  "_s);
@@ -104,9 +109,9 @@ void TestWatches::listKeepsItsRules()
 
 void TestWatches::fileRoundTrip()
 {
-    Watch watch = listing(u"长夜 \"2019 客户端\""_s);
-    watch.scope = u"电影"_s;
-    watch.order = u"title"_s;
+    Watch watch = watchOf(u"长夜 \"2019 客户端\""_s, catalogue::SearchField::All);
+    watch.listing.scope = u"电影"_s;
+    watch.listing.order = catalogue::ListingOrder::Title;
     watch.seenId = 9007199254740993; // past a double's exact integers
     watch.lastId = 9007199254740995;
     watch.newCount = 2;
@@ -114,7 +119,10 @@ void TestWatches::fileRoundTrip()
     watch.uncheckedSince = firstFailure;
     WatchList list;
     QVERIFY(list.add(watch));
-    QVERIFY(list.add(listing(u"第二"_s, catalogue::SearchField::Category)));
+    QVERIFY(list.add(watchOf(u"第二"_s, catalogue::SearchField::Category)));
+    Watch everything;
+    everything.name = u"全部"_s;
+    QVERIFY(list.add(everything));
     const WatchList read = session::readWatchListFile(session::watchListFile(list));
     QCOMPARE(read.watches(), list.watches());
 }
@@ -123,7 +131,7 @@ void TestWatches::unreadableFileHoldsNone_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("watches");
-    const QByteArray one = R"({"name":"a","text":"a","field":1,"scope":"","order":"",)"
+    const QByteArray one = R"({"name":"a","search":true,"text":"a","field":1,"scope":"","order":0,)"
                            R"("seenId":"5","newCount":"0","lastId":"5","tag":""})";
     QTest::newRow("empty") << QByteArray() << 0;
     QTest::newRow("not JSON") << QByteArray("\x00\xff garbage", 10) << 0;
@@ -138,6 +146,10 @@ void TestWatches::unreadableFileHoldsNone_data()
     badField.replace(R"("field":1)", R"("field":7)");
     QTest::newRow("field out of range left out")
         << QByteArray(R"({"watches":[)" + one + "," + badField + "]}") << 1;
+    QByteArray badOrder = one;
+    badOrder.replace(R"("order":0)", R"("order":5)");
+    QTest::newRow("order out of range left out")
+        << QByteArray(R"({"watches":[)" + badOrder + "]}") << 0;
     QByteArray badId = one;
     badId.replace(R"("seenId":"5")", R"("seenId":"-5")");
     QTest::newRow("negative id left out") << QByteArray(R"({"watches":[)" + badId + "]}") << 0;
@@ -202,7 +214,7 @@ void TestWatches::checkAnswer()
     QFETCH(qint64, count);
     QFETCH(qint64, seenId);
     QFETCH(bool, unchecked);
-    Watch watch = listing(u"a"_s);
+    Watch watch = watchOf(u"a"_s);
     watch.seenId = 100;
     watch.lastId = 120;
     watch.newCount = 4;
@@ -228,17 +240,19 @@ void TestWatches::checkAnswer()
 
 void TestWatches::countAddressCarriesTheListing()
 {
-    Watch watch = listing(u" 仙剑 客户端 "_s);
-    watch.scope = u"网游-角色扮演"_s;
-    watch.order = u"title-desc"_s;
+    Watch watch = watchOf(u" 仙剑 客户端 "_s);
+    watch.listing.scope = u"网游-角色扮演"_s;
+    watch.listing.order = catalogue::ListingOrder::TitleDescending;
     watch.seenId = 100050;
     QCOMPARE(session::watchCountAddress(catalogue::Endpoint::at(u"http://h/qelvo/"_s), watch),
              u"http://h/qelvo/admin_upload.php?page=0&q=%E4%BB%99%E5%89%91%20%E5%AE%A2%E6%88%B7"
              u"%E7%AB%AF&t=1&scope=%E7%BD%91%E6%B8%B8-%E8%A7%92%E8%89%B2%E6%89%AE%E6%BC%94"
              u"&order=title-desc&since=100050"_s);
     QCOMPARE(session::watchCountAddress(catalogue::Endpoint::at(u"http://h/qelvo/"_s),
-                                        listing(u"电影"_s, catalogue::SearchField::Category)),
+                                        watchOf(u"电影"_s, catalogue::SearchField::Category)),
              u"http://h/qelvo/admin_upload.php?page=0&q=%E7%94%B5%E5%BD%B1&t=0&since=0"_s);
+    QCOMPARE(session::watchCountAddress(catalogue::Endpoint::at(u"http://h/qelvo/"_s), Watch()),
+             u"http://h/qelvo/admin_upload.php?page=0&since=0"_s);
 }
 
 // With nothing added, every check after the first is one 304 with no body, and no count moves.
@@ -257,7 +271,7 @@ void TestWatches::unchangedCatalogueCostsOne304Each()
     });
     auto watches = watchesIn(folder.path(), fixture);
     for (const QString &text : {u"甲"_s, u"乙"_s, u"丙"_s})
-        QVERIFY(watches->add(listing(text), text, 100));
+        QVERIFY(watches->add(search(text), text, 100));
     QSignalSpy totals(watches.get(), &session::Watches::totalNewChanged);
 
     watches->start();
@@ -288,8 +302,8 @@ void TestWatches::unreachableServiceKeepsCounts()
         return reachable ? counted(2, "\"t2\"", 130) : HttpFixture::Response::reset();
     });
     auto watches = watchesIn(folder.path(), fixture);
-    QVERIFY(watches->add(listing(u"甲"_s), u"甲"_s, 100));
-    QVERIFY(watches->add(listing(u"乙"_s), u"乙"_s, 100));
+    QVERIFY(watches->add(search(u"甲"_s), u"甲"_s, 100));
+    QVERIFY(watches->add(search(u"乙"_s), u"乙"_s, 100));
     watches->start();
     QTRY_COMPARE(watches->list().totalNew(), qint64(4));
     QTRY_VERIFY(fixture.targets().size() == 2);
@@ -324,7 +338,7 @@ void TestWatches::noCheckWhileTheUserWaits()
     fixture.setRequestHandler(
         [](const HttpFixture::Request &) { return HttpFixture::Response::held("?TtbBa?1?1"); });
     auto watches = watchesIn(folder.path(), fixture);
-    QVERIFY(watches->add(listing(u"甲"_s), u"甲"_s, 100));
+    QVERIFY(watches->add(search(u"甲"_s), u"甲"_s, 100));
     watches->start();
     QTRY_COMPARE(fixture.targets().size(), 1);
 
@@ -354,7 +368,7 @@ void TestWatches::openingTakesTheNewAsSeen()
         return counted(sinceLast ? 0 : 5, sinceLast ? "\"t0\"" : "\"t5\"", lastId);
     });
     auto watches = watchesIn(folder.path(), fixture);
-    QVERIFY(watches->add(listing(u"甲"_s), u"甲"_s, 100));
+    QVERIFY(watches->add(search(u"甲"_s), u"甲"_s, 100));
     watches->start();
     QTRY_COMPARE(watches->list().totalNew(), qint64(5));
 
@@ -379,8 +393,8 @@ void TestWatches::watchesComeBackAfterRestart()
     QList<Watch> before;
     {
         auto watches = watchesIn(folder.path(), fixture);
-        QVERIFY(watches->add(listing(u"甲"_s), u"甲"_s, 100));
-        QVERIFY(watches->add(listing(u"乙"_s), u"乙"_s, 100));
+        QVERIFY(watches->add(search(u"甲"_s), u"甲"_s, 100));
+        QVERIFY(watches->add(search(u"乙"_s), u"乙"_s, 100));
         watches->rename(1, u"我的乙"_s);
         watches->remove(0);
         watches->start();

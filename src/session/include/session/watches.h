@@ -44,7 +44,7 @@ public:
     // Watches `listing` (its text, field, scope and order) under `name`, counting from
     // `lastId`, the last id of the answer that showed it. False when the list is full or
     // watches that listing already.
-    bool add(Watch listing, const QString &name, qint64 lastId);
+    bool add(const Listing &listing, const QString &name, qint64 lastId);
     void remove(qsizetype index);
     void rename(qsizetype index, const QString &name);
     // The user opens watch `index`. Returns the id above which the records of its listing are

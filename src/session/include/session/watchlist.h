@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/requests.h"
+#include "session/pagerequest.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -14,12 +14,8 @@ namespace session {
 struct Watch
 {
     QString name;
-    // The listing: the search text as typed, the field it looks in, the category or branch it
-    // keeps to (empty: the whole catalogue) and its order (the protocol's name; empty: newest).
-    QString text;
-    catalogue::SearchField field = catalogue::SearchField::Category;
-    QString scope;
-    QString order;
+    // Its text, field, scope and order; the page size plays no part (always the service's).
+    Listing listing;
     // The catalogue's last id when the user last opened the listing: records above it are new.
     qint64 seenId = 0;
     // Records of the listing added after seenId, as last counted.
@@ -32,11 +28,6 @@ struct Watch
     // Since when the service could not be reached for this watch; invalid while it could.
     QDateTime uncheckedSince;
 
-    bool sameListing(const Watch &other) const
-    {
-        return text == other.text && field == other.field && scope == other.scope &&
-               order == other.order;
-    }
     friend bool operator==(const Watch &, const Watch &) = default;
 };
 
@@ -62,7 +53,8 @@ public:
     void rename(qsizetype index, const QString &name);
     Watch &operator[](qsizetype index) { return m_watches[index]; }
     const QList<Watch> &watches() const { return m_watches; }
-    qsizetype indexOf(const Watch &listing) const;
+    // The watch of `listing`, or -1.
+    qsizetype indexOf(const Listing &listing) const;
     // Records new in all watches together.
     qint64 totalNew() const;
 
