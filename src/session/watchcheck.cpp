@@ -3,6 +3,7 @@
 #include "catalogue/resultpage.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -12,8 +13,10 @@ namespace session {
 QString watchCountAddress(const catalogue::Endpoint &endpoint, const Watch &watch)
 {
     const PageRequest outsideEveryResult{watch.listing, 0, PageUse::NextPage};
-    return requestAddress(endpoint, outsideEveryResult) + u"&since="_s +
-           QString::number(watch.seenId);
+    // Not yet seen: past every id, which counts nothing and asks only for the last id.
+    const qint64 since =
+        watch.seenId == Watch::NotYetSeen ? std::numeric_limits<qint64>::max() : watch.seenId;
+    return requestAddress(endpoint, outsideEveryResult) + u"&since="_s + QString::number(since);
 }
 
 namespace {
@@ -45,7 +48,7 @@ bool applyWatchCheck(Watch &watch, const net::Transfer::Result &result, const QD
     }
     watch.uncheckedSince = {};
     watch.lastId = *lastId;
-    if (*lastId < watch.seenId) {
+    if (watch.seenId == Watch::NotYetSeen || *lastId < watch.seenId) {
         watch.seenId = *lastId;
         watch.newCount = 0;
         watch.entityTag.clear();
@@ -58,6 +61,8 @@ bool applyWatchCheck(Watch &watch, const net::Transfer::Result &result, const QD
 
 void markWatchSeen(Watch &watch)
 {
+    if (watch.seenId == Watch::NotYetSeen)
+        return;
     watch.seenId = std::max(watch.seenId, watch.lastId);
     watch.newCount = 0;
     // The tag was of the count after the old id.

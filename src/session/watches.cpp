@@ -6,6 +6,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 namespace session {
 
 Watches::Watches(catalogue::Endpoint endpoint, net::Transfer &transfer, QString folder,
@@ -27,16 +29,17 @@ Watches::~Watches()
     stopCheck();
 }
 
-bool Watches::add(const Listing &listing, const QString &name, qint64 lastId)
+bool Watches::add(const Listing &listing, const QString &name)
 {
     Watch watch;
     watch.name = name;
     watch.listing = listing;
-    watch.seenId = lastId;
-    watch.lastId = lastId;
-    if (!m_list.add(std::move(watch)))
+    if (!m_list.add(watch))
         return false;
     changed();
+    // Its first answer says from which id on records are new.
+    m_round.append(watch);
+    checkNext();
     return true;
 }
 
@@ -88,10 +91,14 @@ void Watches::setUserLoadWaiting(bool waiting)
 
 void Watches::checkAll()
 {
-    // A round still under way goes on: it asks about every watch as it stands when asked.
-    if (!m_round.isEmpty())
-        return;
-    m_round = m_list.watches();
+    // A round still under way goes on, with the watches it has not got yet.
+    for (const Watch &watch : m_list.watches()) {
+        const bool queued = std::any_of(m_round.begin(), m_round.end(), [&watch](const Watch &w) {
+            return w.listing == watch.listing;
+        });
+        if (!queued)
+            m_round.append(watch);
+    }
     checkNext();
 }
 
@@ -137,6 +144,8 @@ void Watches::finishCheck(const Watch &asked, const net::Transfer::Result &resul
     if (anyChanged)
         changed();
     checkNext();
+    if (m_round.isEmpty())
+        Q_EMIT roundFinished();
 }
 
 void Watches::stopCheck()

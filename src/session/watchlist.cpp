@@ -61,8 +61,8 @@ std::optional<Watch> fromJson(const QJsonObject &object)
     watch.seenId = object.value(u"seenId"_s).toString().toLongLong(&seenRead);
     watch.newCount = object.value(u"newCount"_s).toString().toLongLong(&countRead);
     watch.lastId = object.value(u"lastId"_s).toString().toLongLong(&lastRead);
-    if (!seenRead || !countRead || !lastRead || watch.seenId < 0 || watch.newCount < 0 ||
-        watch.lastId < 0)
+    if (!seenRead || !countRead || !lastRead || watch.seenId < Watch::NotYetSeen ||
+        watch.newCount < 0 || watch.lastId < 0)
         return std::nullopt;
     watch.entityTag = object.value(u"tag"_s).toString().toLatin1();
     watch.uncheckedSince =

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using session::Watch;
 using session::WatchList;
@@ -34,14 +36,46 @@ Watch watchOf(const QString &text, catalogue::SearchField field = catalogue::Sea
     return watch;
 }
 
-// The service's answer to a count: the trailer alone.
-HttpFixture::Response counted(qint64 total, const QByteArray &tag, qint64 lastId)
+// Counts as the service does for a catalogue whose last id is `lastId`, where every listing
+// gained the records above `addedAfter`: the trailer alone, tagged by the count, with the
+// last id; 304 to a request that names the tag it would send.
+struct CountingService
 {
-    const QByteArray pages = QByteArray::number((total + 19) / 20);
-    return HttpFixture::Response::ok("?TtbBa?" + QByteArray::number(total) + "?" + pages)
-        .withHeader("ETag", tag)
-        .withHeader("Qelvo-Last-Id", QByteArray::number(lastId));
-}
+    qint64 lastId = 130;
+    qint64 addedAfter = 130;
+    bool reachable = true;
+    // Per request: the tag it named (empty: none) and whether it was answered 304.
+    QList<QByteArray> conditions;
+    int notModified = 0;
+
+    HttpFixture::Response answer(const HttpFixture::Request &request)
+    {
+        if (!reachable)
+            return HttpFixture::Response::reset();
+        const QByteArray target = request.target;
+        const qint64 since = target.mid(target.indexOf("since=") + 6).toLongLong();
+        const qint64 count = std::max<qint64>(0, lastId - std::max(since, addedAfter));
+        const QByteArray tag = "\"n" + QByteArray::number(count) + "\"";
+        const QByteArray condition = request.header("If-None-Match");
+        conditions.append(condition);
+        const QByteArray last = QByteArray::number(lastId);
+        if (condition == tag) {
+            ++notModified;
+            return HttpFixture::Response::notModified()
+                .withHeader("ETag", tag)
+                .withHeader("Qelvo-Last-Id", last);
+        }
+        const QByteArray pages = QByteArray::number((count + 19) / 20);
+        return HttpFixture::Response::ok("?TtbBa?" + QByteArray::number(count) + "?" + pages)
+            .withHeader("ETag", tag)
+            .withHeader("Qelvo-Last-Id", last);
+    }
+    void serve(HttpFixture &fixture)
+    {
+        fixture.setRequestHandler(
+            [this](const HttpFixture::Request &request) { return answer(request); });
+    }
+};
 
 const QDateTime firstFailure = QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
 
@@ -182,26 +216,32 @@ void TestWatches::checkAnswer_data()
     QTest::addColumn<qint64>("count");
     QTest::addColumn<qint64>("seenId");
     QTest::addColumn<bool>("unchecked");
-    // The watch before: seen up to 100, 4 new, tag "old".
+    QTest::addColumn<qint64>("seenBefore");
+    // The watch before: seen up to seenBefore, 4 new, tag "old".
     QTest::newRow("new count") << int(Outcome::Ok) << QByteArray("?TtbBa?7?1") << QByteArray("130")
-                               << qint64(7) << qint64(100) << false;
+                               << qint64(7) << qint64(100) << false << qint64(100);
     QTest::newRow("none new") << int(Outcome::Ok) << QByteArray("?TtbBa?0?0") << QByteArray("100")
-                              << qint64(0) << qint64(100) << false;
+                              << qint64(0) << qint64(100) << false << qint64(100);
     QTest::newRow("not modified") << int(Outcome::NotModified) << QByteArray() << QByteArray("130")
-                                  << qint64(4) << qint64(100) << false;
+                                  << qint64(4) << qint64(100) << false << qint64(100);
     QTest::newRow("refused") << int(Outcome::ConnectionFailed) << QByteArray() << QByteArray()
-                             << qint64(4) << qint64(100) << true;
+                             << qint64(4) << qint64(100) << true << qint64(100);
     QTest::newRow("timed out") << int(Outcome::TimedOut) << QByteArray() << QByteArray()
-                               << qint64(4) << qint64(100) << true;
+                               << qint64(4) << qint64(100) << true << qint64(100);
     QTest::newRow("busy") << int(Outcome::HttpError) << QByteArray("busy") << QByteArray()
-                          << qint64(4) << qint64(100) << true;
+                          << qint64(4) << qint64(100) << true << qint64(100);
     // A service that ignores `since` counts the whole listing: not a count of the new.
-    QTest::newRow("service without last ids") << int(Outcome::Ok) << QByteArray("?TtbBa?5000?250")
-                                              << QByteArray() << qint64(4) << qint64(100) << true;
+    QTest::newRow("service without last ids")
+        << int(Outcome::Ok) << QByteArray("?TtbBa?5000?250") << QByteArray() << qint64(4)
+        << qint64(100) << true << qint64(100);
     QTest::newRow("not a page") << int(Outcome::Ok) << QByteArray("<html>") << QByteArray("130")
-                                << qint64(4) << qint64(100) << true;
-    QTest::newRow("catalogue written anew") << int(Outcome::Ok) << QByteArray("?TtbBa?0?0")
-                                            << QByteArray("60") << qint64(0) << qint64(60) << false;
+                                << qint64(4) << qint64(100) << true << qint64(100);
+    QTest::newRow("not yet seen: takes the last id")
+        << int(Outcome::Ok) << QByteArray("?TtbBa?0?0") << QByteArray("130") << qint64(0)
+        << qint64(130) << false << qint64(session::Watch::NotYetSeen);
+    QTest::newRow("catalogue written anew")
+        << int(Outcome::Ok) << QByteArray("?TtbBa?0?0") << QByteArray("60") << qint64(0)
+        << qint64(60) << false << qint64(100);
 }
 
 // What one answer makes of a watch: a count, the count confirmed, or the count kept with the
@@ -214,8 +254,9 @@ void TestWatches::checkAnswer()
     QFETCH(qint64, count);
     QFETCH(qint64, seenId);
     QFETCH(bool, unchecked);
+    QFETCH(qint64, seenBefore);
     Watch watch = watchOf(u"a"_s);
-    watch.seenId = 100;
+    watch.seenId = seenBefore;
     watch.lastId = 120;
     watch.newCount = 4;
     watch.entityTag = "\"old\"";
@@ -248,47 +289,53 @@ void TestWatches::countAddressCarriesTheListing()
              u"http://h/qelvo/admin_upload.php?page=0&q=%E4%BB%99%E5%89%91%20%E5%AE%A2%E6%88%B7"
              u"%E7%AB%AF&t=1&scope=%E7%BD%91%E6%B8%B8-%E8%A7%92%E8%89%B2%E6%89%AE%E6%BC%94"
              u"&order=title-desc&since=100050"_s);
-    QCOMPARE(session::watchCountAddress(catalogue::Endpoint::at(u"http://h/qelvo/"_s),
-                                        watchOf(u"电影"_s, catalogue::SearchField::Category)),
+    Watch category = watchOf(u"电影"_s, catalogue::SearchField::Category);
+    category.seenId = 0;
+    QCOMPARE(session::watchCountAddress(catalogue::Endpoint::at(u"http://h/qelvo/"_s), category),
              u"http://h/qelvo/admin_upload.php?page=0&q=%E7%94%B5%E5%BD%B1&t=0&since=0"_s);
+    // Not yet seen: past every id, for the last id alone.
     QCOMPARE(session::watchCountAddress(catalogue::Endpoint::at(u"http://h/qelvo/"_s), Watch()),
-             u"http://h/qelvo/admin_upload.php?page=0&since=0"_s);
+             u"http://h/qelvo/admin_upload.php?page=0&since=9223372036854775807"_s);
 }
 
-// With nothing added, every check after the first is one 304 with no body, and no count moves.
+// A new watch counts from the last id of its first answer; with nothing added, every check
+// after the first counted one is one 304 with no body, and no count moves. Records added then
+// are counted in the next round.
 void TestWatches::unchangedCatalogueCostsOne304Each()
 {
     QTemporaryDir folder;
     HttpFixture fixture;
-    QList<QByteArray> askedWith;
-    fixture.setRequestHandler([&askedWith](const HttpFixture::Request &request) {
-        askedWith.append(request.header("If-None-Match"));
-        if (request.header("If-None-Match") == "\"t3\"")
-            return HttpFixture::Response::notModified()
-                .withHeader("ETag", "\"t3\"")
-                .withHeader("Qelvo-Last-Id", "130");
-        return counted(3, "\"t3\"", 130);
-    });
+    CountingService service;
+    service.serve(fixture);
     auto watches = watchesIn(folder.path(), fixture);
+    QSignalSpy rounds(watches.get(), &session::Watches::roundFinished);
     for (const QString &text : {u"甲"_s, u"乙"_s, u"丙"_s})
-        QVERIFY(watches->add(search(text), text, 100));
-    QSignalSpy totals(watches.get(), &session::Watches::totalNewChanged);
+        QVERIFY(watches->add(search(text), text));
+    QTRY_COMPARE(rounds.size(), 1);
+    QCOMPARE(service.conditions.size(), 3);
+    QVERIFY(fixture.targets().last().endsWith("&since=9223372036854775807"));
+    for (const Watch &watch : watches->list().watches())
+        QCOMPARE(watch.seenId, qint64(130));
 
     watches->start();
-    QTRY_COMPARE(askedWith.size(), 3);
-    QCOMPARE(askedWith, QList<QByteArray>(3, QByteArray()));
+    QTRY_COMPARE(rounds.size(), 2);
+    QCOMPARE(service.conditions.size(), 6);
+    QCOMPARE(fixture.targets().last(),
+             QByteArray("/admin_upload.php?page=0&q=%E4%B8%99&t=1&since=130"));
+    watches->start();
+    QTRY_COMPARE(rounds.size(), 3);
+    QCOMPARE(service.conditions.mid(6), QList<QByteArray>(3, QByteArray("\"n0\"")));
+    QCOMPARE(service.notModified, 3);
+    QCOMPARE(watches->list().totalNew(), qint64(0));
+
+    QSignalSpy totals(watches.get(), &session::Watches::totalNewChanged);
+    service.lastId = 133;
+    watches->start();
+    QTRY_COMPARE(rounds.size(), 4);
+    QCOMPARE(watches->list().totalNew(), qint64(9));
+    QCOMPARE(service.notModified, 3);
     QCOMPARE(totals.size(), 3);
     QCOMPARE(totals.last().at(0).toLongLong(), qint64(9));
-
-    totals.clear();
-    askedWith.clear();
-    watches->start(); // a later round
-    QTRY_COMPARE(askedWith.size(), 3);
-    QCOMPARE(askedWith, QList<QByteArray>(3, QByteArray("\"t3\"")));
-    QCOMPARE(watches->list().totalNew(), qint64(9));
-    QVERIFY(totals.isEmpty());
-    QCOMPARE(fixture.targets().last(),
-             QByteArray("/admin_upload.php?page=0&q=%E4%B8%99&t=1&since=100"));
 }
 
 // A service out of reach ends the round: every watch keeps its count and says since when it
@@ -297,18 +344,17 @@ void TestWatches::unreachableServiceKeepsCounts()
 {
     QTemporaryDir folder;
     HttpFixture fixture;
-    bool reachable = true;
-    fixture.setRequestHandler([&reachable](const HttpFixture::Request &) {
-        return reachable ? counted(2, "\"t2\"", 130) : HttpFixture::Response::reset();
-    });
+    CountingService service;
+    service.serve(fixture);
     auto watches = watchesIn(folder.path(), fixture);
-    QVERIFY(watches->add(search(u"甲"_s), u"甲"_s, 100));
-    QVERIFY(watches->add(search(u"乙"_s), u"乙"_s, 100));
+    QVERIFY(watches->add(search(u"甲"_s), u"甲"_s));
+    QVERIFY(watches->add(search(u"乙"_s), u"乙"_s));
+    QTRY_COMPARE(watches->list().watches().at(1).seenId, qint64(130));
+    service.lastId = 132;
     watches->start();
     QTRY_COMPARE(watches->list().totalNew(), qint64(4));
-    QTRY_VERIFY(fixture.targets().size() == 2);
 
-    reachable = false;
+    service.reachable = false;
     fixture.clearTargets();
     watches->start();
     QTRY_VERIFY(watches->list().watches().at(1).uncheckedSince.isValid());
@@ -321,11 +367,12 @@ void TestWatches::unreachableServiceKeepsCounts()
         QCOMPARE(watch.uncheckedSince, firstFailure);
     }
 
-    reachable = true;
+    service.reachable = true;
     m_now = firstFailure.addSecs(600);
     watches->start();
     QTRY_VERIFY(!watches->list().watches().at(1).uncheckedSince.isValid());
     QVERIFY(!watches->list().watches().at(0).uncheckedSince.isValid());
+    QCOMPARE(watches->list().totalNew(), qint64(4));
     m_now = firstFailure;
 }
 
@@ -336,10 +383,9 @@ void TestWatches::noCheckWhileTheUserWaits()
     QTemporaryDir folder;
     HttpFixture fixture;
     fixture.setRequestHandler(
-        [](const HttpFixture::Request &) { return HttpFixture::Response::held("?TtbBa?1?1"); });
+        [](const HttpFixture::Request &) { return HttpFixture::Response::held("?TtbBa?0?0"); });
     auto watches = watchesIn(folder.path(), fixture);
-    QVERIFY(watches->add(search(u"甲"_s), u"甲"_s, 100));
-    watches->start();
+    QVERIFY(watches->add(search(u"甲"_s), u"甲"_s));
     QTRY_COMPARE(fixture.targets().size(), 1);
 
     watches->setUserLoadWaiting(true);
@@ -348,10 +394,10 @@ void TestWatches::noCheckWhileTheUserWaits()
     QCOMPARE(fixture.releaseHeld(), 0);
     QCOMPARE(fixture.targets().size(), 1);
 
-    fixture.setRequestHandler(
-        [](const HttpFixture::Request &) { return counted(1, "\"t1\"", 101); });
+    CountingService service;
+    service.serve(fixture);
     watches->setUserLoadWaiting(false);
-    QTRY_COMPARE(watches->list().totalNew(), qint64(1));
+    QTRY_COMPARE(watches->list().watches().at(0).seenId, qint64(130));
     QCOMPARE(fixture.targets().size(), 2);
 }
 
@@ -361,42 +407,44 @@ void TestWatches::openingTakesTheNewAsSeen()
 {
     QTemporaryDir folder;
     HttpFixture fixture;
-    qint64 lastId = 130;
-    fixture.setRequestHandler([&lastId](const HttpFixture::Request &request) {
-        const bool sinceLast =
-            request.target.endsWith(QByteArray("since=" + QByteArray::number(lastId)));
-        return counted(sinceLast ? 0 : 5, sinceLast ? "\"t0\"" : "\"t5\"", lastId);
-    });
+    CountingService service;
+    service.serve(fixture);
     auto watches = watchesIn(folder.path(), fixture);
-    QVERIFY(watches->add(search(u"甲"_s), u"甲"_s, 100));
+    QVERIFY(watches->add(search(u"甲"_s), u"甲"_s));
+    QTRY_COMPARE(watches->list().watches().at(0).seenId, qint64(130));
+    service.lastId = 135;
     watches->start();
     QTRY_COMPARE(watches->list().totalNew(), qint64(5));
 
     QSignalSpy totals(watches.get(), &session::Watches::totalNewChanged);
-    QCOMPARE(watches->open(0), qint64(100));
-    QCOMPARE(watches->list().watches().at(0).seenId, qint64(130));
+    QCOMPARE(watches->open(0), qint64(130));
+    QCOMPARE(watches->list().watches().at(0).seenId, qint64(135));
     QCOMPARE(totals.size(), 1);
     QCOMPARE(totals.at(0).at(0).toLongLong(), qint64(0));
-    QTRY_COMPARE(fixture.targets().size(), 2);
-    QVERIFY(fixture.targets().last().endsWith("since=130"));
-    QCOMPARE(watches->open(0), qint64(130));
+    // Added after the last check, before the look: counted by the check that follows.
+    service.lastId = 136;
+    QTRY_COMPARE(watches->list().totalNew(), qint64(1));
+    QVERIFY(fixture.targets().last().endsWith("since=135"));
+    QCOMPARE(watches->open(0), qint64(135));
 }
 
 // The list, with names, counts and ids, is kept in the settings folder and read back by the
-// next run; opening it again does not ask the service before start().
+// next run, which asks the service nothing before start().
 void TestWatches::watchesComeBackAfterRestart()
 {
     QTemporaryDir folder;
     HttpFixture fixture;
-    fixture.setRequestHandler(
-        [](const HttpFixture::Request &) { return counted(4, "\"t4\"", 130); });
+    CountingService service;
+    service.serve(fixture);
     QList<Watch> before;
     {
         auto watches = watchesIn(folder.path(), fixture);
-        QVERIFY(watches->add(search(u"甲"_s), u"甲"_s, 100));
-        QVERIFY(watches->add(search(u"乙"_s), u"乙"_s, 100));
+        QVERIFY(watches->add(search(u"甲"_s), u"甲"_s));
+        QVERIFY(watches->add(search(u"乙"_s), u"乙"_s));
         watches->rename(1, u"我的乙"_s);
         watches->remove(0);
+        QTRY_COMPARE(watches->list().watches().at(0).seenId, qint64(130));
+        service.lastId = 134;
         watches->start();
         QTRY_COMPARE(watches->list().totalNew(), qint64(4));
         before = watches->list().watches();

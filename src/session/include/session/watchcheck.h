@@ -17,12 +17,14 @@ QString watchCountAddress(const catalogue::Endpoint &endpoint, const Watch &watc
 // What one check's answer makes of `watch`. A new count (with its tag) on a page answer; the
 // count confirmed on a 304; on any failure, or an answer from a service that does not count
 // new records (no Qelvo-Last-Id), the count stays and uncheckedSince says since when (`now` on
-// the first failure). A last id below seenId means the catalogue was written anew: nothing of
-// it is new to the user yet. Returns whether anything of the watch changed.
+// the first failure). A watch not yet seen takes the answer's last id as seen; so does one
+// whose seen id is above it, since the catalogue was then written anew and nothing of it is
+// new to the user yet. Returns whether anything of the watch changed.
 bool applyWatchCheck(Watch &watch, const net::Transfer::Result &result, const QDateTime &now);
 
 // The user opened `watch`'s listing: what was new is seen, up to the last id the checks were
-// told (records added since are counted by the next check).
+// told (records added since are counted by the next check). A watch not yet seen waits for
+// its first answer.
 void markWatchSeen(Watch &watch);
 
 } // namespace session

@@ -41,10 +41,10 @@ public:
 
     const WatchList &list() const { return m_list; }
 
-    // Watches `listing` (its text, field, scope and order) under `name`, counting from
-    // `lastId`, the last id of the answer that showed it. False when the list is full or
-    // watches that listing already.
-    bool add(const Listing &listing, const QString &name, qint64 lastId);
+    // Watches `listing` (its text, field, scope and order) under `name`: what is added from
+    // now on is new, counted from the last id of its first answer, asked for at once. False
+    // when the list is full or watches that listing already.
+    bool add(const Listing &listing, const QString &name);
     void remove(qsizetype index);
     void rename(qsizetype index, const QString &name);
     // The user opens watch `index`. Returns the id above which the records of its listing are
@@ -60,6 +60,9 @@ Q_SIGNALS:
     // A watch was added, removed or renamed, or its count or reachability changed.
     void watchesChanged();
     void totalNewChanged(qint64 total);
+    // Every watch asked for has been checked (or could not be): the counts stand until the
+    // next round.
+    void roundFinished();
 
 private:
     void checkAll();
