@@ -161,6 +161,12 @@ void BrowsingSession::browseCategory(const QString &searchText)
     load({Listing::search(searchText, catalogue::SearchField::Category), 1, PageUse::Search});
 }
 
+void BrowsingSession::browse(const Listing &listing)
+{
+    stopReconnecting();
+    load({listing, 1, PageUse::Search});
+}
+
 void BrowsingSession::nextPage()
 {
     if (canGoForward())

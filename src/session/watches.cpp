@@ -144,8 +144,10 @@ void Watches::finishCheck(const Watch &asked, const net::Transfer::Result &resul
     if (anyChanged)
         changed();
     checkNext();
-    if (m_round.isEmpty())
+    if (m_round.isEmpty()) {
+        settleTotal();
         Q_EMIT roundFinished();
+    }
 }
 
 void Watches::stopCheck()
@@ -160,6 +162,13 @@ void Watches::changed()
 {
     saveWatchList(m_folder, m_list);
     Q_EMIT watchesChanged();
+    // A round's counts are told once, when it has ended.
+    if (m_round.isEmpty())
+        settleTotal();
+}
+
+void Watches::settleTotal()
+{
     if (const qint64 total = m_list.totalNew(); total != m_totalNew) {
         m_totalNew = total;
         Q_EMIT totalNewChanged(total);

@@ -334,7 +334,8 @@ void TestWatches::unchangedCatalogueCostsOne304Each()
     QTRY_COMPARE(rounds.size(), 4);
     QCOMPARE(watches->list().totalNew(), qint64(9));
     QCOMPARE(service.notModified, 3);
-    QCOMPARE(totals.size(), 3);
+    // Told once for the round, not once per watch.
+    QCOMPARE(totals.size(), 1);
     QCOMPARE(totals.last().at(0).toLongLong(), qint64(9));
 }
 

@@ -77,6 +77,9 @@ public:
     // Starts loading page 1 of the category `searchText` picked from a menu: not a search the
     // user typed, so it stays out of the history.
     void browseCategory(const QString &searchText);
+    // Starts loading page 1 of `listing` as it was kept (a watch's), staying out of the
+    // history like a menu's pick.
+    void browse(const Listing &listing);
     // Start loading the neighbouring page of the listing on screen, even while another page is
     // on its way; nothing happens when the page on screen has no such neighbour.
     void nextPage();

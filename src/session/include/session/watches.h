@@ -59,6 +59,8 @@ public:
 Q_SIGNALS:
     // A watch was added, removed or renamed, or its count or reachability changed.
     void watchesChanged();
+    // The records new in all watches together, once per change: at the end of a round, or
+    // when the user changed the list.
     void totalNewChanged(qint64 total);
     // Every watch asked for has been checked (or could not be): the counts stand until the
     // next round.
@@ -70,6 +72,7 @@ private:
     void finishCheck(const Watch &asked, const net::Transfer::Result &result);
     void stopCheck();
     void changed();
+    void settleTotal();
 
     const catalogue::Endpoint m_endpoint;
     net::Transfer &m_transfer;
