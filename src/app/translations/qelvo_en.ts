@@ -569,11 +569,11 @@
     </message>
     <message>
         <source>关注 (%1)</source>
-        <translation>Watches (%1)</translation>
+        <translation>★%1</translation>
     </message>
     <message>
         <source>关注</source>
-        <translation>Watches</translation>
+        <translation>★</translation>
     </message>
     <message>
         <source>显示</source>
