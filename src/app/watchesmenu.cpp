@@ -30,6 +30,7 @@ WatchesMenu::WatchesMenu(QMenuBar *bar, session::Watches &watches, QObject *pare
     m_watchThis->setEnabled(false);
     connect(m_watchThis, &QAction::triggered, this, &WatchesMenu::watchRequested);
     connect(&watches, &session::Watches::watchesChanged, this, &WatchesMenu::rebuild);
+    m_menu->addAction(m_watchThis);
     rebuild();
 }
 
@@ -59,15 +60,25 @@ QString WatchesMenu::title(qint64 total)
 
 void WatchesMenu::rebuild()
 {
-    m_menu->clear();
-    m_menu->addAction(m_watchThis);
     m_menu->setTitle(title(m_watches.list().totalNew()));
     const QList<session::Watch> &watches = m_watches.list().watches();
-    if (watches.isEmpty())
+    // Counts change while the user may have the menu open: the entries stay, with new words.
+    if (m_entries.size() == watches.size()) {
+        for (qsizetype i = 0; i < watches.size(); ++i)
+            m_entries.at(i)->setTitle(caption(watches.at(i)));
         return;
-    m_menu->addSeparator();
+    }
+    m_menu->clear();
+    // Later: the pick that led here may be one of their items, still being delivered.
+    for (QMenu *entry : std::as_const(m_entries))
+        entry->deleteLater();
+    m_entries.clear();
+    m_menu->addAction(m_watchThis);
+    if (!watches.isEmpty())
+        m_menu->addSeparator();
     for (qsizetype i = 0; i < watches.size(); ++i) {
         QMenu *entry = m_menu->addMenu(caption(watches.at(i)));
+        m_entries.append(entry);
         entry->menuAction()->setObjectName(u"watch"_s + QString::number(i));
         QAction *open = entry->addAction(tr("显示"));
         open->setObjectName(u"xianshi"_s);

@@ -117,6 +117,11 @@ private Q_SLOTS:
         QVERIFY(m_watches->add(session::Listing::wholeCatalogue(), u"全部"_s));
         QCOMPARE(menu.menu()->actions().size(), 4); // the command, a line, two watches
         QCOMPARE(menu.menu()->actions().at(3)->text(), u"全部"_s);
+        // A renamed watch keeps its entry (a menu the user may hold open), with its new words.
+        QMenu *second = menu.menu()->actions().at(3)->menu();
+        m_watches->rename(1, u"一切"_s);
+        QCOMPARE(menu.menu()->actions().at(3)->menu(), second);
+        QCOMPARE(second->title(), u"一切"_s);
         const auto item = [&menu](int watch, const QString &name) {
             return menu.menu()->actions().at(2 + watch)->menu()->findChild<QAction *>(name);
         };
@@ -127,7 +132,7 @@ private Q_SLOTS:
         item(0, u"quxiaoguanzhu"_s)->trigger();
         QCOMPARE(m_watches->list().watches().size(), qsizetype(1));
         QCOMPARE(menu.menu()->actions().size(), 3);
-        QCOMPARE(menu.menu()->actions().at(2)->text(), u"全部"_s);
+        QCOMPARE(menu.menu()->actions().at(2)->text(), u"一切"_s);
     }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -49,6 +50,8 @@ private:
     session::Watches &m_watches;
     QMenu *m_menu;
     QAction *m_watchThis;
+    // One menu per watch, in the list's order.
+    QList<QMenu *> m_entries;
 };
 
 } // namespace app
