@@ -92,7 +92,9 @@ Answer taggedAnswer(std::string_view contentType, const std::string &body,
 
 Answer searchAnswer(const ResultPage &page, std::int64_t maxAge, std::string_view ifNoneMatch)
 {
-    return taggedAnswer(plainText, page.body, page.entityTag, maxAge, ifNoneMatch);
+    Answer answer = taggedAnswer(plainText, page.body, page.entityTag, maxAge, ifNoneMatch);
+    answer.lastId = page.lastId;
+    return answer;
 }
 
 Answer categoriesAnswer(const CategoriesPage &answer, std::int64_t maxAge,

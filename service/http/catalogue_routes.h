@@ -37,7 +37,7 @@ Route routeRequest(std::string_view method, std::string_view target);
 // or 304 with the same headers and no body when `ifNoneMatch` (the request's If-None-Match,
 // empty when none) names that tag. The tag is a digest of the body: the same answer has the
 // same tag from every store and every instance, and any change of the catalogue that changes
-// the answer changes its tag.
+// the answer changes its tag. Both carry the page's last id.
 Answer searchAnswer(const ResultPage &page, std::int64_t maxAge, std::string_view ifNoneMatch);
 
 // The categories answer: 200 with the JSON of `answer`, tagged and fresh for `maxAge` like a

@@ -192,6 +192,8 @@ std::string answerBytes(const Answer &answer, bool headOnly, bool keepAlive, uns
         bytes += "ETag: " + answer.entityTag + "\r\n";
     if (answer.maxAge >= 0)
         bytes += "Cache-Control: max-age=" + std::to_string(answer.maxAge) + "\r\n";
+    if (answer.lastId >= 0)
+        bytes += "Qelvo-Last-Id: " + std::to_string(answer.lastId) + "\r\n";
     if (!answer.allow.empty()) {
         bytes += "Allow: ";
         bytes += answer.allow;

@@ -26,6 +26,10 @@ struct Answer
     // Seconds a client may use the answer without asking again, sent as Cache-Control:
     // max-age. Negative: no Cache-Control header.
     std::int64_t maxAge = -1;
+    // The highest record id the catalogue had given when a page was read, sent as
+    // Qelvo-Last-Id: the value of `since` that asks for what came after this answer.
+    // Negative: no such header.
+    std::int64_t lastId = -1;
     // Closes the connection once the answer is sent: what went wrong may have left the
     // connection's state in doubt.
     bool closeAfter = false;

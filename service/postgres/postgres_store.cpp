@@ -33,6 +33,7 @@ struct Prepared
 // it.
 constexpr Prepared statements[] = {
     {"version", "SELECT version FROM catalogue.state", ""},
+    {"last_id", "SELECT next_id - 1 FROM catalogue.state", ""},
     {"categories", "SELECT id, text, record_count FROM catalogue.categories ORDER BY id", ""},
     {"all_page", columns, "WHERE r.rank >= $3 ORDER BY r.rank LIMIT $1 OFFSET $2"},
     {"one_category_page", columns,
@@ -131,6 +132,10 @@ const FilterDialect filterDialect{
     [](const std::string &ids) {
         return "k.rank = ANY(ARRAY(SELECT rank FROM catalogue.records WHERE category_id = ANY(" +
                ids + "::bigint[])))";
+    },
+    [](const std::string &id) {
+        return "k.rank = ANY(ARRAY(SELECT rank FROM catalogue.records WHERE id > " + id +
+               "::bigint))";
     },
 };
 
@@ -260,7 +265,10 @@ public:
                                   postgres::text(result.get(), row, 1),
                                   postgres::integer(result.get(), row, 2)});
         }
-        return CategoryIndex(std::move(categories));
+        const postgres::Result last = run("last_id", {});
+        const std::int64_t lastId =
+            PQntuples(last.get()) > 0 ? postgres::integer(last.get(), 0, 0) : 0;
+        return CategoryIndex(std::move(categories), lastId);
     }
 
     std::int64_t countTitle(const SearchPlan &plan) override

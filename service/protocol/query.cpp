@@ -55,8 +55,8 @@ std::string_view orderName(ResultOrder order)
 
 QueryParse parseQuery(std::string_view rawQuery, QueryKeys keys)
 {
-    static constexpr std::array<std::string_view, 6> known = {"page",  "q",     "t",
-                                                              "scope", "order", "size"};
+    static constexpr std::array<std::string_view, 7> known = {"page",  "q",    "t",    "scope",
+                                                              "order", "size", "since"};
     // The keys the categories answer reads: q, t and scope.
     const auto reads = [keys](std::size_t key) {
         return keys == QueryKeys::Page || (key >= 1 && key <= 3);
@@ -158,6 +158,17 @@ QueryParse parseQuery(std::string_view rawQuery, QueryKeys keys)
                 result.error = "order must be newest, oldest, title, title-desc or category";
                 return result;
             }
+            break;
+        }
+        case 6: {
+            const std::optional<std::int64_t> since =
+                value->starts_with('-') ? std::nullopt : parsePage(*value);
+            // A value past 64 bits was clamped, which names no id any catalogue gives.
+            if (!since) {
+                result.error = "since must be a record id, a whole number from 0";
+                return result;
+            }
+            query.since = *since;
             break;
         }
         default: {

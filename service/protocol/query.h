@@ -30,6 +30,9 @@ struct SearchQuery
     ResultOrder order = ResultOrder::Newest;
     // minPageSize..maxPageSize; nothing: the service's own page size.
     std::optional<std::int64_t> pageSize;
+    // Only the records added after the one with this id (>= 0): the `since` key, a last id
+    // the client was given with an earlier answer. Nothing: every record.
+    std::optional<std::int64_t> since;
 
     friend bool operator==(const SearchQuery &, const SearchQuery &) = default;
 };
@@ -60,8 +63,8 @@ enum class QueryKeys { Page, Search };
 
 // Reads the raw query string (the part after "?", still percent-encoded) of a catalogue
 // request. Keys are `page` (default 1), `q` (default empty), `t` (default category),
-// `scope`, `order` and `size`; unknown keys are ignored whatever they hold; a known key given
-// twice is an error. A bare "+" is a space, "%2B" a plus sign.
+// `scope`, `order`, `size` and `since`; unknown keys are ignored whatever they hold; a known key
+// given twice is an error. A bare "+" is a space, "%2B" a plus sign.
 QueryParse parseQuery(std::string_view rawQuery, QueryKeys keys = QueryKeys::Page);
 
 // The value of the `order` key for `order`.

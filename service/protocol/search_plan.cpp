@@ -6,7 +6,8 @@
 
 namespace service {
 
-CategoryIndex::CategoryIndex(std::vector<CategoryCount> categories)
+CategoryIndex::CategoryIndex(std::vector<CategoryCount> categories, std::int64_t lastId)
+    : m_lastId(lastId)
 {
     for (CategoryCount &category : categories) {
         m_recordCount += category.recordCount;
@@ -126,8 +127,15 @@ SearchPlan planSearch(const SearchQuery &query, const CategoryIndex &categories)
         }
         plan.words = std::move(words);
     }
-    if (plan.order != ResultOrder::Newest && plan.kind != SearchPlan::Kind::Nothing)
+    if (plan.kind == SearchPlan::Kind::Nothing)
+        return plan;
+    if (plan.order != ResultOrder::Newest || query.since)
         plan = filteredPlan(std::move(plan));
+    if (query.since) {
+        plan.addedAfter = query.since;
+        // The categories' counts are of every record, not of the new ones.
+        plan.total.reset();
+    }
     return plan;
 }
 
@@ -173,6 +181,8 @@ std::string matchKey(const SearchPlan &plan)
     std::string key = "match " + std::to_string(static_cast<int>(plan.field));
     if (plan.inCategories)
         key += " in " + joinedIds(plan.categoryIds, '[', ']');
+    if (plan.addedAfter)
+        key += " after " + std::to_string(*plan.addedAfter);
     // Words hold no NUL: a plan with one matches nothing and is never counted.
     for (const std::string &word : plan.words) {
         key += '\0';

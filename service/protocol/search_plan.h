@@ -24,9 +24,12 @@ struct CategoryCount
 class CategoryIndex final
 {
 public:
-    explicit CategoryIndex(std::vector<CategoryCount> categories);
+    // `lastId`: the highest id the catalogue has given (0 when none), which only grows:
+    // imports give ids above it, and an id once given is never given again.
+    CategoryIndex(std::vector<CategoryCount> categories, std::int64_t lastId);
 
     std::int64_t recordCount() const { return m_recordCount; }
+    std::int64_t lastId() const { return m_lastId; }
 
     struct Match
     {
@@ -55,6 +58,7 @@ private:
     };
     std::vector<Entry> m_entries;
     std::int64_t m_recordCount = 0;
+    std::int64_t m_lastId = 0;
 };
 
 // How a store answers one query. Both stores follow the same plan, so that they answer
@@ -79,6 +83,10 @@ struct SearchPlan
     // Filtered, field All: for each word, the categories whose text holds it (ascending).
     std::vector<std::vector<std::int64_t>> wordCategories;
     ResultOrder order = ResultOrder::Newest;
+    // Filtered: only the records whose id is above this one (the `since` key). Their
+    // candidates are read through the index of the ids, so that a listing of what is new
+    // costs what its few records cost, whatever the catalogue's size.
+    std::optional<std::int64_t> addedAfter;
     // Known from the categories alone (All, Category, Nothing, and Filtered without words);
     // the others count in the database.
     std::optional<std::int64_t> total;

@@ -76,6 +76,7 @@ constexpr std::string_view trigramRanksSql =
 constexpr std::string_view gramRanksSql =
     "SELECT rank FROM title_grams WHERE gram = :listing ORDER BY rank";
 constexpr std::string_view versionSql = "SELECT version FROM catalogue_state";
+constexpr std::string_view lastIdSql = "SELECT next_id - 1 FROM catalogue_state";
 constexpr std::string_view categoriesSql =
     "SELECT id, text, record_count FROM categories ORDER BY id";
 
@@ -162,6 +163,9 @@ const FilterDialect filterDialect{
                "(SELECT value FROM json_each(" +
                ids + ")))";
     },
+    [](const std::string &id) {
+        return "k.rank IN (SELECT rank FROM records WHERE id > " + id + ")";
+    },
 };
 
 void bindFilter(sqlite3_stmt *statement, const FilterSql &filter)
@@ -225,6 +229,7 @@ struct SqliteStore::Connection
     CatalogueSnapshot::Clock::time_point deadline = CatalogueSnapshot::Clock::time_point::max();
     sqlite::Database db;
     sqlite::Statement version;
+    sqlite::Statement lastId;
     sqlite::Statement categories;
     sqlite::Statement allPage;
     sqlite::Statement oneCategoryPage;
@@ -317,7 +322,10 @@ public:
                                   sqlite::columnText(statement, 1),
                                   sqlite3_column_int64(statement, 2)});
         }
-        return CategoryIndex(std::move(categories));
+        sqlite3_stmt *last = m_connection->lastId.get();
+        const StatementUse lastUse(last);
+        const std::int64_t lastId = sqlite::step(last) ? sqlite3_column_int64(last, 0) : 0;
+        return CategoryIndex(std::move(categories), lastId);
     }
 
     std::int64_t countTitle(const SearchPlan &plan) override
@@ -585,6 +593,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     sqlite::exec(db, "PRAGMA query_only=1; PRAGMA cache_size=-8192");
 
     connection->version = sqlite::prepare(db, versionSql);
+    connection->lastId = sqlite::prepare(db, lastIdSql);
     connection->categories = sqlite::prepare(db, categoriesSql);
     connection->allPage = sqlite::prepare(db, concat({columns, allPageSql}));
     connection->oneCategoryPage = sqlite::prepare(db, concat({columns, oneCategoryPageSql}));

@@ -50,6 +50,10 @@ struct ResultPage
     // The response body of the page (responseBody) and its tag (entityTagOf).
     std::string body;
     std::string entityTag;
+    // The highest id the catalogue had given when the page was read (CategoryIndex::lastId):
+    // every record up to it that the listing holds is in the result. A client that asks for
+    // what is added after it later is told of every record it has not been shown.
+    std::int64_t lastId = 0;
 };
 
 // The categories answer with the bytes it is sent as (categoriesBody) and their tag.

@@ -26,7 +26,9 @@ FilterSql::FilterSql(const FilterDialect &dialect, const SearchPlan &plan, bool 
         }
         conditions.push_back(std::move(condition));
     }
-    if (!walking) {
+    if (plan.addedAfter) {
+        conditions.push_back(dialect.addedAfter(value(*plan.addedAfter)));
+    } else if (!walking) {
         if (std::string found = candidates(plan); !found.empty())
             conditions.push_back(std::move(found));
     }

@@ -36,6 +36,9 @@ struct FilterDialect
     // The condition on `k` that its category is one of the list `ids`, answered through an
     // index of the categories.
     std::string (*categoryCandidates)(const std::string &ids);
+    // The condition on `k` that its record's id is above `id`, answered through the index of
+    // the ids.
+    std::string (*addedAfter)(const std::string &id);
 };
 
 // A Filtered plan's conditions over the keys table as alias `k`, with the values of their
@@ -51,7 +54,9 @@ public:
     // each record rather than collecting candidates from a word's index. Otherwise the
     // conditions include the candidates of the word that narrows most (or of the plan's
     // categories), which are all the records that can match; when no word narrows much and
-    // there are no categories, every record is checked in turn.
+    // there are no categories, every record is checked in turn. A plan of the records added
+    // after an id takes its candidates from the ids, walking or not: what is new since a
+    // client last looked is few records, and any other index would bring many.
     FilterSql(const FilterDialect &dialect, const SearchPlan &plan, bool walking);
 
     // The conditions joined by AND; a condition that always holds when there are none.

@@ -79,6 +79,7 @@ std::shared_ptr<const ResultPage> SearchingStore::search(const SearchQuery &quer
         ResultPage read = readResult(*reads, *current, plan, query.page, pageSize);
         read.body = responseBody(read.records, read.total, read.pageCount);
         read.entityTag = entityTagOf(read.body);
+        read.lastId = current->categories().lastId();
         auto page = std::make_shared<const ResultPage>(std::move(read));
         current->rememberPage(key, page);
         return page;

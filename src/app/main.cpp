@@ -7,9 +7,12 @@
 #include "app/launch/settingsfile.h"
 #include "app/translations/interfacelanguage.h"
 #include "session/browsingsession.h"
+#include "session/watches.h"
 #include "webpanel/webengine.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QScreen>
 
 #include <cstdio>
@@ -84,8 +87,16 @@ int main(int argc, char *argv[])
 
     const app::Settings settings = app::settingsFor(plan.addresses);
     session::BrowsingSession browsing(catalogue::Endpoint::at(settings.BaseUrl));
+    // Kept beside the settings file; counted again every five minutes, which is news soon
+    // enough for listings that grow by a few imports a day, at one 304 per watch.
+    session::Watches watches(catalogue::Endpoint::at(settings.BaseUrl), browsing.transfer(),
+                             QFileInfo(settingsFile).absolutePath(), std::chrono::minutes(5),
+                             [] { return QDateTime::currentDateTimeUtc(); });
     app::Main window(settings, browsing);
     window.Load();
+    window.watchWith(watches);
+    // Once page 1 has come: no check asks while it waits.
+    watches.start();
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();

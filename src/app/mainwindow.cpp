@@ -10,19 +10,21 @@
 #include "app/resultspane.h"
 #include "app/searchbar.h"
 #include "app/statusline.h"
+#include "app/watchesmenu.h"
 #include "eventhooks.h"
 #include "windowstate.h"
 
 #include "app/panels/sidepanels.h"
+#include "catalogue/recordmodel.h"
 #include "session/browsingsession.h"
 #include "session/pagejump.h"
 #include "session/searchhistorymodel.h"
 #include "session/servicecategories.h"
 #include "session/statusreport.h"
 #include "session/statustext.h"
+#include "session/watches.h"
 
 #include "catalogue/columnorder.h"
-#include "catalogue/recordmodel.h"
 #include "webpanel/webengine.h"
 #include "widgets/accessiblecontrols.h"
 #include "widgets/busycursor.h"
@@ -271,6 +273,64 @@ void Main::focusNextPane()
             next = (i + 1) % std::size(panes);
     }
     panes[next]->setFocus(Qt::TabFocusReason);
+}
+
+void Main::watchWith(session::Watches &watches)
+{
+    m_watches = &watches;
+    m_watchesMenu = new WatchesMenu(menuBar(), watches, this);
+    connect(m_watchesMenu, &WatchesMenu::watchRequested, this, &Main::watchShownListing);
+    connect(m_watchesMenu, &WatchesMenu::openRequested, this, &Main::openWatch);
+    connect(&m_session, &session::BrowsingSession::pageChanged, this, [this] {
+        m_watchesMenu->setCanWatch(m_session.shownPage().has_value());
+        markNewRecords();
+    });
+    connect(&m_session, &session::BrowsingSession::loadingChanged, &watches,
+            &session::Watches::setUserLoadWaiting);
+    connect(&watches, &session::Watches::totalNewChanged, this, &Main::showNewCount);
+    watches.setUserLoadWaiting(m_session.isLoading());
+    m_watchesMenu->setCanWatch(m_session.shownPage().has_value());
+    showNewCount(watches.list().totalNew());
+}
+
+void Main::watchShownListing()
+{
+    const std::optional<session::PageRequest> &shown = m_session.shownPage();
+    if (!m_watches || !shown)
+        return;
+    const session::Listing &listing = shown->listing;
+    const QString text = listing.text.trimmed();
+    QString name = text.isEmpty() ? listing.scope : text;
+    if (!text.isEmpty() && !listing.scope.isEmpty())
+        name += u" ("_s + listing.scope + u')';
+    m_watches->add(listing, name.isEmpty() ? tr("全部") : name);
+}
+
+void Main::openWatch(qsizetype index)
+{
+    if (!m_watches || index < 0 || index >= m_watches->list().watches().size())
+        return;
+    const session::Listing listing = m_watches->list().watches().at(index).listing;
+    const qint64 newAbove = m_watches->open(index);
+    m_newRecords = std::make_unique<std::pair<session::Listing, qint64>>(listing, newAbove);
+    if (listing.kind == session::Listing::Kind::Search)
+        m_searchBar->showSearch(listing.text, listing.field);
+    m_session.browse(listing);
+}
+
+void Main::markNewRecords()
+{
+    const std::optional<session::PageRequest> &shown = m_session.shownPage();
+    if (m_newRecords && (!shown || shown->listing != m_newRecords->first))
+        m_newRecords.reset();
+    if (m_newRecords)
+        m_session.records()->markNewAbove(m_newRecords->second);
+}
+
+void Main::showNewCount(qint64 total)
+{
+    // The task bar shows the title; a screen reader hears the new title once.
+    setWindowTitle(total > 0 ? u"(%1) Qelvo3.0"_s.arg(total) : u"Qelvo3.0"_s);
 }
 
 SidePanels *Main::sidePanels()

@@ -1,6 +1,7 @@
 #include "app/resultspane.h"
 
 #include "eventhooks.h"
+#include "newrecordsbold.h"
 #include "panes.h"
 
 #include "catalogue/columnorder.h"
@@ -29,7 +30,9 @@ ResultsPane::ResultsPane(widgets::EdgeLayout *layout, catalogue::RecordModel *re
     QWidget *client = layout->parentWidget();
     m_list = place(layout, new widgets::ListView(client), u"ListView"_s, {0, 780, 8775, 5595},
                    Edge::StretchWidth | Edge::StretchHeight);
-    m_list->setRowModel(records);
+    auto *shown = new NewRecordsInBold(this);
+    shown->setSourceModel(records);
+    m_list->setRowModel(shown);
     m_list->setSortRole(catalogue::RecordModel::SortRole);
     // Titles are Simplified Chinese: sorted as a Chinese reader expects, whatever the desktop's
     // own language.

@@ -68,8 +68,26 @@ void RecordModel::setRecords(QList<CatalogueRecord> records)
 {
     beginResetModel();
     m_records = std::move(records);
+    m_newAbove.reset();
     forgetFoldedTexts();
     endResetModel();
+}
+
+void RecordModel::markNewAbove(std::optional<qint64> id)
+{
+    if (id == m_newAbove)
+        return;
+    m_newAbove = id;
+    if (!m_records.isEmpty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1),
+                           {NewRole, Qt::AccessibleDescriptionRole});
+}
+
+bool RecordModel::isNew(const CatalogueRecord &record) const
+{
+    bool read = false;
+    const qint64 id = record.Id().toLongLong(&read);
+    return m_newAbove && read && id > *m_newAbove;
 }
 
 bool RecordModel::matches(int row, const QString &foldedText) const
@@ -119,6 +137,11 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
         return index.row();
     case IdRole:
         return record.Id().toString();
+    case NewRole:
+        return isNew(record);
+    case Qt::AccessibleDescriptionRole:
+        return isNew(record) ? QCoreApplication::translate("catalogue::RecordModel", "新记录")
+                             : QString();
     case SortRole:
         if (index.column() == UpdateTimeColumn) {
             if (const std::optional<qint64> date = updateTimeSortValue(text))

@@ -325,6 +325,12 @@ void BrowsingSession::lookForAlternative()
         });
 }
 
+void BrowsingSession::browse(const Listing &listing)
+{
+    stopReconnecting();
+    load({listing, 1, PageUse::Search});
+}
+
 void BrowsingSession::nextPage()
 {
     if (canGoForward())

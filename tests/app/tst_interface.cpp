@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/translations/interfacelanguage.h"
 #include "session/browsingsession.h"
+#include "session/watches.h"
 #include "support/httpfixture.h"
 #include "webpanel/webengine.h"
 #include "widgets/listview.h"
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -62,6 +64,8 @@ class TestInterface final : public QObject
 
     std::unique_ptr<HttpFixture> server;
     std::unique_ptr<session::BrowsingSession> browsing;
+    QTemporaryDir settingsFolder;
+    std::unique_ptr<session::Watches> watches;
     std::unique_ptr<app::Main> window;
 
     // Builds the window as the program does, after the translations, and waits for page 1.
@@ -77,11 +81,15 @@ class TestInterface final : public QObject
                                      QString()};
         browsing =
             std::make_unique<session::BrowsingSession>(catalogue::Endpoint::at(settings.BaseUrl));
+        watches = std::make_unique<session::Watches>(
+            catalogue::Endpoint::at(settings.BaseUrl), browsing->transfer(), settingsFolder.path(),
+            std::chrono::hours(1), [] { return QDateTime(); });
         window = std::make_unique<app::Main>(settings, *browsing);
         // Which pages are kept must follow from the steps below alone, not from fetches ahead.
         browsing->setPrefetching(false);
         QSignalSpy finished(browsing.get(), &session::BrowsingSession::loadFinished);
         window->Load();
+        window->watchWith(*watches);
         return finished.wait(10'000) && finished.constFirst().constFirst().toBool();
     }
 
@@ -105,6 +113,7 @@ private Q_SLOTS:
     void cleanup()
     {
         window.reset();
+        watches.reset();
         browsing.reset();
         server.reset();
     }
@@ -120,16 +129,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fieldItem");
         QTest::addColumn<QString>("statusAfterStart");
         QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("watchesMenu");
 
         const QStringList chinese{
-            u"搜索"_s, u"电影"_s, u"爱情"_s, u"标题"_s, u"Qelvo共有 4 个资源"_s, u"更新时间"_s};
+            u"搜索"_s,     u"电影"_s, u"爱情"_s, u"标题"_s, u"Qelvo共有 4 个资源"_s,
+            u"更新时间"_s, u"关注"_s};
         const QStringList english{
-            u"Search"_s, u"Films"_s, u"Romance"_s, u"Title"_s, u"Qelvo has 4 resources"_s,
-            u"Updated"_s};
+            u"Search"_s,  u"Films"_s,  u"Romance"_s, u"Title"_s, u"Qelvo has 4 resources"_s,
+            u"Updated"_s, u"★"_s};
         const auto row = [](const char *name, const QStringList &languages,
                             const QStringList &texts) {
             QTest::newRow(name) << languages << texts[0] << texts[1] << texts[2] << texts[3]
-                                << texts[4] << texts[5];
+                                << texts[4] << texts[5] << texts[6];
         };
         row("Simplified Chinese", {u"zh-Hans-CN"_s, u"zh-CN"_s, u"zh"_s}, chinese);
         row("Traditional Chinese", {u"zh-Hant-TW"_s}, chinese);
@@ -150,6 +161,7 @@ private Q_SLOTS:
         QFETCH(QString, fieldItem);
         QFETCH(QString, statusAfterStart);
         QFETCH(QString, header);
+        QFETCH(QString, watchesMenu);
 
         const app::InterfaceTranslations translations(uiLanguages);
         QVERIFY(start(2));
@@ -157,6 +169,7 @@ private Q_SLOTS:
         QCOMPARE(control<QPushButton>(u"SoSo"_s)->text(), searchCaption);
         QCOMPARE(control<QMenu>(u"dianying"_s)->title(), filmsMenu);
         QCOMPARE(control<QAction>(u"aiqing"_s)->text(), romanceItem);
+        QCOMPARE(control<QMenu>(u"guanzhu"_s)->title(), watchesMenu);
         QCOMPARE(control<QComboBox>(u"xuanze"_s)->itemText(1), fieldItem);
         QCOMPARE(control<QLabel>(u"JiLu_Text"_s)->text(), statusAfterStart);
         QCOMPARE(control<widgets::ListView>(u"ListView"_s)
@@ -169,7 +182,7 @@ private Q_SLOTS:
         window->show();
         QMenuBar *bar = window->menuBar();
         const QList<QAction *> entries = bar->actions();
-        QCOMPARE(entries.size(), 16);
+        QCOMPARE(entries.size(), 17);
         for (QAction *entry : entries) {
             const QRect place = bar->actionGeometry(entry);
             QVERIFY2(!place.isEmpty() && bar->rect().contains(place), qPrintable(entry->text()));

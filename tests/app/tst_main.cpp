@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "catalogue/recordmodel.h"
 #include "session/browsingsession.h"
+#include "session/watches.h"
 #include "support/httpfixture.h"
 #include "webpanel/webengine.h"
 #include "widgets/elidedlabel.h"
@@ -558,6 +559,66 @@ private Q_SLOTS:
         QVERIFY(filter->text().isEmpty());
         QCOMPARE(rows()->rowCount(), 2);
         QCOMPARE(status(), u"当前共有 6 个资源"_s);
+    }
+
+    // A watch of the listing on screen counts what is added to it: the count shows in the
+    // menu's title and the window's; opening the watch shows its listing with the new records
+    // in bold until another listing is shown, and takes them as seen.
+    void watchShowsWhatIsNew()
+    {
+        qint64 lastId = 1;
+        server->setHandler([&lastId](const QByteArray &target) {
+            const QByteArray last = QByteArray::number(lastId);
+            if (target.contains("page=0")) {
+                const bool seen =
+                    target.endsWith(QByteArray("since=" + last)) || target.contains("since=9");
+                return HttpFixture::Response::ok(seen ? "?TtbBa?0?0" : "?TtbBa?1?1")
+                    .withHeader("Qelvo-Last-Id", last);
+            }
+            return HttpFixture::Response::ok(pageBody(target, 1)).withHeader("Qelvo-Last-Id", last);
+        });
+        QVERIFY(startWith(settings()));
+        QTemporaryDir folder;
+        session::Watches watches(catalogue::Endpoint::at(settings().BaseUrl), browsing->transfer(),
+                                 folder.path(), std::chrono::hours(1), [] { return QDateTime(); });
+        QSignalSpy rounds(&watches, &session::Watches::roundFinished);
+        window->watchWith(watches);
+        QCOMPARE(window->windowTitle(), u"Qelvo3.0"_s);
+        auto *menu = window->findChild<QMenu *>(u"guanzhu"_s);
+        QVERIFY(menu);
+        window->findChild<QAction *>(u"guanzhucisousuo"_s)->trigger();
+        QTRY_COMPARE(rounds.size(), 1);
+        QCOMPARE(watches.list().watches().size(), qsizetype(1));
+        QCOMPARE(watches.list().watches().at(0).name, u"全部"_s);
+
+        lastId = 2;
+        watches.start();
+        QTRY_COMPARE(rounds.size(), 2);
+        QCOMPARE(window->windowTitle(), u"(1) Qelvo3.0"_s);
+        QCOMPARE(menu->title(), u"关注 (1)"_s);
+
+        const auto bold = [this](int row) {
+            return rows()->index(row, 1).data(Qt::FontRole).value<QFont>().bold();
+        };
+        QVERIFY(andWait([menu] {
+            menu->findChild<QAction *>(u"watch0"_s)
+                ->menu()
+                ->findChild<QAction *>(u"xianshi"_s)
+                ->trigger();
+        }));
+        QTRY_COMPARE(rounds.size(), 3);
+        QCOMPARE(window->windowTitle(), u"Qelvo3.0"_s);
+        QCOMPARE(menu->title(), u"关注"_s);
+        // Record 2 came after the last look, record 1 before.
+        QCOMPARE(rows()->index(0, 1).data(catalogue::RecordModel::IdRole).toString(), u"1"_s);
+        QVERIFY(!bold(0));
+        QVERIFY(bold(1));
+
+        QVERIFY(andWait([this] {
+            searchText->setText(u"x"_s);
+            click(searchButton);
+        }));
+        QVERIFY(!bold(1));
     }
 
     // Start-up shows page 1 of the whole catalogue, with the controls ready to search and no

@@ -151,6 +151,43 @@ private Q_SLOTS:
     // A filter finds a record by its title, remark or category as a person types: letter case
     // and full-width forms do not matter; the other fields, and text across two fields, do not
     // match.
+    // After a look at a watch, the records above the id last seen read as new (and say so to
+    // a screen reader) until another page comes; an id that is not a number is never new.
+    void newRecords()
+    {
+        RecordModel model;
+        QAbstractItemModelTester tester(&model);
+        const auto withId = [](const QString &id) {
+            return CatalogueRecord{u"电影"_s, u"片"_s, u""_s, u"2024-01-01"_s, u""_s, id};
+        };
+        model.setRecords({withId(u"5"_s), withId(u"11"_s), withId(u"x"_s), withId(u"10"_s)});
+        const auto newRows = [&model] {
+            QList<int> rows;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const QModelIndex cell = model.index(row, RecordModel::RemarkColumn);
+                if (cell.data(RecordModel::NewRole).toBool()) {
+                    rows.append(row);
+                    if (cell.data(Qt::AccessibleDescriptionRole).toString() != u"新记录")
+                        rows.append(-1);
+                } else if (!cell.data(Qt::AccessibleDescriptionRole).toString().isEmpty()) {
+                    rows.append(-2);
+                }
+            }
+            return rows;
+        };
+        QCOMPARE(newRows(), QList<int>());
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.markNewAbove(10);
+        QCOMPARE(newRows(), QList<int>{1});
+        QCOMPARE(changed.size(), 1);
+        model.markNewAbove(10);
+        QCOMPARE(changed.size(), 1);
+        model.markNewAbove(4);
+        QCOMPARE(newRows(), (QList<int>{0, 1, 3}));
+        model.setRecords({withId(u"12"_s)});
+        QCOMPARE(newRows(), QList<int>());
+    }
+
     void matching_data()
     {
         QTest::addColumn<QString>("typed");

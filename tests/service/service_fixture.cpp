@@ -434,6 +434,7 @@ Reply getIfNoneMatch(int port, const std::string &target, const std::string &ifN
     reply.body = result->body;
     reply.entityTag = result->get_header_value("ETag");
     reply.cacheControl = result->get_header_value("Cache-Control");
+    reply.lastId = result->get_header_value("Qelvo-Last-Id");
     return reply;
 }
 

@@ -115,6 +115,7 @@ struct Reply
     std::string body;
     std::string entityTag;    // the ETag header, empty when none
     std::string cacheControl; // the Cache-Control header, empty when none
+    std::string lastId;       // the Qelvo-Last-Id header, empty when none
 };
 
 // A plain TCP connection to a service on loopback, for sending exact bytes and reading exactly

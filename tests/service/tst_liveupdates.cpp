@@ -13,9 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <thread>
 
@@ -97,6 +99,21 @@ void checkValidators(int port, const std::string &target, const Reply &current)
     QCOMPARE(other.body, current.body);
 }
 
+// The ids a listing of what was added after `since` holds, in its order, and its trailer's
+// total; both must tell the same number.
+std::vector<std::string> idsAddedAfter(int port, const std::string &listing, std::int64_t since)
+{
+    const std::string query = "page=1&since=" + std::to_string(since) + listing;
+    const Body body = readBody(get(port, catalogueTarget(query)).body);
+    std::vector<std::string> ids;
+    for (const std::vector<std::string> &fields : body.records)
+        ids.push_back(fields.at(5));
+    std::sort(ids.begin(), ids.end());
+    if (std::to_string(ids.size()) != body.total)
+        return {"total " + body.total + " for " + std::to_string(ids.size()) + " records"};
+    return ids;
+}
+
 } // namespace
 
 class TestLiveUpdates final : public QObject
@@ -108,6 +125,8 @@ private Q_SLOTS:
     void changesShowWithoutRestart();
     void newIndexesFollowImports_data();
     void newIndexesFollowImports();
+    void newSinceFollowsImportsAndRemovals_data();
+    void newSinceFollowsImportsAndRemovals();
     void twoInstancesAnswerAlike();
     void newCatalogueReplacesTheOldOne_data();
     void newCatalogueReplacesTheOldOne();
@@ -206,6 +225,98 @@ void TestLiveUpdates::changesShowWithoutRestart()
     const std::vector<CatalogueRecord> more = {
         newRecord(u8"源码", u8"又一个", "2024-05-05 05:05:05")};
     QCOMPARE(service::addRecords(database, more).firstId, firstId + 3);
+}
+
+void TestLiveUpdates::newSinceFollowsImportsAndRemovals_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<std::string>("listing");
+    // Which of the records a, b and c (imported in that order), and a again (imported anew
+    // as d once removed), the listing holds.
+    QTest::addColumn<QString>("holds");
+    const std::vector<std::pair<const char *, std::string>> listings = {
+        {"whole catalogue", ""},
+        {"category", "&t=0&q=" + encoded(u8"有声小说-新品")},
+        {"title word", "&t=1&q=" + encoded(u8"全新上架")},
+        {"all fields, two words", "&t=2&q=" + encoded(u8"新到 旧片")},
+        {"branch by title", "&order=title&scope=" + encoded(u8"电影")},
+        {"no such category", "&t=0&q=" + encoded(u8"无此分类")},
+    };
+    const std::vector<QString> holds = {u"abcd"_s, u"abd"_s, u"abd"_s, u"c"_s, u"c"_s, u""_s};
+    for (const bool postgres : {false, true}) {
+        for (std::size_t i = 0; i < listings.size(); ++i) {
+            QTest::addRow("%s, %s", postgres ? "PostgreSQL" : "SQLite", listings[i].first)
+                << postgres << listings[i].second << holds[i];
+        }
+    }
+}
+
+// A listing of the records added after a last id holds exactly the records imported since
+// that answer, whatever was removed meanwhile, and a record imported again comes back as
+// new; every answer names the last id to ask after next, which a removal never lowers.
+void TestLiveUpdates::newSinceFollowsImportsAndRemovals()
+{
+    QFETCH(bool, postgres);
+    QFETCH(std::string, listing);
+    QFETCH(QString, holds);
+    QVERIFY(m_directory.isValid());
+    const std::string database = catalogue(postgres, "new_since");
+    QVERIFY(!database.empty());
+    RunningService running(database, pagesOf(pageSize), onClock(m_clock));
+    QVERIFY2(running.isReady(), running.error().c_str());
+    const int port = running.port();
+    const auto lastId = [port, &listing] {
+        return get(port, catalogueTarget("page=1" + listing)).lastId;
+    };
+    const std::string firstLook = lastId();
+    QCOMPARE(firstLook, std::string("100050"));
+    const std::int64_t seen = 100050;
+    QCOMPARE(idsAddedAfter(port, listing, seen), std::vector<std::string>());
+
+    std::vector<CatalogueRecord> added = {
+        newRecord(u8"有声小说-新品", u8"全新上架 第一部", "2025-01-02 03:04:05"),
+        newRecord(u8"有声小说-新品", u8"全新上架 第二部", "2025-01-01 00:00:00"),
+        newRecord(u8"电影-动作", u8"旧片重温", "2001-01-01 00:00:00"),
+    };
+    const std::int64_t a = service::addRecords(database, added).firstId;
+    QCOMPARE(a, std::int64_t{100051});
+    passOneCheck(m_clock);
+    const auto expected = [&holds](std::initializer_list<std::pair<QChar, std::int64_t>> present) {
+        std::vector<std::string> ids;
+        for (const auto &[name, id] : present) {
+            if (holds.contains(name))
+                ids.push_back(std::to_string(id));
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    QCOMPARE(idsAddedAfter(port, listing, seen),
+             expected({{u'a', a}, {u'b', a + 1}, {u'c', a + 2}}));
+    QCOMPARE(lastId(), std::string("100053"));
+    const std::int64_t afterImport = a + 2;
+
+    // Removing a new record and an old one: the new one is no longer new, the rest stands.
+    QCOMPARE(service::removeRecords(database, std::vector<std::int64_t>{a, 100001}),
+             std::int64_t{2});
+    passOneCheck(m_clock);
+    QCOMPARE(idsAddedAfter(port, listing, seen), expected({{u'b', a + 1}, {u'c', a + 2}}));
+    QCOMPARE(lastId(), std::string("100053"));
+    QCOMPARE(idsAddedAfter(port, listing, afterImport), std::vector<std::string>());
+
+    // Imported again, the removed record is new once more, under a new id.
+    const std::int64_t d = service::addRecords(database, std::span(added).first(1)).firstId;
+    QCOMPARE(d, a + 3);
+    passOneCheck(m_clock);
+    QCOMPARE(idsAddedAfter(port, listing, seen),
+             expected({{u'b', a + 1}, {u'c', a + 2}, {u'd', d}}));
+    QCOMPARE(idsAddedAfter(port, listing, afterImport), expected({{u'd', d}}));
+    QCOMPARE(lastId(), std::string("100054"));
+
+    // Nothing changed since: the client's copy stands, told with a 304 and no body.
+    const std::string target = catalogueTarget("page=1&since=" + std::to_string(d) + listing);
+    checkValidators(port, target, get(port, target));
+    QCOMPARE(getIfNoneMatch(port, target, get(port, target).entityTag).lastId,
+             std::string("100054"));
 }
 
 void TestLiveUpdates::newIndexesFollowImports_data()

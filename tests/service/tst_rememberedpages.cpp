@@ -49,7 +49,7 @@ public:
     std::int64_t version() override { return m_database.version; }
     service::CategoryIndex categories() override
     {
-        return service::CategoryIndex({{1, "源码", 3}});
+        return service::CategoryIndex({{1, "源码", 3}}, 3);
     }
     std::int64_t countTitle(const service::SearchPlan &) override
     {

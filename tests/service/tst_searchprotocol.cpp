@@ -349,11 +349,16 @@ void TestSearchProtocol::keysOutOfRange_data()
         "scope is longer than 256 bytes");
     bad("scope not UTF-8", "page=1&scope=%FF", "scope is not valid UTF-8");
     bad("scope twice", "page=1&scope=a&scope=b", "repeated key: scope");
+    bad("since negative", "page=1&since=-1", "since must be a record id, a whole number from 0");
+    bad("since not a number", "page=1&since=1e3",
+        "since must be a record id, a whole number from 0");
+    bad("since empty", "page=1&since=", "since must be a record id, a whole number from 0");
 
     auto fine = [](const char *name, const std::string &query) {
         QTest::newRow(name) << QByteArray::fromStdString(query) << QString();
     };
     fine("16 words", "page=1&t=2" + manyWords(16, u8"a"));
+    fine("since past every id", "page=1&since=99999999999999999999");
     fine("16 short words that match much", "page=1&t=2" + manyWords(16, u8""));
     fine("a thousand spaces", "page=1&t=1&q=" + std::string(1000, '+'));
     fine("control characters", "page=1&t=2&q=%01%02%1F+a");

@@ -588,6 +588,10 @@
 <context>
     <name>app::Main</name>
     <message>
+        <source>全部</source>
+        <translation>Everything</translation>
+    </message>
+    <message>
         <source>刷新</source>
         <translation>Reload</translation>
     </message>
@@ -622,6 +626,49 @@
     <message>
         <source>关于 Qelvo</source>
         <translation>About Qelvo</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatchesMenu</name>
+    <message>
+        <source>关注此搜索</source>
+        <translation>Watch This Search</translation>
+    </message>
+    <message>
+        <source>(%1 条新)</source>
+        <translation>(%1 new)</translation>
+    </message>
+    <message>
+        <source>(自 %1 起无法检查)</source>
+        <translation>(not checked since %1)</translation>
+    </message>
+    <message>
+        <source>关注 (%1)</source>
+        <translation>★%1</translation>
+    </message>
+    <message>
+        <source>关注</source>
+        <translation>★</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>重命名…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>取消关注</source>
+        <translation>Stop Watching</translation>
+    </message>
+    <message>
+        <source>重命名关注</source>
+        <translation>Rename Watch</translation>
+    </message>
+    <message>
+        <source>名称：</source>
+        <translation>Name:</translation>
     </message>
 </context>
 <context>
@@ -773,6 +820,10 @@
 </context>
 <context>
     <name>catalogue::RecordModel</name>
+    <message>
+        <source>新记录</source>
+        <translation>New record</translation>
+    </message>
     <message>
         <source>分类</source>
         <translation>Category</translation>

@@ -12,6 +12,8 @@ class QShortcut;
 namespace session {
 class BrowsingSession;
 class StatusReport;
+class Watches;
+struct Listing;
 } // namespace session
 namespace widgets {
 class BusyCursor;
@@ -30,6 +32,7 @@ class ResultsPane;
 class SearchBar;
 class SidePanels;
 class StatusLine;
+class WatchesMenu;
 
 // The client's only window, composed of panes over a browsing session it is given: the search
 // bar, the results, the paging buttons, the links, the status line, the menus and, after the
@@ -50,6 +53,9 @@ public:
     // Call once, before show(). The web panels are made and start loading after the window
     // has first been painted, so that the web engine's start-up never delays the window.
     void Load();
+    // Shows `watches` in the menu "关注" and the count of their new records in the title, and
+    // checks them only while no load of the user's waits. Not owned; must outlive the window.
+    void watchWith(session::Watches &watches);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -77,6 +83,12 @@ private:
     void jumpToPage(const QString &typed);
     // F6: the search box, the results and the links in turn.
     void focusNextPane();
+    void watchShownListing();
+    void openWatch(qsizetype index);
+    // The records of a watch just opened are marked new on every page of its listing, until
+    // another listing is shown.
+    void markNewRecords();
+    void showNewCount(qint64 total);
 
     Settings m_settings;
     session::BrowsingSession &m_session;
@@ -98,6 +110,10 @@ private:
     StatusLine *m_status = nullptr;
     Menus *m_menus = nullptr;
     SidePanels *m_sidePanels = nullptr; // made after the first paint, or when first asked for
+    session::Watches *m_watches = nullptr;
+    WatchesMenu *m_watchesMenu = nullptr;
+    // The listing of the watch opened last and the id above which its records are new.
+    std::unique_ptr<std::pair<session::Listing, qint64>> m_newRecords;
 };
 
 } // namespace app

@@ -31,6 +31,8 @@ public:
         SortRole,
         // The record's id as the service sent it, whatever the column (QString).
         IdRole,
+        // Whether the record is new to the user (bool): see markNewAbove.
+        NewRole,
     };
     Q_ENUM(Role)
 
@@ -38,6 +40,10 @@ public:
 
     // Replaces every row with `records`, in their order: one reset for the whole page.
     void setRecords(QList<CatalogueRecord> records);
+
+    // Marks the records whose id is above `id` as new to the user (NewRole, and described so
+    // to a screen reader), until the records change; nothing: none is new.
+    void markNewAbove(std::optional<qint64> id);
     const QList<CatalogueRecord> &records() const { return m_records; }
 
     // Whether the record at `row` has `foldedText` (made by foldedForMatching) in its title,
@@ -54,8 +60,10 @@ public:
 
 private:
     void forgetFoldedTexts() { m_foldedTexts.clear(); }
+    bool isNew(const CatalogueRecord &record) const;
 
     QList<CatalogueRecord> m_records;
+    std::optional<qint64> m_newAbove;
     // Per row: category, title and remark folded, one per line; empty until first asked for.
     mutable QStringList m_foldedTexts;
 };

@@ -124,6 +124,9 @@ public:
     const std::optional<Alternative> &alternative() const { return m_alternative; }
     // Runs the alternative as a search of its own.
     void takeAlternative();
+    // Starts loading page 1 of `listing` as it was kept (a watch's), staying out of the
+    // history like a menu's pick.
+    void browse(const Listing &listing);
     // Start loading the neighbouring page of the listing on screen, even while another page is
     // on its way; nothing happens when the page on screen has no such neighbour.
     void nextPage();
