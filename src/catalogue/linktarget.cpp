@@ -1,5 +1,6 @@
 #include "catalogue/linktarget.h"
 
+#include "catalogue/downloadfield.h"
 #include "catalogue/linkaddress.h"
 
 #include <QCoreApplication>
@@ -176,22 +177,24 @@ LinkTarget resolveLink(const QString &written)
 
 QString linkProblemText(LinkProblem problem)
 {
-    const auto tr = [](const char *text) {
-        return QCoreApplication::translate("catalogue::LinkTarget", text);
-    };
     switch (problem) {
     case LinkProblem::None:
         return {};
     case LinkProblem::ThunderNotBase64:
-        return tr("迅雷链接无法解码：不是 base64 编码");
+        return QCoreApplication::translate("catalogue::LinkTarget",
+                                           "迅雷链接无法解码：不是 base64 编码");
     case LinkProblem::ThunderNotWrapped:
-        return tr("迅雷链接无法解码：缺少首尾的 AA 和 ZZ");
+        return QCoreApplication::translate("catalogue::LinkTarget",
+                                           "迅雷链接无法解码：缺少首尾的 AA 和 ZZ");
     case LinkProblem::ThunderEmpty:
-        return tr("迅雷链接无法解码：其中没有地址");
+        return QCoreApplication::translate("catalogue::LinkTarget",
+                                           "迅雷链接无法解码：其中没有地址");
     case LinkProblem::ThunderNotText:
-        return tr("迅雷链接无法解码：其中的地址不是文字");
+        return QCoreApplication::translate("catalogue::LinkTarget",
+                                           "迅雷链接无法解码：其中的地址不是文字");
     case LinkProblem::ThunderNested:
-        return tr("迅雷链接无法解码：其中又是一个迅雷链接");
+        return QCoreApplication::translate("catalogue::LinkTarget",
+                                           "迅雷链接无法解码：其中又是一个迅雷链接");
     }
     return {};
 }
@@ -240,6 +243,17 @@ QString sameFileKey(QStringView address)
             return url.toString(QUrl::FullyEncoded);
     }
     return address.toString();
+}
+
+QStringList sameFileKeys(QStringView downloadField)
+{
+    QStringList keys;
+    for (const DownloadEntry &entry : readDownloadField(downloadField)) {
+        const QString key = sameFileKey(resolveLink(entry.address).address);
+        if (!key.isEmpty() && !keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
 }
 
 } // namespace catalogue

@@ -11,11 +11,13 @@ class QShortcut;
 
 namespace session {
 class BrowsingSession;
+class OpenedRecords;
 class StatusReport;
 } // namespace session
 namespace widgets {
 class BusyCursor;
 class EdgeLayout;
+class SchemePrograms;
 class StripHandle;
 } // namespace widgets
 
@@ -24,6 +26,8 @@ namespace app {
 class LinkOpener;
 class LinksPane;
 class Menus;
+class OpenedMarks;
+class RecordDetails;
 class PagingBar;
 class ResultsPane;
 class SearchBar;
@@ -71,6 +75,8 @@ private:
     void showPaging();
     // F6: the search box, the results and the links in turn.
     void focusNextPane();
+    // The record at `position` in the page in full, in a window beside this one.
+    void showDetails(int position);
 
     Settings m_settings;
     session::BrowsingSession &m_session;
@@ -85,6 +91,11 @@ private:
     SearchBar *m_searchBar = nullptr;
     ResultsPane *m_results = nullptr;
     PagingBar *m_paging = nullptr;
+    widgets::SchemePrograms *m_programs = nullptr;
+    // What the user opened, in the settings folder.
+    session::OpenedRecords *m_opened = nullptr;
+    OpenedMarks *m_marks = nullptr;
+    RecordDetails *m_details = nullptr; // made when first asked for
     LinkOpener *m_opener = nullptr;
     LinksPane *m_links = nullptr;
     StatusLine *m_status = nullptr;

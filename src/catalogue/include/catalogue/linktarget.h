@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace catalogue {
@@ -47,5 +48,8 @@ QString distinguishingText(QStringView address);
 // web addresses in lower case). Give it a resolved address, so that a thunder link and the
 // address it wraps agree.
 QString sameFileKey(QStringView address);
+
+// The same-file keys of the links `downloadField` holds (each resolved first), without repeats.
+QStringList sameFileKeys(QStringView downloadField);
 
 } // namespace catalogue
