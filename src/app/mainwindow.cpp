@@ -128,6 +128,9 @@ void Main::createPanes()
     // model's.
     m_marks = new OpenedMarks(m_session.records(), m_opened, this);
     m_results->list()->setRowModel(m_marks);
+    // A mark no taller than the text, so that marked rows are as high as the others.
+    const int markSize = m_results->list()->fontMetrics().height() - 4;
+    m_results->list()->setIconSize(QSize(markSize, markSize));
     m_searchBar = new SearchBar(m_layout, m_session.history(), this);
     m_status = new StatusLine(m_layout, this);
     m_paging = new PagingBar(m_layout, this);

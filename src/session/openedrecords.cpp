@@ -18,6 +18,21 @@ constexpr int formatVersion = 1;
 // Far past the file the bound allows: a larger one is not ours.
 constexpr qint64 maxFileSize = 16 * 1024 * 1024;
 
+// `older` then `newer`, a pair in both kept where `newer` has it, the oldest past `bound` left
+// out.
+QList<OpenedFile> merged(QList<OpenedFile> older, const QList<OpenedFile> &newer, qsizetype bound)
+{
+    for (const OpenedFile &file : newer) {
+        older.removeIf([&file](const OpenedFile &kept) {
+            return kept.fileKey == file.fileKey && kept.recordId == file.recordId;
+        });
+    }
+    older += newer;
+    if (older.size() > bound)
+        older.remove(0, older.size() - bound);
+    return older;
+}
+
 } // namespace
 
 QByteArray openedFilesBytes(const QList<OpenedFile> &files)
@@ -56,20 +71,35 @@ OpenedRecords::OpenedRecords(QString path, qsizetype bound, QObject *parent)
     , m_path(std::move(path))
     , m_bound(bound)
 {
-    m_writer.setMaxThreadCount(1);
-    QFile file(m_path);
-    if (!m_path.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= maxFileSize) {
-        if (std::optional<QList<OpenedFile>> read = openedFilesFrom(file.readAll()))
-            m_files = std::move(*read);
+    m_disk.setMaxThreadCount(1);
+    if (m_path.isEmpty()) {
+        m_loaded = true;
+        return;
     }
-    if (m_files.size() > m_bound)
-        m_files.remove(0, m_files.size() - m_bound);
-    index();
+    m_disk.start([this, path = m_path, fromFile = m_fromFile] {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= maxFileSize) {
+            if (std::optional<QList<OpenedFile>> read = openedFilesFrom(file.readAll()))
+                *fromFile = std::move(*read);
+        }
+        // Delivered on this object's thread; dropped if it is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, loaded = *fromFile] { takeLoaded(loaded); }, Qt::QueuedConnection);
+    });
 }
 
 OpenedRecords::~OpenedRecords()
 {
-    m_writer.waitForDone();
+    m_disk.waitForDone();
+}
+
+void OpenedRecords::takeLoaded(const QList<OpenedFile> &loaded)
+{
+    // What was opened meanwhile is the more recent.
+    m_files = merged(loaded, m_files, m_bound);
+    index();
+    m_loaded = true;
+    Q_EMIT changed();
 }
 
 void OpenedRecords::index()
@@ -85,17 +115,22 @@ void OpenedRecords::index()
 
 void OpenedRecords::remember(const OpenedFile &file)
 {
-    m_files.removeIf([&file](const OpenedFile &kept) {
-        return kept.fileKey == file.fileKey && kept.recordId == file.recordId;
-    });
-    m_files.append(file);
-    if (m_files.size() > m_bound)
-        m_files.remove(0, m_files.size() - m_bound);
+    m_files = merged(std::move(m_files), {file}, m_bound);
     index();
     Q_EMIT changed();
+    save();
+}
+
+void OpenedRecords::save()
+{
     if (m_path.isEmpty())
         return;
-    m_writer.start([path = m_path, bytes = openedFilesBytes(m_files)] {
+    // Before this object has what the file held, the worker, which read it, adds it; the jobs
+    // run in order, so the read is done by then.
+    m_disk.start([path = m_path, files = m_files, bound = m_bound,
+                  fromFile = m_loaded ? nullptr : m_fromFile] {
+        const QByteArray bytes =
+            openedFilesBytes(fromFile ? merged(*fromFile, files, bound) : files);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile out(path);
         if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size())

@@ -1403,7 +1403,8 @@ private Q_SLOTS:
         window.reset();
         QVERIFY(QFile::exists(dir.filePath(u"opened-links.json"_s)));
         QVERIFY(startWith(remembering));
-        QCOMPARE(markOf(0), u"已打开过"_s);
+        // Read off the window's thread, the memory marks the rows when it comes.
+        QTRY_COMPARE(markOf(0), u"已打开过"_s);
         QCOMPARE(markOf(1), u"同一文件已在“第一版”下打开过"_s);
     }
 

@@ -32,6 +32,7 @@ private Q_SLOTS:
             QCOMPARE(changed.size(), 1);
         }
         OpenedRecords again(path());
+        QTRY_VERIFY(again.isLoaded());
         QCOMPARE(again.files(), (QList<OpenedFile>{{u"btih:aa"_s, u"7"_s, u"片甲"_s}}));
         QCOMPARE(again.markFor(u"7"_s, {u"btih:aa"_s}).kind, OpenedMark::Kind::Opened);
         QCOMPARE(again.markFor(u"8"_s, {u"btih:bb"_s}).kind, OpenedMark::Kind::None);
@@ -58,6 +59,7 @@ private Q_SLOTS:
     {
         {
             OpenedRecords opened(path(), 3);
+            QTRY_VERIFY(opened.isLoaded());
             for (const QString &id : {u"1"_s, u"2"_s, u"3"_s, u"1"_s, u"4"_s})
                 opened.remember({u"k"_s + id, id, u"t"_s + id});
             QCOMPARE(opened.files().size(), 3);
@@ -65,6 +67,7 @@ private Q_SLOTS:
             QCOMPARE(opened.markFor(u"1"_s, {}).kind, OpenedMark::Kind::Opened);
         }
         OpenedRecords again(path(), 2);
+        QTRY_VERIFY(again.isLoaded());
         QCOMPARE(again.files(),
                  (QList<OpenedFile>{{u"k1"_s, u"1"_s, u"t1"_s}, {u"k4"_s, u"4"_s, u"t4"_s}}));
     }
@@ -92,10 +95,36 @@ private Q_SLOTS:
         file.close();
         {
             OpenedRecords opened(path());
+            QTRY_VERIFY(opened.isLoaded());
             QVERIFY(opened.files().isEmpty());
             opened.remember({u"k"_s, u"1"_s, u"t"_s});
         }
-        QCOMPARE(OpenedRecords(path()).files().size(), 1);
+        OpenedRecords again(path());
+        QTRY_VERIFY(again.isLoaded());
+        QCOMPARE(again.files().size(), 1);
+    }
+
+    // The file is read off the window's thread: a link opened before it has been read is kept,
+    // after what the file held, and the file is not written until then.
+    void openedWhileReading()
+    {
+        {
+            OpenedRecords opened(path());
+            opened.remember({u"k1"_s, u"1"_s, u"t1"_s});
+        }
+        {
+            OpenedRecords opened(path());
+            QSignalSpy changed(&opened, &OpenedRecords::changed);
+            opened.remember({u"k2"_s, u"2"_s, u"t2"_s});
+            opened.remember({u"k1"_s, u"1"_s, u"t1"_s});
+            QTRY_VERIFY(opened.isLoaded());
+            QCOMPARE(changed.size(), 3);
+            QCOMPARE(opened.markFor(u"1"_s, {}).kind, OpenedMark::Kind::Opened);
+        }
+        OpenedRecords again(path());
+        QTRY_VERIFY(again.isLoaded());
+        QCOMPARE(again.files(),
+                 (QList<OpenedFile>{{u"k2"_s, u"2"_s, u"t2"_s}, {u"k1"_s, u"1"_s, u"t1"_s}}));
     }
 };
 

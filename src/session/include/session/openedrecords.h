@@ -6,6 +6,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <memory>
 #include <optional>
 
 namespace session {
@@ -40,9 +41,10 @@ struct OpenedMark
 // The files the user opened, remembered across pages, searches and restarts in one file of
 // the settings folder. It keeps the `bound` most recent (record, file) pairs, the oldest
 // forgotten first. A file that cannot be read as one this class wrote is an empty memory, and
-// is replaced at the next opening. Writes go to a worker thread, one after the other, each
-// replacing the file whole (QSaveFile), so the window never waits for the disk and a write cut
-// short leaves the previous file.
+// is replaced at the next opening. The file is read, and written, on a worker thread, one job
+// after the other, each write replacing the file whole (QSaveFile): the window never waits for
+// the disk, start-up included, and a write cut short leaves the previous file. What is opened
+// before the file has been read is kept and written after it, with what the file held.
 class OpenedRecords final : public QObject
 {
     Q_OBJECT
@@ -51,7 +53,7 @@ class OpenedRecords final : public QObject
 public:
     static constexpr qsizetype DefaultBound = 2000;
 
-    // Reads `path`; an empty path remembers for this run only.
+    // Starts reading `path`; an empty path remembers for this run only.
     explicit OpenedRecords(QString path, qsizetype bound = DefaultBound, QObject *parent = nullptr);
     // Waits for the last write.
     ~OpenedRecords() override;
@@ -60,12 +62,17 @@ public:
     // Where the record `recordId`, whose links fetch `fileKeys`, stands.
     OpenedMark markFor(const QString &recordId, const QStringList &fileKeys) const;
     const QList<OpenedFile> &files() const { return m_files; }
+    // Whether the file has been read (changed() tells when).
+    bool isLoaded() const { return m_loaded; }
 
 Q_SIGNALS:
+    // What is remembered changed: the file was read, or a file was opened.
     void changed();
 
 private:
+    void takeLoaded(const QList<OpenedFile> &loaded);
     void index();
+    void save();
 
     QString m_path;
     qsizetype m_bound;
@@ -73,7 +80,11 @@ private:
     QList<OpenedFile> m_files;
     QMultiHash<QString, qsizetype> m_byKey;
     QHash<QString, qsizetype> m_byRecord;
-    QThreadPool m_writer;
+    bool m_loaded = false;
+    // What the file held, for the writes the worker makes before this object has it.
+    std::shared_ptr<QList<OpenedFile>> m_fromFile = std::make_shared<QList<OpenedFile>>();
+    // One thread: the read, then each write, in order.
+    QThreadPool m_disk;
 };
 
 // The file's bytes for `files`, and `files` from them: nothing for bytes that are not such a
