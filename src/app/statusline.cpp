@@ -105,6 +105,8 @@ StatusLine::StatusLine(widgets::EdgeLayout *layout, QObject *parent)
 void StatusLine::show(const session::StatusMessage &message)
 {
     m_label->setText(message.text);
+    // The whole sentence, where the line is too short for it.
+    m_label->setToolTip(message.text);
     m_linkAddress = message.linkAddress;
     m_copy->setVisible(!m_linkAddress.isEmpty());
     m_label->placeEndButton();

@@ -54,13 +54,13 @@ StatusMessage linkMessage(const LinkReport &link)
         if (!named) {
             //: %1 is the exit status of the desktop's opener (xdg-open).
             return said(QCoreApplication::translate("session::StatusText",
-                                                    "系统未能打开此链接（xdg-open 退出状态 %1）")
+                                                    "打开失败（xdg-open 退出状态 %1）")
                             .arg(link.exitStatus),
                         Kind::Failure);
         }
         //: %1 is the program's name, %2 the exit status of the desktop's opener (xdg-open).
         return said(QCoreApplication::translate("session::StatusText",
-                                                "%1 未能打开此链接（xdg-open 退出状态 %2）")
+                                                "%1 打开失败（xdg-open 退出状态 %2）")
                         .arg(link.program)
                         .arg(link.exitStatus),
                     Kind::Failure);

@@ -173,12 +173,10 @@ private Q_SLOTS:
         QTest::newRow("opened, named") << link(LinkOutcome::Opened, u"Fake Torrent"_s)
                                        << u"已交给 Fake Torrent 打开"_s << false;
         QTest::newRow("opened") << link(LinkOutcome::Opened) << u"已交给系统打开"_s << false;
-        QTest::newRow("failed, named")
-            << link(LinkOutcome::Failed, u"Fake Torrent"_s, 4)
-            << u"Fake Torrent 未能打开此链接（xdg-open 退出状态 4）"_s << true;
+        QTest::newRow("failed, named") << link(LinkOutcome::Failed, u"Fake Torrent"_s, 4)
+                                       << u"Fake Torrent 打开失败（xdg-open 退出状态 4）"_s << true;
         QTest::newRow("failed, no method")
-            << link(LinkOutcome::Failed, {}, 3) << u"系统未能打开此链接（xdg-open 退出状态 3）"_s
-            << true;
+            << link(LinkOutcome::Failed, {}, 3) << u"打开失败（xdg-open 退出状态 3）"_s << true;
         QTest::newRow("no opener") << link(LinkOutcome::NoProgram) << NoProgram << true;
         QTest::newRow("undecodable")
             << link(LinkOutcome::Undecodable, {}, 0, u"坏"_s) << u"坏"_s << true;

@@ -939,12 +939,12 @@
         <translation>Handed over to %1</translation>
     </message>
     <message>
-        <source>系统未能打开此链接（xdg-open 退出状态 %1）</source>
+        <source>打开失败（xdg-open 退出状态 %1）</source>
         <extracomment>%1 is the exit status of the desktop&apos;s opener (xdg-open).</extracomment>
-        <translation>The desktop could not open this link (xdg-open exit status %1)</translation>
+        <translation>Not opened (xdg-open exit status %1)</translation>
     </message>
     <message>
-        <source>%1 未能打开此链接（xdg-open 退出状态 %2）</source>
+        <source>%1 打开失败（xdg-open 退出状态 %2）</source>
         <extracomment>%1 is the program&apos;s name, %2 the exit status of the desktop&apos;s opener (xdg-open).</extracomment>
         <translation>%1 could not open this link (xdg-open exit status %2)</translation>
     </message>
