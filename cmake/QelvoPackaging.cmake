@@ -56,6 +56,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
 
 set(CPACK_DEBIAN_QELVO_PACKAGE_NAME "qelvo")
 set(CPACK_DEBIAN_QELVO_PACKAGE_SECTION "net")
+# xdg-open hands every download link to the desktop's program for it and xdg-mime names that
+# program: without them no link opens at all, the client's purpose, so a Depends rather than a
+# Recommends, which a minimal install (--no-install-recommends) leaves out. The package is a few
+# shell scripts with nothing heavy behind them. dpkg-shlibdeps adds the libraries after it.
+set(CPACK_DEBIAN_QELVO_PACKAGE_DEPENDS "xdg-utils")
 # Glyphs for the Chinese interface, and Qt's own texts in the interface language.
 set(CPACK_DEBIAN_QELVO_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk, qt6-translations-l10n")
 set(CPACK_COMPONENT_QELVO_DESCRIPTION

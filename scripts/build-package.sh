@@ -156,8 +156,13 @@ done
 bash "$root/scripts/try-service-package.sh" "$build_dir"/packages/qelvo-catalogue-service_*.deb ||
     status=1
 
-grep -q 'libqt6webenginewidgets6' <<< "$(dpkg-deb -f "$build_dir"/packages/qelvo_*.deb Depends)" || {
+client_depends=$(dpkg-deb -f "$build_dir"/packages/qelvo_*.deb Depends)
+grep -q 'libqt6webenginewidgets6' <<< "$client_depends" || {
     echo "qelvo: Qt WebEngine is missing from its dependencies" >&2
+    status=1
+}
+grep -qw 'xdg-utils' <<< "$client_depends" || {
+    echo "qelvo: xdg-utils, which opens its links, is missing from its dependencies" >&2
     status=1
 }
 

@@ -54,6 +54,7 @@ QString keysText()
         {u"Ctrl+L, Ctrl+K", QT_TRANSLATE_NOOP("app::KeysBox", "到搜索框")},
         {u"Enter", QT_TRANSLATE_NOOP("app::KeysBox",
                                      "搜索；在结果中显示该行的下载地址；在下载地址中打开链接")},
+        {u"Alt+Enter", QT_TRANSLATE_NOOP("app::KeysBox", "在结果中显示该行的详情（双击亦可）")},
         {u"F6", QT_TRANSLATE_NOOP("app::KeysBox", "在搜索框、结果和下载地址之间移动")},
         {u"F9", QT_TRANSLATE_NOOP("app::KeysBox", "隐藏或显示右侧面板")},
         {u"Ctrl+F", QT_TRANSLATE_NOOP("app::KeysBox", "在本页中筛选")},

@@ -2,6 +2,7 @@
 
 #include "app/linkopener.h"
 #include "eventhooks.h"
+#include "linklines.h"
 #include "panes.h"
 
 #include "catalogue/downloadlinkmodel.h"
@@ -22,7 +23,7 @@ namespace app {
 using Edge = widgets::EdgeLayout::Edge;
 
 LinksPane::LinksPane(widgets::EdgeLayout *layout, catalogue::DownloadLinkModel *links,
-                     LinkOpener *opener, QObject *parent)
+                     LinkOpener *opener, widgets::SchemePrograms *programs, QObject *parent)
     : QObject(parent)
     , m_links(links)
     , m_opener(opener)
@@ -30,7 +31,10 @@ LinksPane::LinksPane(widgets::EdgeLayout *layout, catalogue::DownloadLinkModel *
     QWidget *client = layout->parentWidget();
     m_list = place(layout, new widgets::ListBox(client), u"List1"_s, {360, 7035, 8100, 1500},
                    Edge::FollowBottom | Edge::StretchWidth);
-    m_list->setModel(links);
+    m_list->setModel(new LinkLines(links, programs, m_list));
+    // A line's sign no taller than its text, so the list keeps as many lines in view.
+    const int signSize = m_list->fontMetrics().height() - 2;
+    m_list->setIconSize(QSize(signSize, signSize));
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setToolTip(tr("移动到自己喜欢的下载方式选中即可"));
     // Several links can be chosen (Ctrl, Shift, Ctrl+A) to copy or drag to a download program.
@@ -57,10 +61,39 @@ LinksPane::LinksPane(widgets::EdgeLayout *layout, catalogue::DownloadLinkModel *
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &LinksPane::showCurrentAddress);
     connect(m_links, &QAbstractItemModel::modelReset, this, &LinksPane::showCurrentAddress);
+    connect(m_links, &QAbstractItemModel::modelReset, this, &LinksPane::showRecord);
 
-    m_list->setAccessibleName(tr("下载地址", "list of links"));
-    m_list->setAccessibleDescription(tr("点击一项或按回车键用系统的程序打开它"));
     m_address->setAccessibleDescription(tr("所选下载链接的完整地址"));
+    showRecord();
+}
+
+QListView *LinksPane::list() const
+{
+    return m_list;
+}
+
+void LinksPane::showRecord()
+{
+    using State = catalogue::DownloadLinkModel::FieldState;
+    QString placeholder;
+    switch (m_links->fieldState()) {
+    case State::Empty:
+        placeholder = tr("没有下载地址");
+        break;
+    case State::Unreadable:
+        placeholder = tr("下载地址无法读取");
+        break;
+    case State::NoRecord:
+    case State::Links:
+        break;
+    }
+    m_list->setPlaceholderText(placeholder);
+    const QString title = m_links->record().Title().toString();
+    m_list->setAccessibleName(title.isEmpty() ? tr("下载地址", "list of links")
+                                              //: %1 is the title of the record the links are of.
+                                              : tr("下载地址：%1", "list of links").arg(title));
+    m_list->setAccessibleDescription(
+        placeholder.isEmpty() ? tr("点击一项或按回车键用系统的程序打开它") : placeholder);
 }
 
 void LinksPane::addCopyCommands()
@@ -69,8 +102,8 @@ void LinksPane::addCopyCommands()
     auto *copyAll = new QAction(tr("复制全部链接"), m_list);
     connect(copyAll, &QAction::triggered, this, [this] {
         QStringList addresses;
-        for (const catalogue::DownloadEntry &entry : m_links->entries())
-            addresses.append(entry.address);
+        for (int line = 0; line < m_links->rowCount(); ++line)
+            addresses.append(m_links->address(line));
         if (!addresses.isEmpty())
             QGuiApplication::clipboard()->setText(addresses.join(u'\n'));
     });
@@ -80,15 +113,17 @@ void LinksPane::addCopyCommands()
 void LinksPane::showCurrentAddress()
 {
     const QString current = address(m_list->currentIndex().row());
-    m_address->setText(current);
-    m_address->setToolTip(current);
+    // With no line current, the place says whose links the list holds.
+    const QString shown = current.isEmpty() ? m_links->record().Title().toString() : current;
+    m_address->setText(shown);
+    m_address->setToolTip(shown);
 }
 
 void LinksPane::open(int line)
 {
     const QString chosen = address(line);
     if (!chosen.isEmpty())
-        m_opener->open(chosen);
+        m_opener->open(chosen, m_links->record());
 }
 
 void LinksPane::copySelectedAddresses()

@@ -12,11 +12,15 @@
 #include "app/statusline.h"
 #include "app/watchesmenu.h"
 #include "eventhooks.h"
+#include "openedmarks.h"
+#include "recorddetails.h"
 #include "windowstate.h"
 
 #include "app/panels/sidepanels.h"
+#include "catalogue/linktarget.h"
 #include "catalogue/recordmodel.h"
 #include "session/browsingsession.h"
+#include "session/openedrecords.h"
 #include "session/pagejump.h"
 #include "session/searchhistorymodel.h"
 #include "session/servicecategories.h"
@@ -30,6 +34,7 @@
 #include "widgets/busycursor.h"
 #include "widgets/edgelayout.h"
 #include "widgets/listview.h"
+#include "widgets/schemeprograms.h"
 #include "widgets/skin.h"
 #include "widgets/striphandle.h"
 #include "widgets/twips.h"
@@ -37,6 +42,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
@@ -78,6 +85,15 @@ constexpr PanelEdges SidePanelEdges[] = {
 // The form was drawn for a desktop font of this size; a larger one makes it larger by as much.
 constexpr qreal DrawnForPointSize = 9;
 
+// The opened-records memory lives beside the settings file; a window without one remembers
+// for this run only.
+QString openedRecordsFile(const QString &stateFile)
+{
+    if (stateFile.isEmpty())
+        return {};
+    return QFileInfo(stateFile).dir().filePath(u"opened-links.json"_s);
+}
+
 } // namespace
 
 Main::Main(Settings settings, session::BrowsingSession &session, QWidget *parent)
@@ -113,13 +129,23 @@ void Main::createPanes()
 
     // Created in the order the form stacks them: where two touch, the later lies above.
     m_results = new ResultsPane(m_layout, m_session.records(), m_session.filter(), this);
+    m_opened = new session::OpenedRecords(openedRecordsFile(m_settings.stateFile),
+                                          session::OpenedRecords::DefaultBound, this);
+    // The list shows the records as the pane shows them (new ones in bold) through the marks
+    // of what was opened; rows stay the records model's.
+    m_marks = new OpenedMarks(m_results->list()->rowModel(), m_opened, this);
+    m_results->list()->setRowModel(m_marks);
+    // A mark no taller than the text, so that marked rows are as high as the others.
+    const int markSize = m_results->list()->fontMetrics().height() - 4;
+    m_results->list()->setIconSize(QSize(markSize, markSize));
     m_searchBar = new SearchBar(m_layout, m_session.history(), this);
     m_listingBar = new ListingBar(m_layout, m_session.categories(),
                                   session::ServiceCategories::NameRole, this);
     m_status = new StatusLine(m_layout, this);
     m_paging = new PagingBar(m_layout, this);
-    m_opener = new LinkOpener(this);
-    m_links = new LinksPane(m_layout, m_session.links(), m_opener, this);
+    m_programs = new widgets::SchemePrograms(std::chrono::seconds(5), this);
+    m_opener = new LinkOpener(this, m_programs);
+    m_links = new LinksPane(m_layout, m_session.links(), m_opener, m_programs, this);
     m_menus = new Menus(menuBar(), this);
     // In the gap between the list and the side panels: the split the user moves.
     m_stripHandle = new widgets::StripHandle(m_layout, client);
@@ -246,7 +272,20 @@ void Main::bindPanes()
     });
     connect(s, &session::BrowsingSession::loadingChanged, this, &Main::showLoading);
 
-    connect(m_opener, &LinkOpener::finished, m_report, &session::StatusReport::reportLink);
+    connect(m_opener, &LinkOpener::reported, m_report, &session::StatusReport::reportLink);
+    connect(m_opener, &LinkOpener::taken, m_opened,
+            [this](const catalogue::CatalogueRecord &record, const QString &address) {
+                m_opened->remember({catalogue::sameFileKey(address), record.Id().toString(),
+                                    record.Title().toString()});
+            });
+    // A double click on a record, or Alt+Enter (Enter keeps showing its links), shows it in full.
+    connect(m_results->list(), &QAbstractItemView::doubleClicked, this,
+            [this] { showDetails(m_results->list()->currentRow()); });
+    auto *details =
+        new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Return), m_results->list());
+    details->setContext(Qt::WidgetShortcut);
+    connect(details, &QShortcut::activated, this,
+            [this] { showDetails(m_results->list()->currentRow()); });
     connect(m_report, &session::StatusReport::messageChanged, m_status, &StatusLine::show);
     m_status->show(m_report->message());
 }
@@ -331,6 +370,16 @@ void Main::showNewCount(qint64 total)
 {
     // The task bar shows the title; a screen reader hears the new title once.
     setWindowTitle(total > 0 ? u"(%1) Qelvo3.0"_s.arg(total) : u"Qelvo3.0"_s);
+}
+
+void Main::showDetails(int position)
+{
+    const QList<catalogue::CatalogueRecord> &records = m_session.records()->records();
+    if (position < 0 || position >= records.size())
+        return;
+    if (!m_details)
+        m_details = new RecordDetails(m_opener, m_programs, this);
+    m_details->showRecord(records.at(position), m_marks->markOf(position));
 }
 
 SidePanels *Main::sidePanels()

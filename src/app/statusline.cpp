@@ -2,9 +2,13 @@
 
 #include "panes.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +31,35 @@ public:
     }
     bool hasWarning() const { return m_warning; }
 
+    // A button over the label's end, kept there as the label moves and grows, the text stopping
+    // short of it. A sibling rather than a child, so that the window reads it only while it is
+    // on show.
+    void setEndButton(QWidget *button)
+    {
+        m_endButton = button;
+        placeEndButton();
+    }
+    void placeEndButton()
+    {
+        if (!m_endButton)
+            return;
+        const int width = m_endButton->isHidden() ? 0 : m_endButton->sizeHint().width();
+        m_endButton->setGeometry(geometry().right() + 1 - width, geometry().top(), width, height());
+        setContentsMargins(0, 0, width, 0);
+    }
+
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        placeEndButton();
+    }
+    void moveEvent(QMoveEvent *event) override
+    {
+        QLabel::moveEvent(event);
+        placeEndButton();
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QLabel::paintEvent(event);
@@ -44,6 +76,7 @@ private:
     int signSize() const { return std::min(fontMetrics().height(), contentsRect().height()); }
 
     bool m_warning = false;
+    QWidget *m_endButton = nullptr;
 };
 
 StatusLine::StatusLine(widgets::EdgeLayout *layout, QObject *parent)
@@ -56,11 +89,27 @@ StatusLine::StatusLine(widgets::EdgeLayout *layout, QObject *parent)
     // The status is read by its text, which changes with every load; what it is stands in the
     // description.
     m_label->setAccessibleDescription(tr("状态"));
+
+    m_copy = new QToolButton(layout->parentWidget());
+    m_copy->setObjectName(u"copyAddress"_s);
+    m_copy->setText(tr("复制地址"));
+    m_copy->setToolTip(tr("把这个链接的地址复制到剪贴板，可粘贴到下载程序中"));
+    m_copy->setAutoRaise(true);
+    m_copy->setFocusPolicy(Qt::TabFocus);
+    m_copy->hide();
+    connect(m_copy, &QToolButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(m_linkAddress); });
+    m_label->setEndButton(m_copy);
 }
 
 void StatusLine::show(const session::StatusMessage &message)
 {
     m_label->setText(message.text);
+    // The whole sentence, where the line is too short for it.
+    m_label->setToolTip(message.text);
+    m_linkAddress = message.linkAddress;
+    m_copy->setVisible(!m_linkAddress.isEmpty());
+    m_label->placeEndButton();
     m_label->setWarning(message.isFailure());
     m_label->setAccessibleDescription(message.isFailure() ? tr("状态：出错") : tr("状态"));
 }

@@ -11,23 +11,41 @@ using namespace Qt::StringLiterals;
 
 namespace catalogue {
 
-void DownloadLinkModel::setDownloadField(QStringView field)
+void DownloadLinkModel::setRecord(const CatalogueRecord &record)
 {
     beginResetModel();
-    m_entries = readDownloadField(field);
+    m_record = record;
+    m_hasRecord = true;
+    m_entries = readDownloadField(record.DownloadField());
+    m_targets.clear();
+    m_targets.reserve(m_entries.size());
+    for (const DownloadEntry &entry : std::as_const(m_entries))
+        m_targets.append(resolveLink(entry.address));
     endResetModel();
 }
 
 void DownloadLinkModel::clear()
 {
     beginResetModel();
+    m_record = {};
+    m_hasRecord = false;
     m_entries.clear();
+    m_targets.clear();
     endResetModel();
+}
+
+DownloadLinkModel::FieldState DownloadLinkModel::fieldState() const
+{
+    if (!m_hasRecord)
+        return FieldState::NoRecord;
+    if (!m_entries.isEmpty())
+        return FieldState::Links;
+    return m_record.DownloadField().isEmpty() ? FieldState::Empty : FieldState::Unreadable;
 }
 
 QString DownloadLinkModel::address(int line) const
 {
-    return line >= 0 && line < m_entries.size() ? m_entries.at(line).address : QString();
+    return line >= 0 && line < m_targets.size() ? m_targets.at(line).address : QString();
 }
 
 int DownloadLinkModel::rowCount(const QModelIndex &parent) const
@@ -40,14 +58,22 @@ QVariant DownloadLinkModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const DownloadEntry &entry = m_entries.at(index.row());
+    const LinkTarget &target = m_targets.at(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        return entry.label;
+    case Qt::DisplayRole: {
+        // Ten lines labelled alike must still be told apart at a glance.
+        const QString apart = distinguishingText(target.address);
+        return entry.label.isEmpty() ? apart : QString(entry.label + u"  ·  "_s + apart);
+    }
     case AddressRole:
+        return target.address;
     case Qt::ToolTipRole:
     // A screen reader reads the label, then where it leads.
     case Qt::AccessibleDescriptionRole:
-        return entry.address;
+        if (target.problem != LinkProblem::None)
+            return QString(target.address + u'\n' + linkProblemText(target.problem));
+        return target.isUnwrapped() ? QString(target.address + u'\n' + target.original)
+                                    : target.address;
     default:
         return {};
     }
@@ -84,8 +110,10 @@ QMimeData *DownloadLinkModel::mimeData(const QModelIndexList &indexes) const
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     QStringList addresses;
     for (int line : std::as_const(lines)) {
-        const QString &address = m_entries.at(line).address;
-        if (linkHandling(QStringView(address)) != LinkHandling::Refuse)
+        const LinkTarget &target = m_targets.at(line);
+        const QString &address = target.address;
+        if (target.problem == LinkProblem::None &&
+            linkHandling(QStringView(address)) != LinkHandling::Refuse)
             addresses.append(address);
     }
     if (addresses.isEmpty())

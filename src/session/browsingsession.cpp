@@ -414,7 +414,7 @@ void BrowsingSession::setCurrentRecord(int position)
     if (position < 0)
         m_links->clear();
     else
-        m_links->setDownloadField(m_records->records().at(position).DownloadField());
+        m_links->setRecord(m_records->records().at(position));
     Q_EMIT currentRecordChanged(position);
 }
 

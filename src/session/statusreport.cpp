@@ -15,6 +15,61 @@ bool isFailure(const LoadStatus &status)
     return status.state == LoadStatus::State::Failed || status.state == LoadStatus::State::Saved;
 }
 
+StatusMessage linkMessage(const LinkReport &link)
+{
+    using Kind = StatusMessage::Kind;
+    const bool named = !link.program.isEmpty();
+    const auto said = [&link](QString text, Kind kind) {
+        return StatusMessage{std::move(text), kind, link.address};
+    };
+    switch (link.outcome) {
+    case LinkOutcome::Opening:
+        if (!named)
+            return said(QCoreApplication::translate("session::StatusText", "正在交给系统打开…"),
+                        Kind::Information);
+        //: %1 is the name of the program the desktop opens the link with.
+        return said(QCoreApplication::translate("session::StatusText", "正在交给 %1 打开…")
+                        .arg(link.program),
+                    Kind::Information);
+    case LinkOutcome::Opened:
+        if (!named)
+            return said(QCoreApplication::translate("session::StatusText", "已交给系统打开"),
+                        Kind::Information);
+        //: %1 is the name of the program the desktop opens the link with.
+        return said(
+            QCoreApplication::translate("session::StatusText", "已交给 %1 打开").arg(link.program),
+            Kind::Information);
+    case LinkOutcome::Refused:
+        return said(QCoreApplication::translate(
+                        "session::StatusText",
+                        "此链接不会交给系统打开：本地文件、脚本和数据地址一律不打开"),
+                    Kind::Failure);
+    case LinkOutcome::Undecodable:
+        return said(link.reason, Kind::Failure);
+    case LinkOutcome::NoProgram:
+        return said(
+            QCoreApplication::translate("session::StatusText", "系统中没有能打开此链接的程序"),
+            Kind::Failure);
+    case LinkOutcome::Failed:
+        if (!named) {
+            //: %1 is the exit status of the desktop's opener (xdg-open).
+            return said(QCoreApplication::translate("session::StatusText",
+                                                    "打开失败（xdg-open 退出状态 %1）")
+                            .arg(link.exitStatus),
+                        Kind::Failure);
+        }
+        //: %1 is the program's name, %2 the exit status of the desktop's opener (xdg-open).
+        return said(QCoreApplication::translate("session::StatusText",
+                                                "%1 打开失败（xdg-open 退出状态 %2）")
+                        .arg(link.program)
+                        .arg(link.exitStatus),
+                    Kind::Failure);
+    case LinkOutcome::Declined:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 StatusReport::StatusReport(const BrowsingSession &session, std::chrono::milliseconds second,
@@ -35,9 +90,12 @@ StatusReport::StatusReport(const BrowsingSession &session, std::chrono::millisec
     m_message = current();
 }
 
-void StatusReport::reportLink(LinkOutcome outcome)
+void StatusReport::reportLink(const LinkReport &report)
 {
-    m_link = outcome == LinkOutcome::Declined ? LinkOutcome::Opened : outcome;
+    if (report.outcome == LinkOutcome::Declined)
+        m_link.reset();
+    else
+        m_link = report;
     update();
 }
 
@@ -54,13 +112,13 @@ void StatusReport::followLoad(const LoadStatus &status)
         if (wasSlow)
             Q_EMIT slowLoadChanged(false);
     }
-    m_link = LinkOutcome::Opened;
+    m_link.reset();
     update();
 }
 
 void StatusReport::forgetLink()
 {
-    m_link = LinkOutcome::Opened;
+    m_link.reset();
     update();
 }
 
@@ -76,31 +134,23 @@ void StatusReport::update()
 StatusMessage StatusReport::current() const
 {
     using Kind = StatusMessage::Kind;
-    switch (m_link) {
-    case LinkOutcome::Refused:
-        return {QCoreApplication::translate(
-                    "session::StatusText",
-                    "此链接不会交给系统打开：本地文件、脚本和数据地址一律不打开"),
-                Kind::Failure};
-    case LinkOutcome::NoProgram:
-        return {QCoreApplication::translate("session::StatusText", "系统中没有能打开此链接的程序"),
-                Kind::Failure};
-    case LinkOutcome::Opened:
-    case LinkOutcome::Declined:
-        break;
-    }
+    if (m_link)
+        return linkMessage(*m_link);
     const LoadStatus &status = m_session.status();
     const RecordFilter *filter = m_session.filter();
     if (filter->isActive() && status.state == LoadStatus::State::Shown)
-        return {filteredCountText(filter->recordCount(), filter->shownCount()), Kind::Information};
+        return {
+            filteredCountText(filter->recordCount(), filter->shownCount()), Kind::Information, {}};
     if (status.state == LoadStatus::State::Loading && m_session.isReconnectAttempt())
         return {QCoreApplication::translate("session::StatusText", "无法连接服务器，正在自动重试…"),
-                Kind::Failure};
+                Kind::Failure,
+                {}};
     if (status.state == LoadStatus::State::Loading && m_secondsWaited > 0)
-        return {loadingText(m_secondsWaited), Kind::Information};
+        return {loadingText(m_secondsWaited), Kind::Information, {}};
     const auto timeLimit =
         std::chrono::duration_cast<std::chrono::seconds>(m_session.transfer().timeout());
-    return {statusText(status, timeLimit), isFailure(status) ? Kind::Failure : Kind::Information};
+    return {
+        statusText(status, timeLimit), isFailure(status) ? Kind::Failure : Kind::Information, {}};
 }
 
 } // namespace session

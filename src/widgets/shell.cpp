@@ -1,39 +1,57 @@
 #include "widgets/shell.h"
 
-#include <QDesktopServices>
 #include <QProcess>
-#include <QUrl>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace widgets {
 
-namespace {
-
-// Whether `url` still says what `address` said once percent-encoding is set aside. Host names
-// of the web schemes are case-insensitive, so their case may differ.
-bool holdsExactly(const QUrl &url, const QString &address)
+HandOver::HandOver(const QString &address, std::chrono::milliseconds patience, QObject *parent)
+    : QObject(parent)
+    , m_opener(new QProcess(this))
 {
-    const QString parsed = QUrl::fromPercentEncoding(url.toEncoded());
-    const QString written = QUrl::fromPercentEncoding(address.toUtf8());
-    const QString scheme = url.scheme();
-    const bool webScheme = scheme == u"http"_s || scheme == u"https"_s || scheme == u"ftp"_s;
-    return parsed.compare(written, webScheme ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+    // Nothing of the opener's output is wanted, and an unread pipe could stall it.
+    m_opener->setStandardOutputFile(QProcess::nullDevice());
+    m_opener->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_opener, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus how) {
+        if (how == QProcess::NormalExit && exitCode == 0)
+            report({HandOverResult::Kind::Opened});
+        else
+            report({HandOverResult::Kind::Failed, how == QProcess::NormalExit ? exitCode : -1});
+        deleteLater();
+    });
+    connect(m_opener, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            report({HandOverResult::Kind::NoOpener});
+            deleteLater();
+        }
+    });
+    auto *impatience = new QTimer(this);
+    impatience->setSingleShot(true);
+    connect(impatience, &QTimer::timeout, this,
+            [this] { report({HandOverResult::Kind::StillRunning}); });
+    impatience->start(patience);
+    m_opener->start(u"xdg-open"_s, {address});
 }
 
-} // namespace
-
-bool openWithDesktop(const QString &address)
+HandOver::~HandOver()
 {
-    const QUrl url(address, QUrl::TolerantMode);
-    if (url.isValid() && holdsExactly(url, address))
-        return QDesktopServices::openUrl(url);
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    // An argument vector, never a shell command line: the address cannot become a command.
-    return QProcess::startDetached(u"xdg-open"_s, {address});
-#else
-    return QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode));
-#endif
+    // Stopped without waiting: the opener's own children, the program it started among them,
+    // are left alone.
+    if (m_opener->state() != QProcess::NotRunning) {
+        m_opener->disconnect(this);
+        m_opener->kill();
+        m_opener->waitForFinished(100);
+    }
+}
+
+void HandOver::report(HandOverResult result)
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    Q_EMIT finished(result);
 }
 
 } // namespace widgets

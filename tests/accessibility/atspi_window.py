@@ -123,9 +123,11 @@ def check(client, server):
         fail("the table's column headers are %r" % headers)
     if table.nRows != 20:
         fail("the table has %d rows, not the page's 20" % table.nRows)
-    # A row pressed lists its links, each read with its address.
+    # A row pressed lists its links, named after the row's record, each read with its address.
     table.getAccessibleAt(0, 1).queryAction().doAction(0)
-    links = find(frame, lambda n: n.getRoleName() == "list" and n.name == "下载地址")
+    title = table.getAccessibleAt(0, 1).name
+    links = wait_for("the links of the row", lambda: find(
+        frame, lambda n: n.getRoleName() == "list" and n.name == "下载地址：" + title))
     first = wait_for("the links of the row", lambda: next(iter(children(links)), None))
     if not re.match(r"(https?|ftp|magnet|ed2k):", first.description or ""):
         fail("the link %r has no address as its description: %r" % (first.name, first.description))

@@ -196,8 +196,8 @@ private Q_SLOTS:
         QAccessibleInterface *line = of(links)->child(0);
         QVERIFY(line);
         QCOMPARE(line->role(), QAccessible::ListItem);
-        QCOMPARE(line->text(QAccessible::Name), u"迅雷"_s);
-        QCOMPARE(line->text(QAccessible::Description), u"ftp://dl.example/b.zip"_s);
+        QCOMPARE(line->text(QAccessible::Name), u"迅雷  ·  dl.example/b.zip"_s);
+        QVERIFY(line->text(QAccessible::Description).startsWith(u"ftp://dl.example/b.zip"_s));
         QVERIFY(line->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
         server->setHandler([](const QByteArray &) {

@@ -2,6 +2,7 @@
 #include "app/translations/interfacelanguage.h"
 #include "session/browsingsession.h"
 #include "session/watches.h"
+#include "support/fakedesktop.h"
 #include "support/httpfixture.h"
 #include "webpanel/webengine.h"
 #include "widgets/listview.h"
@@ -9,7 +10,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -35,26 +35,6 @@ QByteArray onePage(int pages)
             QChar(1) + u"?TtbBa?4?"_s + QString::number(pages))
         .toUtf8();
 }
-
-// Catches the addresses handed to the desktop.
-class LinkCatcher final : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit LinkCatcher(QList<QUrl> &opened)
-        : m_opened(opened)
-    {
-        QDesktopServices::setUrlHandler(u"http"_s, this, "open");
-    }
-    ~LinkCatcher() override { QDesktopServices::unsetUrlHandler(u"http"_s); }
-
-public Q_SLOTS:
-    void open(const QUrl &url) { m_opened.append(url); }
-
-private:
-    QList<QUrl> &m_opened;
-};
 
 } // namespace
 
@@ -262,8 +242,7 @@ private Q_SLOTS:
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QList<QUrl> opened;
-        LinkCatcher catcher(opened);
+        testing::FakeDesktop desktop;
 
         auto *searchText = control<QLineEdit>(u"Text1"_s);
         searchText->setFocus(Qt::OtherFocusReason);
@@ -288,9 +267,9 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), links);
         QTest::keyClick(links, Qt::Key_Down);
-        QVERIFY(opened.isEmpty());
+        QCOMPARE(desktop.handedOver(), QStringList());
         QTest::keyClick(links, Qt::Key_Return);
-        QCOMPARE(opened, QList<QUrl>{QUrl(u"http://dl.example/a"_s)});
+        QTRY_COMPARE(desktop.handedOver(), QStringList{u"http://dl.example/a"_s});
     }
 
     // Tab walks the window as it is read, left to right and top to bottom: field chooser,

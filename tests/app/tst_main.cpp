@@ -1,7 +1,9 @@
 #include "app/mainwindow.h"
+#include "catalogue/downloadlinkmodel.h"
 #include "catalogue/recordmodel.h"
 #include "session/browsingsession.h"
 #include "session/watches.h"
+#include "support/fakedesktop.h"
 #include "support/httpfixture.h"
 #include "webpanel/webengine.h"
 #include "widgets/elidedlabel.h"
@@ -15,6 +17,7 @@
 #include <QCompleter>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTreeWidget>
 #include <QUrlQuery>
 
 #include <cmath>
@@ -74,41 +78,13 @@ QByteArray pageBody(const QByteArray &target, int pages)
            trailer(QByteArray::number(pages * 2), pages);
 }
 
-// Catches what would be handed to the desktop, for the schemes download links use.
-class LinkCatcher final : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit LinkCatcher(QList<QUrl> &opened)
-        : m_opened(opened)
-    {
-        for (const QString &scheme : schemes)
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~LinkCatcher() override
-    {
-        for (const QString &scheme : schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-
-public Q_SLOTS:
-    void open(const QUrl &url) { m_opened.append(url); }
-
-private:
-    inline static const QStringList schemes{u"http"_s,    u"https"_s, u"ftp"_s, u"magnet"_s,
-                                            u"thunder"_s, u"file"_s,  u"smb"_s, u"javascript"_s,
-                                            u"data"_s,    u"c"_s};
-    QList<QUrl> &m_opened;
-};
-
 } // namespace
 
 class TestMain final : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_bin;
+    std::unique_ptr<testing::FakeDesktop> desktop;
     std::unique_ptr<HttpFixture> server;
     std::unique_ptr<session::BrowsingSession> browsing;
     std::unique_ptr<app::Main> window;
@@ -212,8 +188,8 @@ class TestMain final : public QObject
     QStringList linkLabels() const
     {
         QStringList texts;
-        for (int i = 0; i < labels->model()->rowCount(); ++i)
-            texts.append(labels->model()->index(i, 0).data().toString());
+        for (const catalogue::DownloadEntry &entry : browsing->links()->entries())
+            texts.append(entry.label);
         return texts;
     }
     QStringList linkAddresses() const
@@ -230,22 +206,10 @@ class TestMain final : public QObject
     }
 
 private Q_SLOTS:
-    // A stand-in for the desktop's opener that writes its arguments, one per line, to a file
-    // beside it.
-    void initTestCase()
-    {
-        QVERIFY(m_bin.isValid());
-        QFile opener(m_bin.filePath(u"xdg-open"_s));
-        QVERIFY(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && "
-                     "mv \"$0.tmp\" \"$0.arguments\"\n");
-        opener.close();
-        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", m_bin.path().toUtf8() + ":" + qgetenv("PATH"));
-    }
-
     void init()
     {
+        // Stand-ins for the desktop's opener, which keeps what it was given, and its programs.
+        desktop = std::make_unique<testing::FakeDesktop>();
         server = std::make_unique<HttpFixture>();
         // The window asks once what the service speaks; these are a seed service's tests.
         server->setUnknownPath("/qelvo/categories.json");
@@ -255,6 +219,7 @@ private Q_SLOTS:
         window.reset();
         browsing.reset();
         server.reset();
+        desktop.reset();
         // Reset here, so that a failed check in a skin test cannot restyle the tests after it.
         qApp->setStyleSheet(QString());
     }
@@ -1178,8 +1143,6 @@ private Q_SLOTS:
     void downloadLinks()
     {
         QVERIFY(start(2));
-        QList<QUrl> opened;
-        LinkCatcher catcher(opened);
         QVERIFY(showActive());
         // The address behind the current link is in sight.
         auto *addressLine = window->findChild<QLabel *>(u"linkAddress"_s);
@@ -1189,23 +1152,25 @@ private Q_SLOTS:
         QCOMPARE(linkLabels(), (QStringList{u"迅雷"_s, u"磁力"_s}));
         QCOMPARE(linkAddresses(),
                  (QStringList{u"ftp://dl.example/b.zip"_s, u"magnet:?xt=urn:btih:abc"_s}));
-        QVERIFY(addressLine->text().isEmpty());
+        // Before a link is chosen, the record whose links these are.
+        QCOMPARE(addressLine->text(), u"p1  b"_s);
         clickLink(1);
-        QCOMPARE(opened, QList<QUrl>{QUrl(u"magnet:?xt=urn:btih:abc"_s)});
+        QTRY_COMPARE(desktop->handedOver(), QStringList{u"magnet:?xt=urn:btih:abc"_s});
         QCOMPARE(addressLine->text(), u"magnet:?xt=urn:btih:abc"_s);
         labels->setFocus();
         QTest::keyClick(labels, Qt::Key_Up);
         QCOMPARE(labels->currentIndex().row(), 0);
-        QCOMPARE(opened.size(), 1);
+        QCOMPARE(desktop->handedOver().size(), 1);
         QCOMPARE(addressLine->text(), u"ftp://dl.example/b.zip"_s);
         QCOMPARE(addressLine->toolTip(), u"ftp://dl.example/b.zip"_s);
         QTest::keyClick(labels, Qt::Key_Return);
-        QCOMPARE(opened.last(), QUrl(u"ftp://dl.example/b.zip"_s));
+        QTRY_COMPARE(desktop->handedOver().size(), 2);
+        QCOMPARE(desktop->handedOver().last(), u"ftp://dl.example/b.zip"_s);
 
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Up);
         QCOMPARE(linkLabels(), QStringList{u"高清"_s});
-        QVERIFY(addressLine->text().isEmpty());
+        QCOMPARE(addressLine->text(), u"p1  a"_s);
         QTest::mouseClick(list->viewport(), Qt::RightButton, {},
                           list->visualRect(rows()->index(1, 1)).center());
         QCOMPARE(linkLabels(), (QStringList{u"迅雷"_s, u"磁力"_s}));
@@ -1231,14 +1196,12 @@ private Q_SLOTS:
                 trailer("1", 1));
         });
         QVERIFY(startWith(settings()));
-        QList<QUrl> opened;
-        LinkCatcher catcher(opened);
         QVERIFY(showActive());
         clickRow(0);
         QCOMPARE(linkLabels().size(), 6);
         for (int i = 0; i < 6; ++i)
             clickLink(i);
-        QVERIFY2(opened.isEmpty(), qPrintable(QUrl::toStringList(opened).join(u' ')));
+        QCOMPARE(desktop->handedOver(), QStringList());
         QCOMPARE(status(), u"此链接不会交给系统打开：本地文件、脚本和数据地址一律不打开"_s);
     }
 
@@ -1252,13 +1215,11 @@ private Q_SLOTS:
         });
         QVERIFY(startWith(settings()));
         QVERIFY(showActive());
-        QTemporaryDir empty;
-        const QByteArray path = qgetenv("PATH");
-        const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
-        qputenv("PATH", empty.path().toUtf8()); // no opener at all
+        testing::FakeDesktop bare;
+        bare.removeOpener();
         clickRow(0);
         clickLink(0);
-        QCOMPARE(status(), u"系统中没有能打开此链接的程序"_s);
+        QTRY_COMPARE(status(), u"系统中没有能打开此链接的程序"_s);
     }
 
     // While a page is on its way the window says so and shows the busy cursor; the same request
@@ -1472,8 +1433,6 @@ private Q_SLOTS:
     {
         QVERIFY(start(1));
         QVERIFY(showActive());
-        QList<QUrl> opened;
-        LinkCatcher catcher(opened);
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->setText(u"before"_s);
         const auto command = [](QWidget *widget, const QString &caption) {
@@ -1535,7 +1494,7 @@ private Q_SLOTS:
         clipboard->setText(u"before"_s);
         copyAll->trigger();
         QCOMPARE(clipboard->text(), u"ftp://dl.example/b.zip\nmagnet:?xt=urn:btih:abc"_s);
-        QVERIFY2(opened.isEmpty(), qPrintable(QUrl::toStringList(opened).join(u' ')));
+        QCOMPARE(desktop->handedOver(), QStringList());
     }
 
     // A download field is held whole, however long: every one of its links is listed. A long
@@ -1575,6 +1534,79 @@ private Q_SLOTS:
         QCOMPARE(searchText->text(), pasted);
     }
 
+    // A record whose link a program took is marked in the list, and so is another record that
+    // fetches the same file under another title; both stay marked after a restart, read from
+    // the settings folder.
+    void openedRecordsMarked()
+    {
+        const QString magnet = u"magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567"_s;
+        server->setHandler([magnet](const QByteArray &) {
+            return HttpFixture::Response::ok(
+                record(u"c"_s, u"第一版"_s, u"磁力/*/"_s + magnet + u"&dn=a/**/"_s, 1) +
+                record(u"c"_s, u"第二版"_s,
+                       u"磁力/*/magnet:?xt=urn:btih:AERUKZ4JVPG66AJDIVTYTK6N54ASGRLH/**/"_s, 2) +
+                record(u"c"_s, u"别的"_s, u"高清/*/http://dl.example/a/**/"_s, 3) +
+                trailer("3", 1));
+        });
+        QTemporaryDir dir;
+        app::Settings remembering = settings();
+        remembering.stateFile = dir.filePath(u"qelvo.conf"_s);
+        const auto markOf = [this](int row) {
+            return rows()->index(row, 1).data(Qt::AccessibleDescriptionRole).toString();
+        };
+        QVERIFY(startWith(remembering));
+        QVERIFY(showActive());
+        QVERIFY(markOf(0).isEmpty());
+        clickRow(0);
+        clickLink(0);
+        QTRY_COMPARE(status(), u"已交给系统打开"_s);
+        QCOMPARE(markOf(0), u"已打开过"_s);
+        QVERIFY(!rows()->index(0, 1).data(Qt::DecorationRole).isNull());
+        QCOMPARE(markOf(1), u"同一文件已在“第一版”下打开过"_s);
+        QVERIFY(markOf(2).isEmpty());
+
+        window.reset();
+        QVERIFY(QFile::exists(dir.filePath(u"opened-links.json"_s)));
+        QVERIFY(startWith(remembering));
+        // Read off the window's thread, the memory marks the rows when it comes.
+        QTRY_COMPARE(markOf(0), u"已打开过"_s);
+        QCOMPARE(markOf(1), u"同一文件已在“第一版”下打开过"_s);
+    }
+
+    // A double click on a record, or Alt+Enter, shows it in full in a window beside this one;
+    // Enter keeps showing the record's links.
+    void recordDetails()
+    {
+        QVERIFY(start(1));
+        QVERIFY(showActive());
+        // A double click comes as a click, then the second press.
+        clickRow(1);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                           list->visualRect(rows()->index(1, 1)).center());
+        auto *details = window->findChild<QDialog *>(u"recordDetails"_s);
+        QVERIFY(details);
+        QVERIFY(details->isVisible());
+        QVERIFY(!details->isModal());
+        QStringList texts;
+        for (QLineEdit *box : details->findChildren<QLineEdit *>())
+            texts.append(box->text());
+        QCOMPARE(texts, (QStringList{u"电影-爱情"_s, u"p1  b"_s, u"2026-12-01 10:00"_s, u"2"_s}));
+        auto *detailLinks = details->findChild<QTreeWidget *>(u"detailLinks"_s);
+        QVERIFY(detailLinks);
+        QCOMPARE(detailLinks->topLevelItemCount(), 2);
+        QCOMPARE(detailLinks->topLevelItem(1)->text(1), u"magnet:?xt=urn:btih:abc"_s);
+        details->close();
+
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!details->isVisible());
+        QCOMPARE(linkLabels(), QStringList{u"高清"_s});
+        QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
+        QVERIFY(details->isVisible());
+        QCOMPARE(details->findChildren<QLineEdit *>().at(1)->text(), u"p1  a"_s);
+    }
+
     // A link of a kind other than the download schemes would start whatever program the desktop
     // has for it: the window asks first, naming the scheme and showing the address as plain
     // text, and opens it only on yes.
@@ -1589,8 +1621,6 @@ private Q_SLOTS:
         });
         QVERIFY(startWith(settings()));
         QVERIFY(showActive());
-        QList<QUrl> opened;
-        LinkCatcher catcher(opened);
         clickRow(0);
         const auto chooseLink = [&](int line) {
             clickLink(line);
@@ -1603,24 +1633,18 @@ private Q_SLOTS:
         QCOMPARE(question->textFormat(), Qt::PlainText);
         QVERIFY(question->text().contains(u"smb:"_s));
         QVERIFY(question->text().contains(u"smb://host/share/<b>x</b>.exe"_s));
-        QVERIFY(opened.isEmpty());
         QTest::mouseClick(question->button(QMessageBox::No), Qt::LeftButton);
         QTRY_VERIFY(!window->findChild<QMessageBox *>(u"askBeforeOpening"_s));
-        QVERIFY2(opened.isEmpty(), qPrintable(QUrl::toStringList(opened).join(u' ')));
+        QCOMPARE(desktop->handedOver(), QStringList());
 
         // The host's letter case matters to this address, so it goes to the desktop's opener
         // as written.
-        const QString arguments = m_bin.filePath(u"xdg-open.arguments"_s);
-        QFile::remove(arguments);
         question = chooseLink(1);
         QVERIFY(question);
         QVERIFY(question->text().contains(u"ssh:"_s));
-        QVERIFY(!QFile::exists(arguments));
+        QCOMPARE(desktop->handedOver(), QStringList());
         QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
-        QTRY_VERIFY(QFile::exists(arguments));
-        QFile written(arguments);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), QByteArray("ssh://Admin@Server.Example/x\n"));
+        QTRY_COMPARE(desktop->handedOver(), QStringList{u"ssh://Admin@Server.Example/x"_s});
     }
 };
 

@@ -2,9 +2,12 @@
 
 #include "widgets/edgelayout.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using session::StatusMessage;
@@ -37,10 +40,12 @@ private Q_SLOTS:
         QTest::addColumn<StatusMessage>("message");
         QTest::addColumn<bool>("marked");
         QTest::newRow("count") << StatusMessage{u"Qelvo共有 20 个资源"_s,
-                                                StatusMessage::Kind::Information}
+                                                StatusMessage::Kind::Information,
+                                                {}}
                                << false;
         QTest::newRow("failure") << StatusMessage{u"连接服务器失败，按 F5 重试"_s,
-                                                  StatusMessage::Kind::Failure}
+                                                  StatusMessage::Kind::Failure,
+                                                  {}}
                                  << true;
     }
     void failureMarked()
@@ -51,7 +56,7 @@ private Q_SLOTS:
         auto *layout = new widgets::EdgeLayout(QSize(867, 574), &client);
         app::StatusLine line(layout);
         line.setDarkColours(false);
-        line.show({u"earlier"_s, StatusMessage::Kind::Failure});
+        line.show({u"earlier"_s, StatusMessage::Kind::Failure, {}});
         line.show(message);
         QLabel *label = line.label();
         QCOMPARE(label->objectName(), u"JiLu_Text"_s);
@@ -60,8 +65,32 @@ private Q_SLOTS:
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(label->accessibleDescription(), marked ? u"状态：出错"_s : u"状态"_s);
         QCOMPARE(label->indent() > 0, marked);
-        line.show({QString(), message.kind});
+        line.show({QString(), message.kind, {}});
         QCOMPARE(signDrawn(label), marked);
+    }
+
+    // While the line tells of a link, "复制地址" at its end copies that link's address; it goes
+    // with the sentence.
+    void copyAddressOffered()
+    {
+        QWidget client;
+        auto *layout = new widgets::EdgeLayout(QSize(867, 574), &client);
+        app::StatusLine line(layout);
+        client.show();
+        QToolButton *copy = line.copyButton();
+        QCOMPARE(copy->objectName(), u"copyAddress"_s);
+        QCOMPARE(copy->text(), u"复制地址"_s);
+        QVERIFY(!copy->isVisible());
+        line.show({u"系统中没有能打开此链接的程序"_s, StatusMessage::Kind::Failure,
+                   u"ed2k://|file|a|1|0123456789ABCDEF0123456789ABCDEF|/"_s});
+        QVERIFY(copy->isVisible());
+        QCOMPARE(copy->geometry().right(), line.label()->geometry().right());
+        QGuiApplication::clipboard()->setText(u"before"_s);
+        copy->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 u"ed2k://|file|a|1|0123456789ABCDEF0123456789ABCDEF|/"_s);
+        line.show({u"Qelvo共有 20 个资源"_s, StatusMessage::Kind::Information, {}});
+        QVERIFY(!copy->isVisible());
     }
 
     // On a dark desktop the red is lighter, so that it reads.

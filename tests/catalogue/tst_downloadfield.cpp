@@ -22,6 +22,11 @@ template <> char *toString(const DownloadEntry &entry)
 
 namespace {
 
+CatalogueRecord withField(QStringView field)
+{
+    return CatalogueRecord(u"电影", u"片名", {}, {}, field, u"7");
+}
+
 // "L<i>/*/a<i>/**/" repeated `count` times.
 QString generatedField(int count)
 {
@@ -107,16 +112,17 @@ private Q_SLOTS:
     void linkModelDrag()
     {
         DownloadLinkModel links;
-        links.setDownloadField(u"磁力/*/magnet:?xt=urn:btih:ABC/**/本地/*/file:///etc/passwd/**/"
-                               u"迅雷/*/thunder://QUFodHRwOi8vZS9hWlo=/**/"_s);
+        links.setRecord(withField(u"磁力/*/magnet:?xt=urn:btih:ABC/**/本地/*/file:///etc/passwd/**/"
+                                  u"迅雷/*/thunder://QUFodHRwOi8vZS9hWlo=/**/"));
         QVERIFY(links.flags(links.index(0)) & Qt::ItemIsDragEnabled);
         QCOMPARE(links.mimeTypes(), (QStringList{u"text/uri-list"_s, u"text/plain"_s}));
         const std::unique_ptr<QMimeData> data(
             links.mimeData({links.index(2), links.index(1), links.index(0), links.index(2)}));
         QVERIFY(data);
-        // A URL would lower-case the thunder payload: that address travels as text only.
-        QCOMPARE(data->urls(), QList<QUrl>{QUrl(u"magnet:?xt=urn:btih:ABC"_s)});
-        QCOMPARE(data->text(), u"magnet:?xt=urn:btih:ABC\nthunder://QUFodHRwOi8vZS9hWlo="_s);
+        // A thunder link travels as the address it wraps.
+        QCOMPARE(data->urls(),
+                 (QList<QUrl>{QUrl(u"magnet:?xt=urn:btih:ABC"_s), QUrl(u"http://e/a"_s)}));
+        QCOMPARE(data->text(), u"magnet:?xt=urn:btih:ABC\nhttp://e/a"_s);
         QVERIFY(!links.mimeData({links.index(1)}));
     }
 
@@ -127,20 +133,66 @@ private Q_SLOTS:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy resets(&links, &QAbstractItemModel::modelReset);
 
-        links.setDownloadField(u"A/*/x/**//*/y/**/B"_s);
+        links.setRecord(withField(u"A/*/x/**//*/y/**/B"));
         QCOMPARE(links.rowCount(), 2);
-        QCOMPARE(links.index(0).data().toString(), u"A"_s);
-        QCOMPARE(links.index(1).data().toString(), QString());
+        QCOMPARE(links.index(0).data().toString(), u"A  ·  x"_s);
+        QCOMPARE(links.index(1).data().toString(), u"y"_s);
         QCOMPARE(links.index(1).data(DownloadLinkModel::AddressRole).toString(), u"y"_s);
         QCOMPARE(links.address(0), u"x"_s);
         QCOMPARE(links.address(2), QString());
         QCOMPARE(links.address(-1), QString());
 
-        links.setDownloadField(u"A/*/x/**//*/y/**/B"_s);
+        links.setRecord(withField(u"A/*/x/**//*/y/**/B"));
         QCOMPARE(resets.size(), 2);
         QCOMPARE(links.index(0).data(Qt::ToolTipRole).toString(), u"x"_s);
         links.clear();
         QCOMPARE(links.rowCount(), 0);
+    }
+
+    // Lines labelled alike show what tells them apart; a thunder link shows, opens and copies
+    // the address it wraps and keeps the link as sent in its tool tip; one that does not decode
+    // stays as sent and says why.
+    void linkLines()
+    {
+        DownloadLinkModel links;
+        links.setRecord(withField(u"HTTP下载/*/http://a.example/x/1.zip/**/"
+                                  u"HTTP下载/*/http://b.example/2.zip/**/"
+                                  u"迅雷/*/thunder://QUFodHRwOi8vZS9hWlo=/**/"
+                                  u"迅雷/*/thunder://QUFaWg==/**/"));
+        QCOMPARE(links.index(0).data().toString(), u"HTTP下载  ·  a.example/…/1.zip"_s);
+        QCOMPARE(links.index(1).data().toString(), u"HTTP下载  ·  b.example/2.zip"_s);
+        QCOMPARE(links.index(2).data().toString(), u"迅雷  ·  e/a"_s);
+        QCOMPARE(links.address(2), u"http://e/a"_s);
+        QCOMPARE(links.index(2).data(Qt::ToolTipRole).toString(),
+                 u"http://e/a\nthunder://QUFodHRwOi8vZS9hWlo="_s);
+        QCOMPARE(links.address(3), u"thunder://QUFaWg=="_s);
+        QVERIFY(links.index(3)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(u"thunder://QUFaWg==\n迅雷链接无法解码"_s));
+    }
+
+    // The list can tell a record without links from one whose links cannot be read.
+    void fieldState_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<DownloadLinkModel::FieldState>("state");
+        QTest::newRow("empty") << QString() << DownloadLinkModel::FieldState::Empty;
+        QTest::newRow("no terminator") << u"A/*/x"_s << DownloadLinkModel::FieldState::Unreadable;
+        QTest::newRow("no separator") << u"A/**/"_s << DownloadLinkModel::FieldState::Unreadable;
+        QTest::newRow("one link") << u"A/*/x/**/"_s << DownloadLinkModel::FieldState::Links;
+    }
+    void fieldState()
+    {
+        QFETCH(QString, field);
+        QFETCH(DownloadLinkModel::FieldState, state);
+        DownloadLinkModel links;
+        QCOMPARE(links.fieldState(), DownloadLinkModel::FieldState::NoRecord);
+        links.setRecord(withField(field));
+        QCOMPARE(links.fieldState(), state);
+        QCOMPARE(links.record().Title(), u"片名");
+        links.clear();
+        QCOMPARE(links.fieldState(), DownloadLinkModel::FieldState::NoRecord);
     }
 };
 

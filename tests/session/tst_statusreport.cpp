@@ -14,6 +14,7 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using session::BrowsingSession;
 using session::LinkOutcome;
+using session::LinkReport;
 using session::StatusMessage;
 using session::StatusReport;
 using testsupport::HttpFixture;
@@ -44,11 +45,16 @@ HttpFixture::Response twoPages(const QByteArray &)
 
 StatusMessage information(const QString &text)
 {
-    return {text, StatusMessage::Kind::Information};
+    return {text, StatusMessage::Kind::Information, {}};
 }
 StatusMessage failure(const QString &text)
 {
-    return {text, StatusMessage::Kind::Failure};
+    return {text, StatusMessage::Kind::Failure, {}};
+}
+LinkReport link(LinkOutcome outcome, const QString &program = {}, int exitStatus = 0,
+                const QString &reason = {})
+{
+    return {outcome, u"magnet:?xt=urn:btih:AB"_s, program, exitStatus, reason};
 }
 
 const QString Refused = u"此链接不会交给系统打开：本地文件、脚本和数据地址一律不打开"_s;
@@ -154,12 +160,46 @@ private Q_SLOTS:
         QCOMPARE(report->message(), information(u"当前共有 4 个资源"_s));
     }
 
+    // Every step of a hand-over is told with the program that takes the link where it is
+    // known, a failure with the opener's exit status, and always with the address to copy.
+    void linkReported_data()
+    {
+        QTest::addColumn<LinkReport>("told");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isFailure");
+        QTest::newRow("opening, named") << link(LinkOutcome::Opening, u"Fake Torrent"_s)
+                                        << u"正在交给 Fake Torrent 打开…"_s << false;
+        QTest::newRow("opening") << link(LinkOutcome::Opening) << u"正在交给系统打开…"_s << false;
+        QTest::newRow("opened, named") << link(LinkOutcome::Opened, u"Fake Torrent"_s)
+                                       << u"已交给 Fake Torrent 打开"_s << false;
+        QTest::newRow("opened") << link(LinkOutcome::Opened) << u"已交给系统打开"_s << false;
+        QTest::newRow("failed, named") << link(LinkOutcome::Failed, u"Fake Torrent"_s, 4)
+                                       << u"Fake Torrent 打开失败（xdg-open 退出状态 4）"_s << true;
+        QTest::newRow("failed, no method")
+            << link(LinkOutcome::Failed, {}, 3) << u"打开失败（xdg-open 退出状态 3）"_s << true;
+        QTest::newRow("no opener") << link(LinkOutcome::NoProgram) << NoProgram << true;
+        QTest::newRow("undecodable")
+            << link(LinkOutcome::Undecodable, {}, 0, u"坏"_s) << u"坏"_s << true;
+    }
+    void linkReported()
+    {
+        QFETCH(LinkReport, told);
+        QFETCH(QString, text);
+        QFETCH(bool, isFailure);
+        QVERIFY(start());
+        report->reportLink(told);
+        const StatusMessage said = report->message();
+        QCOMPARE(said.text, text);
+        QCOMPARE(said.isFailure(), isFailure);
+        QCOMPARE(said.linkAddress, u"magnet:?xt=urn:btih:AB"_s);
+    }
+
     // A link refused or left unopened says so, marked as a failure, until the user's next
     // action: another record, a change of the filter, a load, or a link that opens. A question
     // the user declined says nothing and leaves the line as it was.
     void linkFailureClearedByNextAction_data()
     {
-        QTest::addColumn<LinkOutcome>("outcome");
+        QTest::addColumn<LinkReport>("outcome");
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::function<void(BrowsingSession &, StatusReport &)>>("action");
         using Action = std::function<void(BrowsingSession &, StatusReport &)>;
@@ -173,26 +213,29 @@ private Q_SLOTS:
             s.filter()->setText(u"o"_s);
         };
         const Action opened = [](BrowsingSession &, StatusReport &r) {
-            r.reportLink(LinkOutcome::Opened);
+            r.reportLink(link(LinkOutcome::Opened));
         };
-        QTest::newRow("refused, another record") << LinkOutcome::Refused << Refused << otherRecord;
+        QTest::newRow("refused, another record")
+            << link(LinkOutcome::Refused) << Refused << otherRecord;
         QTest::newRow("refused, same record again")
-            << LinkOutcome::Refused << Refused << sameRecordAgain;
-        QTest::newRow("no program, filter") << LinkOutcome::NoProgram << NoProgram << filter;
-        QTest::newRow("no program, a link opens") << LinkOutcome::NoProgram << NoProgram << opened;
+            << link(LinkOutcome::Refused) << Refused << sameRecordAgain;
+        QTest::newRow("no program, filter") << link(LinkOutcome::NoProgram) << NoProgram << filter;
+        QTest::newRow("no program, a link opens")
+            << link(LinkOutcome::NoProgram) << NoProgram << opened;
     }
     void linkFailureClearedByNextAction()
     {
-        QFETCH(LinkOutcome, outcome);
+        QFETCH(LinkReport, outcome);
         QFETCH(QString, text);
         QFETCH(std::function<void(BrowsingSession &, StatusReport &)>, action);
         QVERIFY(start());
         browsing->setCurrentRecord(0);
         const StatusMessage before = report->message();
-        report->reportLink(LinkOutcome::Declined);
+        report->reportLink(link(LinkOutcome::Declined));
         QCOMPARE(report->message(), before);
         report->reportLink(outcome);
-        QCOMPARE(report->message(), failure(text));
+        QCOMPARE(report->message(),
+                 (StatusMessage{text, StatusMessage::Kind::Failure, u"magnet:?xt=urn:btih:AB"_s}));
         action(*browsing, *report);
         QVERIFY(!report->message().isFailure());
         QVERIFY(report->message().text != text);
@@ -202,7 +245,7 @@ private Q_SLOTS:
     void linkFailureClearedByLoad()
     {
         QVERIFY(start());
-        report->reportLink(LinkOutcome::Refused);
+        report->reportLink(link(LinkOutcome::Refused));
         QVERIFY(andWait([this] { browsing->nextPage(); }));
         QCOMPARE(report->message(), information(u"当前共有 4 个资源"_s));
     }

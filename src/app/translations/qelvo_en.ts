@@ -482,6 +482,23 @@
         <source>停止加载；在空的搜索框中移除分类范围</source>
         <translation>Stop loading; in the empty search box, remove the category scope</translation>
     </message>
+    <message>
+        <source>在结果中显示该行的详情（双击亦可）</source>
+        <translation>In the results, show the row in full (or double-click it)</translation>
+    </message>
+</context>
+<context>
+    <name>app::LinkLines</name>
+    <message>
+        <source>打开程序：%1</source>
+        <extracomment>%1 is the name of the program the desktop opens such links with.</extracomment>
+        <translation>Opens with: %1</translation>
+    </message>
+    <message>
+        <source>系统中没有能打开 %1: 链接的程序，可复制地址交给下载程序</source>
+        <extracomment>%1 is the link&apos;s scheme, such as magnet or ed2k.</extracomment>
+        <translation>No program on this desktop opens %1: links; copy the address into a download program</translation>
+    </message>
 </context>
 <context>
     <name>app::LinkOpener</name>
@@ -529,6 +546,19 @@
     <message>
         <source>复制全部链接</source>
         <translation>Copy All Links</translation>
+    </message>
+    <message>
+        <source>没有下载地址</source>
+        <translation>No download links</translation>
+    </message>
+    <message>
+        <source>下载地址无法读取</source>
+        <translation>The download links cannot be read</translation>
+    </message>
+    <message>
+        <source>下载地址：%1</source>
+        <comment>list of links</comment>
+        <translation>Links: %1</translation>
     </message>
 </context>
 <context>
@@ -672,6 +702,18 @@
     </message>
 </context>
 <context>
+    <name>app::OpenedMarks</name>
+    <message>
+        <source>同一文件已在“%1”下打开过</source>
+        <extracomment>%1 is the title of another record with a link to the same file.</extracomment>
+        <translation>The same file was opened under “%1”</translation>
+    </message>
+    <message>
+        <source>已打开过</source>
+        <translation>Opened before</translation>
+    </message>
+</context>
+<context>
     <name>app::PagingBar</name>
     <message>
         <source>下一页</source>
@@ -700,6 +742,70 @@
     <message>
         <source>输入页码后按回车转到该页</source>
         <translation>Type a page number and press Enter to go there</translation>
+    </message>
+</context>
+<context>
+    <name>app::RecordDetails</name>
+    <message>
+        <source>资源详情</source>
+        <translation>Record details</translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Remark</translation>
+    </message>
+    <message>
+        <source>更新时间</source>
+        <translation>Updated</translation>
+    </message>
+    <message>
+        <source>编号</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>下载地址</source>
+        <comment>list of links</comment>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>完整地址</source>
+        <translation>Full address</translation>
+    </message>
+    <message>
+        <source>打开程序</source>
+        <translation>Opens with</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>复制地址</source>
+        <translation>Copy address</translation>
+    </message>
+    <message>
+        <source>下载地址无法读取</source>
+        <translation>The download links cannot be read</translation>
+    </message>
+    <message>
+        <source>没有下载地址</source>
+        <translation>No download links</translation>
+    </message>
+    <message>
+        <source>没有能打开它的程序</source>
+        <translation>No program opens it</translation>
     </message>
 </context>
 <context>
@@ -816,6 +922,37 @@
     <message>
         <source>状态：出错</source>
         <translation>Status: failed</translation>
+    </message>
+    <message>
+        <source>复制地址</source>
+        <translation>Copy address</translation>
+    </message>
+    <message>
+        <source>把这个链接的地址复制到剪贴板，可粘贴到下载程序中</source>
+        <translation>Copy this link’s address to the clipboard, to paste into a download program</translation>
+    </message>
+</context>
+<context>
+    <name>catalogue::LinkTarget</name>
+    <message>
+        <source>迅雷链接无法解码：不是 base64 编码</source>
+        <translation>Thunder link not decoded: it is not base64</translation>
+    </message>
+    <message>
+        <source>迅雷链接无法解码：缺少首尾的 AA 和 ZZ</source>
+        <translation>Thunder link not decoded: the AA and ZZ around its address are missing</translation>
+    </message>
+    <message>
+        <source>迅雷链接无法解码：其中没有地址</source>
+        <translation>Thunder link not decoded: it holds no address</translation>
+    </message>
+    <message>
+        <source>迅雷链接无法解码：其中的地址不是文字</source>
+        <translation>Thunder link not decoded: what it holds is not text</translation>
+    </message>
+    <message>
+        <source>迅雷链接无法解码：其中又是一个迅雷链接</source>
+        <translation>Thunder link not decoded: it holds another thunder link</translation>
     </message>
 </context>
 <context>
@@ -987,6 +1124,34 @@
         <source>没有找到%2中含“%1”的资源。可换一个查找范围，或清空搜索框查看全部资源</source>
         <extracomment>%1 the words searched, %2 the field.</extracomment>
         <translation>No resource with &quot;%1&quot; in its %2. Try another field, or empty the search box to see everything</translation>
+    </message>
+    <message>
+        <source>正在交给系统打开…</source>
+        <translation>Handing over to the desktop…</translation>
+    </message>
+    <message>
+        <source>正在交给 %1 打开…</source>
+        <extracomment>%1 is the name of the program the desktop opens the link with.</extracomment>
+        <translation>Handing over to %1…</translation>
+    </message>
+    <message>
+        <source>已交给系统打开</source>
+        <translation>Handed over to the desktop</translation>
+    </message>
+    <message>
+        <source>已交给 %1 打开</source>
+        <extracomment>%1 is the name of the program the desktop opens the link with.</extracomment>
+        <translation>Handed over to %1</translation>
+    </message>
+    <message>
+        <source>打开失败（xdg-open 退出状态 %1）</source>
+        <extracomment>%1 is the exit status of the desktop&apos;s opener (xdg-open).</extracomment>
+        <translation>Not opened (xdg-open exit status %1)</translation>
+    </message>
+    <message>
+        <source>%1 打开失败（xdg-open 退出状态 %2）</source>
+        <extracomment>%1 is the program&apos;s name, %2 the exit status of the desktop&apos;s opener (xdg-open).</extracomment>
+        <translation>%1 could not open this link (xdg-open exit status %2)</translation>
     </message>
 </context>
 </TS>

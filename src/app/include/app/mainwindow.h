@@ -11,6 +11,7 @@ class QShortcut;
 
 namespace session {
 class BrowsingSession;
+class OpenedRecords;
 class StatusReport;
 class Watches;
 struct Listing;
@@ -18,6 +19,7 @@ struct Listing;
 namespace widgets {
 class BusyCursor;
 class EdgeLayout;
+class SchemePrograms;
 class StripHandle;
 } // namespace widgets
 
@@ -27,6 +29,8 @@ class LinkOpener;
 class LinksPane;
 class ListingBar;
 class Menus;
+class OpenedMarks;
+class RecordDetails;
 class PagingBar;
 class ResultsPane;
 class SearchBar;
@@ -89,6 +93,8 @@ private:
     // another listing is shown.
     void markNewRecords();
     void showNewCount(qint64 total);
+    // The record at `position` in the page in full, in a window beside this one.
+    void showDetails(int position);
 
     Settings m_settings;
     session::BrowsingSession &m_session;
@@ -105,6 +111,11 @@ private:
     ResultsPane *m_results = nullptr;
     PagingBar *m_paging = nullptr;
     ListingBar *m_listingBar = nullptr;
+    widgets::SchemePrograms *m_programs = nullptr;
+    // What the user opened, in the settings folder.
+    session::OpenedRecords *m_opened = nullptr;
+    OpenedMarks *m_marks = nullptr;
+    RecordDetails *m_details = nullptr; // made when first asked for
     LinkOpener *m_opener = nullptr;
     LinksPane *m_links = nullptr;
     StatusLine *m_status = nullptr;

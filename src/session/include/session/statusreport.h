@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 namespace session {
 
@@ -20,24 +21,46 @@ struct StatusMessage
 
     QString text;
     Kind kind = Kind::Information;
+    // The link the sentence is about, which the status line offers to copy; empty otherwise.
+    QString linkAddress;
 
     bool isFailure() const { return kind == Kind::Failure; }
     friend bool operator==(const StatusMessage &, const StatusMessage &) = default;
 };
 
-// How handing a link to the desktop ended.
+// How handing a link to the desktop went.
 enum class LinkOutcome {
-    Opened,    // a program on the desktop took it
-    Refused,   // never handed over: a local file, a script or a data address
-    NoProgram, // no program on the desktop took it
-    Declined,  // the user chose not to hand it over
+    Opening,     // handed to the desktop's opener, which has not answered yet
+    Opened,      // a program on the desktop took it
+    Refused,     // never handed over: a local file, a script or a data address
+    Undecodable, // never handed over: a thunder link that does not decode
+    NoProgram,   // no program on the desktop takes it, or there is no opener at all
+    Failed,      // the opener ran and failed, with its exit status
+    Declined,    // the user chose not to hand it over
+};
+
+// A link's hand-over as the status line tells it.
+struct LinkReport
+{
+    LinkOutcome outcome = LinkOutcome::Opened;
+    // The address handed over (a thunder link's unwrapped one).
+    QString address;
+    // The program the desktop gives the address's scheme to; empty when not known.
+    QString program;
+    // The opener's exit status, for Failed.
+    int exitStatus = 0;
+    // Why the link was not handed over, for Undecodable.
+    QString reason;
+
+    friend bool operator==(const LinkReport &, const LinkReport &) = default;
 };
 
 // The one source of the status line's words. It follows the session's load status, the filter
 // over the page and what became of the last link the user opened, and says the one that
 // matters now:
-// - a link that was refused or found no program says so until the user's next action (another
-//   row, a load, a change of the filter, a link that opens);
+// - how the last link's hand-over went (to which program, or why not), until the user's next
+//   action (another row, a load, a change of the filter); a question the user declined says
+//   nothing;
 // - while the filter narrows a page on screen, how many of its records are shown;
 // - otherwise the load status, a load under way with the seconds waited once it takes longer
 //   than a second, an attempt the session makes on its own while the service is away as the
@@ -57,7 +80,7 @@ public:
     // Whether the load under way has run for a second or longer.
     bool isSlowLoad() const { return m_secondsWaited > 0; }
 
-    void reportLink(LinkOutcome outcome);
+    void reportLink(const session::LinkReport &report);
 
 Q_SIGNALS:
     void messageChanged(const session::StatusMessage &message);
@@ -73,11 +96,12 @@ private:
     const BrowsingSession &m_session;
     QTimer m_ticks;
     int m_secondsWaited = 0;
-    // The last link's failure, shown until the next action; Opened when there is none to show.
-    LinkOutcome m_link = LinkOutcome::Opened;
+    // The last link's hand-over, shown until the next action.
+    std::optional<LinkReport> m_link;
     StatusMessage m_message;
 };
 
 } // namespace session
 
 Q_DECLARE_METATYPE(session::StatusMessage)
+Q_DECLARE_METATYPE(session::LinkReport)
