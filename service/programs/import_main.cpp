@@ -20,7 +20,9 @@ constexpr std::string_view usage =
     "\n"
     "Adds the records of FILE to the catalogue DB, or removes the records whose ids\n"
     "FILE lists. A file is one transaction: when a line is faulty, it is reported with\n"
-    "its number and nothing of the file is stored. Running services show the change\n"
+    "its number and nothing of the file is stored. A record equal in every field to\n"
+    "one already in the catalogue, or to one earlier in FILE, is skipped and counted,\n"
+    "so a file imported again adds nothing twice. Running services show the change\n"
     "within a second.\n"
     "\n"
     "FILE for adding holds JSON Lines, one record a line:\n"
@@ -46,6 +48,23 @@ int fail(const std::string &file, const std::string &message)
     std::fprintf(stderr, "qelvo-catalogue-import: %s: %s; nothing was stored\n", file.c_str(),
                  message.c_str());
     return 1;
+}
+
+// "added 2 records, ids 101 to 102; skipped 1 equal to one stored before"
+std::string addedSentence(const service::AddedRecords &added)
+{
+    std::string sentence =
+        added.count == 0
+            ? std::string("added no records")
+            : "added " + std::to_string(added.count) +
+                  (added.count == 1 ? " record, id " + std::to_string(added.firstId)
+                                    : " records, ids " + std::to_string(added.firstId) + " to " +
+                                          std::to_string(added.firstId + added.count - 1));
+    if (added.skipped > 0)
+        sentence += "; skipped " + std::to_string(added.skipped) +
+                    (added.skipped == 1 ? " record" : " records") +
+                    " equal to one already in the catalogue or earlier in the file";
+    return sentence;
 }
 
 } // namespace
@@ -91,13 +110,11 @@ int main(int argc, char **argv)
                 service::addRecords(database->second, [&in](const service::RecordSink &take) {
                     service::readRecordLines(in, take);
                 });
-            if (added.count == 0) {
+            if (added.count == 0 && added.skipped == 0) {
                 std::printf("qelvo-catalogue-import: %s holds no records\n", file.c_str());
                 return 0;
             }
-            std::printf("qelvo-catalogue-import: added %lld records, ids %lld to %lld\n",
-                        static_cast<long long>(added.count), static_cast<long long>(added.firstId),
-                        static_cast<long long>(added.firstId + added.count - 1));
+            std::printf("qelvo-catalogue-import: %s\n", addedSentence(added).c_str());
         }
     } catch (const std::exception &failure) {
         return fail(file, failure.what());
