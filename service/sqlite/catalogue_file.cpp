@@ -294,10 +294,13 @@ public:
     WriteTransaction &operator=(const WriteTransaction &) = delete;
 
     sqlite3 *db() const { return m_db.get(); }
+    // Commits, then leaves the log short unless a reader still reads it; a running service
+    // cuts it then (SqliteStore).
     void commit()
     {
         sqlite::exec(m_db.get(), "COMMIT");
         m_committed = true;
+        sqlite::shrinkLog(m_db.get());
     }
 
 private:
@@ -411,10 +414,12 @@ std::optional<std::int64_t> recordsInCatalogueFile(const std::string &path)
 AddedRecords addToCatalogue(const std::string &path, const RecordPasses &records)
 {
     WriteTransaction transaction(path);
-    const sqlite::Statement highest =
-        sqlite::prepare(transaction.db(), "SELECT next_id FROM catalogue_state");
     AddedRecords added;
-    added.firstId = sqlite::step(highest.get()) ? sqlite3_column_int64(highest.get(), 0) : 1;
+    {
+        const sqlite::Statement highest =
+            sqlite::prepare(transaction.db(), "SELECT next_id FROM catalogue_state");
+        added.firstId = sqlite::step(highest.get()) ? sqlite3_column_int64(highest.get(), 0) : 1;
+    }
 
     // A record added here is seen by the next one's look-up, so a line repeated in the file
     // is skipped as one already stored.

@@ -54,6 +54,14 @@ void shareCatalogue(sqlite3 *db, int busyTimeoutMs)
     // opened read-only; reading that still works, so it is not a failure.
     const Statement mode = prepare(db, "PRAGMA journal_mode=WAL");
     step(mode.get());
+    exec(db, ("PRAGMA journal_size_limit=" + std::to_string(logSizeLimit)).c_str());
+}
+
+bool shrinkLog(sqlite3 *db)
+{
+    sqlite3_busy_timeout(db, 0);
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+           SQLITE_OK;
 }
 
 void exec(sqlite3 *db, const char *sql)

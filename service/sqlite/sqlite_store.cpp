@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
@@ -509,6 +510,7 @@ SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
                                      [this] { return m_stopping; })) {
             lock.unlock();
             followReplacedFile();
+            shrinkLongLog();
             lock.lock();
         }
     });
@@ -542,6 +544,29 @@ void SqliteStore::followReplacedFile() const
     m_idle.clear();
     m_staleInUse += m_inUse;
     m_inUse = 0;
+}
+
+void SqliteStore::shrinkLongLog() const
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(m_path + "-wal", error);
+    if (error || static_cast<std::int64_t>(size) <= sqlite::logSizeLimit)
+        return;
+    {
+        // Never beside connections to a replaced file, whose log stands at the same name.
+        const std::lock_guard lock(m_idleMutex);
+        if (m_staleInUse > 0 || fileIdentity(m_path) != m_fileIdentity)
+            return;
+    }
+    try {
+        const sqlite::Database db =
+            sqlite::open(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        // Reads the file's header first, which is when a connection takes up the log.
+        sqlite::shareCatalogue(db.get(), 0);
+        sqlite::shrinkLog(db.get());
+    } catch (const StoreError &) {
+        // The requests meet whatever is wrong with the file and say so; this tries again.
+    }
 }
 
 std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
