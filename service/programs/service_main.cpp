@@ -49,7 +49,14 @@ constexpr std::string_view usage =
     "                     records of answered pages kept to answer them again\n"
     "                     while the catalogue is unchanged, 0 to 10000000\n"
     "                     (default 8192; 0: read every page from the database)\n"
-    "  --help             show this text\n";
+    "  --check            check the catalogue in DB and exit: status 0 when it\n"
+    "                     is whole, 1 when it is damaged or cannot be read\n"
+    "  --help             show this text\n"
+    "\n"
+    "An SQLite catalogue is checked at every start (SQLite's quick_check, which\n"
+    "reads the whole file once): a damaged one is refused with the reason. A read\n"
+    "that meets damage while serving is answered 503 and logged with the file and\n"
+    "the reason. PostgreSQL checks its own pages as it reads them.\n";
 
 // One write per line, so that lines of concurrent requests never interleave.
 void writeLine(std::string_view text)
@@ -114,7 +121,8 @@ int main(int argc, char **argv)
                                                        "query-time-limit",
                                                        "max-age",
                                                        "remembered-records"};
-    const service::CommandLine line = service::readCommandLine(arguments, names);
+    constexpr std::array<std::string_view, 1> switches = {"check"};
+    const service::CommandLine line = service::readCommandLine(arguments, names, 0, switches);
     if (line.help) {
         std::fwrite(usage.data(), 1, usage.size(), stdout);
         return 0;
@@ -157,6 +165,11 @@ int main(int argc, char **argv)
         const std::unique_ptr<service::CatalogueStore> opened =
             service::openCatalogueStore(database, storeLimits);
         const service::CatalogueStore &store = *opened;
+        if (line.switches.contains("check")) {
+            writeLine("qelvo-catalogue-service: " + database + " is a whole catalogue of " +
+                      std::to_string(store.recordCount()) + " records");
+            return 0;
+        }
         service::ServerSettings settings;
         settings.pageSize = *pageSize;
         settings.limits.maxConnectionsPerClient = static_cast<std::size_t>(*perClient);

@@ -55,6 +55,11 @@ inline constexpr std::int64_t logSizeLimit = std::int64_t{4} << 20;
 // reader that starts meanwhile reads the file). Leaves `db` without a busy timeout.
 bool shrinkLog(sqlite3 *db);
 
+// Why the database behind `db` is damaged, as SQLite's quick_check finds it (every page of
+// every table and index read, its structure and cells checked, without matching each index
+// entry against its row), or empty when it is whole. It reads the whole file once.
+std::string damage(sqlite3 *db);
+
 // Runs one or more statements that take no parameters and return nothing of interest.
 void exec(sqlite3 *db, const char *sql);
 

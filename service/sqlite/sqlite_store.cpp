@@ -501,6 +501,17 @@ SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
         m_idle.push_back(openConnection());
     }
     {
+        // Served damaged, a catalogue would answer wrong pages as if whole. Checked by a
+        // connection of its own, so that the pages it reads are not kept in the pool.
+        const sqlite::Database checker =
+            sqlite::open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+        sqlite::exec(checker.get(), "PRAGMA mmap_size=0");
+        const std::string damage = sqlite::damage(checker.get());
+        if (!damage.empty())
+            throw sqlite::Error(path + " is damaged (" + damage +
+                                "); restore it from a copy or write it again");
+    }
+    {
         Lease first(*this);
         view(first);
     }
@@ -601,7 +612,9 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
         connection.get());
     // Without a memory map each connection keeps the pages it reads; 8 MiB holds the upper
     // levels of every index and the categories, and the workers bound the connections.
-    sqlite::exec(db, "PRAGMA query_only=1; PRAGMA cache_size=-8192");
+    // cell_size_check: a damaged page met while serving is an error, not rows read from
+    // garbage.
+    sqlite::exec(db, "PRAGMA query_only=1; PRAGMA cache_size=-8192; PRAGMA cell_size_check=1");
 
     connection->version = sqlite::prepare(db, versionSql);
     connection->categories = sqlite::prepare(db, categoriesSql);

@@ -19,8 +19,8 @@ namespace service {
 class SqliteStore final : public SearchingStore
 {
 public:
-    // Throws StoreError when the file cannot be opened or is not a catalogue of the current
-    // format.
+    // Throws StoreError when the file cannot be opened, is not a catalogue of the current
+    // format or is damaged (sqlite::damage: the whole file is read once).
     explicit SqliteStore(const std::string &path, StoreLimits limits = {});
     ~SqliteStore() override;
     SqliteStore(const SqliteStore &) = delete;
