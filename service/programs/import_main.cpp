@@ -4,12 +4,16 @@
 #include "catalogue_writes.h"
 #include "command_line.h"
 #include "import_file.h"
+#include "store_error.h"
+#include "text.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -39,14 +43,15 @@ constexpr std::string_view usage =
 
 int usageError(const std::string &message)
 {
-    std::fprintf(stderr, "qelvo-catalogue-import: %s\n\n%s", message.c_str(), usage.data());
+    std::fprintf(stderr, "qelvo-catalogue-import: %s\n\n%s", service::readableText(message).c_str(),
+                 usage.data());
     return 2;
 }
 
 int fail(const std::string &file, const std::string &message)
 {
-    std::fprintf(stderr, "qelvo-catalogue-import: %s: %s; nothing was stored\n", file.c_str(),
-                 message.c_str());
+    std::fprintf(stderr, "qelvo-catalogue-import: %s: %s; nothing was stored\n",
+                 service::readableText(file).c_str(), service::readableText(message).c_str());
     return 1;
 }
 
@@ -89,16 +94,23 @@ int main(int argc, char **argv)
         return usageError("give either one FILE of records or --delete-ids FILE");
     const std::string file = removing ? deleteIds->second : line.positional.front();
 
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return fail(file, "cannot be opened");
+    if (!in) {
+        const int reason = errno;
+        return fail(file, reason == 0
+                              ? std::string("cannot be opened")
+                              : "cannot be opened: " +
+                                    std::error_code(reason, std::generic_category()).message());
+    }
     try {
         if (removing) {
             const auto read = service::readIdLines(in);
             if (!read.ok())
                 return fail(file, read.error);
             if (read.items.empty()) {
-                std::printf("qelvo-catalogue-import: %s lists no ids\n", file.c_str());
+                std::printf("qelvo-catalogue-import: %s lists no ids\n",
+                            service::readableText(file).c_str());
                 return 0;
             }
             const std::int64_t removed = service::removeRecords(database->second, read.items);
@@ -111,11 +123,17 @@ int main(int argc, char **argv)
                     service::readRecordLines(in, take);
                 });
             if (added.count == 0 && added.skipped == 0) {
-                std::printf("qelvo-catalogue-import: %s holds no records\n", file.c_str());
+                std::printf("qelvo-catalogue-import: %s holds no records\n",
+                            service::readableText(file).c_str());
                 return 0;
             }
             std::printf("qelvo-catalogue-import: %s\n", addedSentence(added).c_str());
         }
+    } catch (const service::StoreError &failure) {
+        // The catalogue's failure, which names the catalogue.
+        std::fprintf(stderr, "qelvo-catalogue-import: %s; nothing was stored\n",
+                     service::readableText(failure.what()).c_str());
+        return 1;
     } catch (const std::exception &failure) {
         return fail(file, failure.what());
     }

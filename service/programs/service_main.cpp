@@ -3,6 +3,7 @@
 #include "catalogue_server.h"
 #include "command_line.h"
 #include "store_choice.h"
+#include "text.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -84,7 +85,7 @@ void raiseOpenFileLimit()
 
 int fail(const std::string &message)
 {
-    writeLine("qelvo-catalogue-service: " + message);
+    writeLine("qelvo-catalogue-service: " + service::readableText(message));
     return 1;
 }
 
@@ -128,7 +129,8 @@ int main(int argc, char **argv)
         return 0;
     }
     if (!line.error.empty()) {
-        std::fprintf(stderr, "qelvo-catalogue-service: %s\n\n%s", line.error.c_str(), usage.data());
+        std::fprintf(stderr, "qelvo-catalogue-service: %s\n\n%s",
+                     service::readableText(line.error).c_str(), usage.data());
         return 2;
     }
 
@@ -178,12 +180,14 @@ int main(int argc, char **argv)
         settings.log = writeLine;
         service::CatalogueServer server(store, settings);
 
-        const int bound = server.bind(host, static_cast<int>(*port));
-        if (bound < 0)
-            return fail("cannot listen on " + host + " port " + std::to_string(*port));
+        const service::Bound bound = server.bind(host, static_cast<int>(*port));
+        if (bound.port < 0)
+            return fail("cannot listen on " + host + " port " + std::to_string(*port) + ": " +
+                        bound.failure);
         writeLine("qelvo-catalogue-service: serving " + std::to_string(store.recordCount()) +
-                  " records from " + database + " at http://" + host + ":" + std::to_string(bound) +
-                  "/qelvo/admin_upload.php (page size " + std::to_string(*pageSize) + ")");
+                  " records from " + database + " at http://" + host + ":" +
+                  std::to_string(bound.port) + "/qelvo/admin_upload.php (page size " +
+                  std::to_string(*pageSize) + ")");
 
         std::thread stopper([&server, &stopSignals] {
             int signalNumber = 0;

@@ -1,6 +1,7 @@
 #include "sqlite.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace service::sqlite {
 
@@ -46,8 +47,17 @@ Database open(const std::string &path, int flags)
     sqlite3 *raw = nullptr;
     const int status = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     Database db(raw);
-    if (status != SQLITE_OK)
+    if (status != SQLITE_OK) {
+        // "unable to open database file" alone says neither which of the file, its folder or
+        // the permissions failed; the system's reason does.
+        const int systemError = db ? sqlite3_system_errno(db.get()) : 0;
+        if (systemError != 0) {
+            throw Error("cannot open " + path + ": " +
+                            std::error_code(systemError, std::generic_category()).message(),
+                        kindOf(sqlite3_extended_errcode(db.get())));
+        }
         fail(db.get(), "cannot open " + path);
+    }
     sqlite3_extended_result_codes(db.get(), 1);
     return db;
 }

@@ -79,6 +79,8 @@ private Q_SLOTS:
     void faultyLineStoresNothing();
     void downloadFieldsAreReadAsTheClientReadsThem_data();
     void downloadFieldsAreReadAsTheClientReadsThem();
+    void errorsSayWhy_data();
+    void errorsSayWhy();
     void deletesById_data();
     void deletesById();
     void refusesAPassword_data();
@@ -480,6 +482,51 @@ void TestImportProgram::servingOrder()
     const std::int64_t second = service::servingRank(older.toStdString(), olderId);
     QVERIFY(first >= 0);
     QVERIFY(first < second);
+}
+
+void TestImportProgram::errorsSayWhy_data()
+{
+    // %1 stands for a folder of the test's, holding good.jsonl, a catalogue c.sqlite and
+    // notes.sqlite, which is no database; arguments are printf formats (\\265 is the byte B5).
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no such file")
+        << QStringList{u"--database=%1/c.sqlite"_s, u"%1/none.jsonl"_s}
+        << u"%1/none.jsonl: cannot be opened: No such file or directory; nothing was stored"_s;
+    QTest::newRow("a file name that is no text")
+        << QStringList{u"--database=%1/c.sqlite"_s, u"%1/\\265.jsonl"_s}
+        << u"%1/\\xB5.jsonl: cannot be opened: No such file or directory; nothing was stored"_s;
+    QTest::newRow("no such catalogue")
+        << QStringList{u"--database=%1/none.sqlite"_s, u"%1/good.jsonl"_s}
+        << u"cannot open %1/none.sqlite: No such file or directory; nothing was stored"_s;
+    QTest::newRow("no database") << QStringList{u"--database=%1/notes.sqlite"_s, u"%1/good.jsonl"_s}
+                                 << u"%1/notes.sqlite: query failed: file is not a database; "
+                                    u"nothing was stored"_s;
+}
+
+// An error names what failed and where: the input file for the file's faults, the catalogue
+// for the catalogue's, with the system's reason, and bytes that are no text escaped.
+void TestImportProgram::errorsSayWhy()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    const QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString folder = directory.path();
+    service::replaceCatalogue(QString(folder + u"/c.sqlite"_s).toStdString(),
+                              service::sampleCatalogue(5, 1));
+    QFile good(folder + u"/good.jsonl"_s);
+    QFile notes(folder + u"/notes.sqlite"_s);
+    QVERIFY(good.open(QIODevice::WriteOnly) && good.write(goodLine) > 0);
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("not a database\n") > 0);
+    good.close();
+    notes.close();
+    for (QString &argument : arguments)
+        argument.replace(u"%1"_s, folder);
+    const Ended ended = runWithRawArguments(importProgram, arguments);
+    QCOMPARE(ended.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(ended.err),
+             u"qelvo-catalogue-import: "_s + QString(said).replace(u"%1"_s, folder) + u'\n');
 }
 
 QTEST_GUILESS_MAIN(TestImportProgram)

@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace servicetest;
 using namespace Qt::StringLiterals;
@@ -65,6 +69,32 @@ QString damagedCopy(const QString &source, const QString &target)
     return target;
 }
 
+// A socket listening on a free loopback port, closed on destruction.
+class Listener final
+{
+public:
+    Listener()
+        : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 &&
+            ::listen(m_socket, 1) == 0 &&
+            ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~Listener() { ::close(m_socket); }
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_socket;
+    int m_port = -1;
+};
+
 } // namespace
 
 class TestServicePrograms final : public QObject
@@ -85,6 +115,8 @@ private Q_SLOTS:
     void damagedCatalogueIsRefused_data();
     void damagedCatalogueIsRefused();
     void damageMetWhileServingIsAnswered503();
+    void errorsSayWhy_data();
+    void errorsSayWhy();
 
 private:
     QTemporaryDir m_directory;
@@ -404,6 +436,65 @@ void TestServicePrograms::damageMetWhileServingIsAnswered503()
     const QString said = QString::fromUtf8(log);
     QCOMPARE(said.count(u"database disk image is malformed"_s), 1);
     QVERIFY2(said.contains(database + u": "_s), qPrintable(said));
+}
+
+void TestServicePrograms::errorsSayWhy_data()
+{
+    // In every text, %1 stands for a folder of the test's and %2 for a busy port; arguments
+    // are printf formats (\\265 is the byte B5, no text on its own).
+    QTest::addColumn<bool>("generator");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    const QString open = u"--database=%1/"_s;
+    QTest::newRow("service: no such file")
+        << false << QStringList{open + u"none.sqlite"_s}
+        << u"qelvo-catalogue-service: cannot open %1/none.sqlite: No such file or directory"_s;
+    QTest::newRow("service: no such folder")
+        << false << QStringList{open + u"nowhere/c.sqlite"_s}
+        << u"qelvo-catalogue-service: cannot open %1/nowhere/c.sqlite: No such file or directory"_s;
+    QTest::newRow("service: a name that is no text")
+        << false << QStringList{open + u"\\265.sqlite"_s}
+        << u"qelvo-catalogue-service: cannot open %1/\\xB5.sqlite: No such file or directory"_s;
+    QTest::newRow("service: no database")
+        << false << QStringList{open + u"notes.sqlite"_s}
+        << u"qelvo-catalogue-service: %1/notes.sqlite: query failed: file is not a database"_s;
+    QTest::newRow("service: port in use")
+        << false << QStringList{open + u"sample.sqlite"_s, u"--port=%2"_s}
+        << u"qelvo-catalogue-service: cannot listen on 127.0.0.1 port %2: Address already in use"_s;
+    QTest::newRow("service: unknown host")
+        << false
+        << QStringList{open + u"sample.sqlite"_s, u"--host=nosuch.invalid"_s, u"--port=0"_s}
+        << u"qelvo-catalogue-service: cannot listen on nosuch.invalid port 0: Name or service not "
+           u"known"_s;
+    QTest::newRow("generator: no such folder")
+        << true << QStringList{open + u"nowhere\\265/c.sqlite"_s}
+        << u"qelvo-catalogue-generate: cannot open %1/nowhere\\xB5/c.sqlite.partial: No such file "
+           u"or directory"_s;
+    QTest::newRow("generator: no database") << true << QStringList{open + u"notes.sqlite"_s}
+                                            << u"qelvo-catalogue-generate: %1/notes.sqlite cannot "
+                                               u"be read as a catalogue: file is not a "
+                                               u"database"_s;
+}
+
+// Each error names what failed, where (the file or the address, bytes that are no text
+// escaped) and the system's own reason, on one line of stderr, with exit status 1.
+void TestServicePrograms::errorsSayWhy()
+{
+    QFETCH(bool, generator);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    const Listener busy;
+    QVERIFY(busy.port() > 0);
+    const QString folder = m_directory.path();
+    const auto filledIn = [&](QString text) {
+        return text.replace(u"%1"_s, folder).replace(u"%2"_s, QString::number(busy.port()));
+    };
+    for (QString &argument : arguments)
+        argument = filledIn(argument);
+    const Ended ended =
+        runWithRawArguments(generator ? generateProgram : serviceProgram, arguments);
+    QCOMPARE(ended.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(ended.err), filledIn(said) + u'\n');
 }
 
 QTEST_GUILESS_MAIN(TestServicePrograms)
