@@ -1,6 +1,7 @@
 #include "catalogue/downloadlinkmodel.h"
 
 #include "catalogue/linkaddress.h"
+#include "encoding/bidicontrols.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -42,12 +43,14 @@ QVariant DownloadLinkModel::data(const QModelIndex &index, int role) const
     const DownloadEntry &entry = m_entries.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return entry.label;
+        return encoding::withBidiControlsShown(entry.label);
+    // Copied and opened as stored.
     case AddressRole:
+        return entry.address;
     case Qt::ToolTipRole:
     // A screen reader reads the label, then where it leads.
     case Qt::AccessibleDescriptionRole:
-        return entry.address;
+        return encoding::withBidiControlsShown(entry.address);
     default:
         return {};
     }

@@ -139,6 +139,14 @@ private Q_SLOTS:
         links.setDownloadField(u"A/*/x/**//*/y/**/B"_s);
         QCOMPARE(resets.size(), 2);
         QCOMPARE(links.index(0).data(Qt::ToolTipRole).toString(), u"x"_s);
+        // Shown with its controls as marks; copied and opened as stored.
+        links.setDownloadField(u"\u202Ekcilc/*/http://a.example/\u202Efdp.exe/**/"_s);
+        QCOMPARE(links.index(0).data().toString(), u"[U+202E]kcilc"_s);
+        QCOMPARE(links.index(0).data(Qt::ToolTipRole).toString(),
+                 u"http://a.example/[U+202E]fdp.exe"_s);
+        QCOMPARE(links.index(0).data(DownloadLinkModel::AddressRole).toString(),
+                 u"http://a.example/\u202Efdp.exe"_s);
+        QCOMPARE(links.address(0), u"http://a.example/\u202Efdp.exe"_s);
         links.clear();
         QCOMPARE(links.rowCount(), 0);
     }
