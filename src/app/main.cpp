@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/quitsignals.h"
 #include "app/settings.h"
 #include "buildsettings.h"
 
@@ -89,5 +90,9 @@ int main(int argc, char *argv[])
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
+    // Ended by the desktop (log-out, shutdown, kill) as by Ctrl+Q, keeping what it keeps.
+    const app::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &app::QuitSignals::quitRequested, &window, &QWidget::close);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, &QWidget::close);
     return QApplication::exec();
 }
