@@ -83,6 +83,10 @@ int main(int argc, char *argv[])
     if (plan.action != LaunchPlan::Action::Run)
         return answer(plan, settingsFile);
 
+    if (settingsFile.isEmpty())
+        std::fputs("qelvo: no home folder (HOME is not set): the window's size, columns and "
+                   "searches are not kept\n",
+                   stderr);
     const app::Settings settings = app::settingsFor(plan.addresses);
     session::BrowsingSession browsing(catalogue::Endpoint::at(settings.BaseUrl));
     app::Main window(settings, browsing);

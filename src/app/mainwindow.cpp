@@ -9,8 +9,8 @@
 #include "app/resultspane.h"
 #include "app/searchbar.h"
 #include "app/statusline.h"
+#include "app/windowstate.h"
 #include "eventhooks.h"
-#include "windowstate.h"
 
 #include "app/panels/sidepanels.h"
 #include "session/browsingsession.h"
@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -340,10 +341,12 @@ void Main::closeEvent(QCloseEvent *event)
 {
     // The answer has nowhere to go, and a pending fetch must not hold the program open.
     m_session.cancel();
-    writeWindowState(m_settings.stateFile,
-                     {saveGeometry(), m_results->list()->header()->saveState(),
-                      static_cast<int>(m_searchBar->field()), m_session.history()->entries(),
-                      m_layout->stripGrowth()});
+    const QString failure = writeWindowState(
+        m_settings.stateFile, {saveGeometry(), m_results->list()->header()->saveState(),
+                               static_cast<int>(m_searchBar->field()),
+                               m_session.history()->entries(), m_layout->stripGrowth()});
+    if (!failure.isEmpty())
+        std::fputs(qPrintable(u"qelvo: "_s + failure + u'\n'), stderr);
     QMainWindow::closeEvent(event);
 }
 
