@@ -2,6 +2,9 @@
 #include "catalogue/downloadlinkmodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -81,6 +84,28 @@ private Q_SLOTS:
         QFETCH(Entries, entries);
         QCOMPARE(readDownloadField(field), entries);
     }
+
+    // The cases the importer's rule is tested against: a field it stores is split here into
+    // exactly the links the table names.
+    void readsAsTheImporterChecks_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Entries>("entries");
+        QFile file(QStringLiteral(QELVO_DOWNLOAD_FIELD_CASES));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray cases = QJsonDocument::fromJson(file.readAll())[u"cases"_s].toArray();
+        QVERIFY(!cases.isEmpty());
+        for (const QJsonValue &c : cases) {
+            if (!c[u"links"_s].isArray())
+                continue;
+            Entries entries;
+            for (const QJsonValue &link : c[u"links"_s].toArray())
+                entries.append({link[0].toString(), link[1].toString()});
+            QTest::newRow(qPrintable(c[u"name"_s].toString()))
+                << c[u"field"_s].toString() << entries;
+        }
+    }
+    void readsAsTheImporterChecks() { read(); }
 
     // The link list is addressed by a 16-bit index: a larger field gives its first 32,767
     // entries and does not fail.
