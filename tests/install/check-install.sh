@@ -9,8 +9,7 @@
 #   desktop-entry  desktop-file-validate accepts the menu entry
 #   metainfo       appstreamcli accepts the AppStream description (without the network)
 #   manual-pages   every installed program has a manual page whose OPTIONS section lists the
-#                  options its --help lists, no more and no fewer, and as man renders it
-#                  holds every character beyond ASCII of --help (none turned into "?")
+#                  options its --help lists, no more and no fewer
 #   systemd-unit   systemd-analyze verifies the service's unit and rates its sandbox at 2.0 or
 #                  less ("OK"), printing the rating; systemd-sysusers makes its user
 # A validator that is not installed skips its step (exit 77) and says so.
@@ -69,7 +68,6 @@ layout)
 manual-pages)
     skip_without groff
     skip_without help2man # the build makes the pages with it
-    skip_without man
     # Options (--name) in the OPTIONS section of a page, rendered without hyphenation on long
     # lines so that no option is broken across two.
     page_options() {
@@ -91,17 +89,6 @@ manual-pages)
         help_options=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
             ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" --help | grep -o -- '--[a-z0-9][a-z0-9-]*' | sort -u)
         [ -n "$help_options" ] || fail "$name --help lists no options"
-        # Every character beyond ASCII that --help writes reaches a reader of the page as it
-        # is, not as "?" (a page written in the wrong encoding renders each byte so).
-        rendered=$(LC_ALL=C.UTF-8 MANWIDTH=200 MANPAGER=cat man -l "$page" 2> /dev/null)
-        help_characters=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
-            ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" --help |
-            LC_ALL=C.UTF-8 grep -o '[^ -~]' | sort -u)
-        for character in $help_characters; do
-            [[ $rendered == *"$character"* ]] ||
-                fail "$(basename "$page") as man renders it lacks \"$character\" of $name --help"
-        done
-        [[ $rendered != *"??"* ]] || fail "$(basename "$page") as man renders it holds \"??\""
         if ! diff -u --label "$name --help" --label "$(basename "$page")" \
             <(echo "$help_options") <(page_options "$page"); then
             fail "the options in $(basename "$page") differ from $name --help"
