@@ -11,7 +11,9 @@
 #           requests with --query-time-limit 1000. Target: 503 within 1.1 s.
 #   import  SQLite only: ordinary requests alone, then while qelvo-catalogue-import adds
 #           300,000 records to the served catalogue (a copy of the benchmark catalogue).
-#           Target: p99 <= 50 ms and no 503.
+#           Target: p99 <= 50 ms and no 503. Beside it, the size of the write-ahead log
+#           (FILE-wal) sampled every 0.2 s during the import and until 5 s after it, against
+#           the catalogue file's own size. Target: at most 4 MiB within 5 s of the import.
 #
 # Usage: bench/service/limits.sh [BUILD_DIR]   (default: build; must be configured already)
 # Environment: STORES (default "sqlite postgresql"), RECORDS (default "100000 1000000"),
@@ -140,6 +142,12 @@ for store in $stores; do
             load warm-up 4 1s "${ordinary[@]}" >/dev/null
             alone="$(load ordinary 4 "$duration" "${ordinary[@]}")"
             start="$(date +%s.%N)"
+            # Seconds since the start and the log's size, five times a second.
+            while :; do
+                echo "$(date +%s.%N) $(stat -c %s "$work/import.sqlite-wal" 2>/dev/null || echo 0)"
+                sleep 0.2
+            done >"$work/log-sizes" &
+            sampler_pid=$!
             "$build/service/qelvo-catalogue-import" --database "$work/import.sqlite" "$lines" \
                 >"$work/import.out" 2>&1 &
             import_pid=$!
@@ -148,8 +156,19 @@ for store in $stores; do
                 during+=("$(load ordinary-during-import 4 "$duration" "${ordinary[@]}")")
             done
             wait "$import_pid"
-            awk -v t="$start" -v now="$(date +%s.%N)" 'BEGIN { printf "import of 300,000 records: %.1f s; ", now - t }'
+            end="$(date +%s.%N)"
+            # The load goes on while the log is watched for 5 s more.
+            after="$(load ordinary-after-import 4 5s "${ordinary[@]}")"
+            kill "$sampler_pid"
+            wait "$sampler_pid" 2>/dev/null || true
+            awk -v t="$start" -v now="$end" 'BEGIN { printf "import of 300,000 records: %.1f s; ", now - t }'
             cat "$work/import.out"
+            awk -v end="$end" -v file="$(stat -c %s "$work/import.sqlite")" '
+                { if ($1 <= end) { if ($2 > most) most = $2; at_end = $2 } else last = $2 }
+                END { printf "write-ahead log: largest during the import %.1f MiB, at its end %.1f MiB, 5 s after %.1f MiB; the catalogue file %.1f MiB\n",
+                             most / 1048576, at_end / 1048576, last / 1048576, file / 1048576 }' \
+                "$work/log-sizes"
+            echo "ordinary after import:  $after"
             echo "ordinary alone:         $alone"
             for result in "${during[@]}"; do
                 echo "ordinary during import: $result"

@@ -331,7 +331,7 @@ Answer CatalogueServer::unexpectedFailure(std::string_view what) const
     return answer;
 }
 
-int CatalogueServer::bind(const std::string &host, int port)
+Bound CatalogueServer::bind(const std::string &host, int port)
 {
     return m_front.bind(host, port);
 }

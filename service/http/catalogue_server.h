@@ -53,8 +53,8 @@ public:
     CatalogueServer(const CatalogueServer &) = delete;
     CatalogueServer &operator=(const CatalogueServer &) = delete;
 
-    // Binds `host`:`port`; port 0 takes any free port. Returns the bound port, or -1.
-    int bind(const std::string &host, int port);
+    // Binds `host`:`port`; port 0 takes any free port.
+    Bound bind(const std::string &host, int port);
 
     // Serves until stop(), on the calling thread plus the worker threads. Returns false when
     // serving could not start. Requests under way are finished before it returns.

@@ -9,6 +9,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/status.hpp>
 
+#include <netdb.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #if defined(__linux__)
@@ -33,6 +34,20 @@ using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// The system resolver's own words for why `host` has no address ("Name or service not
+// known"), which Boost words otherwise ("Host not found (authoritative)").
+std::string resolverReason(const std::string &host, const boost::system::error_code &error)
+{
+    addrinfo hints{};
+    hints.ai_flags = AI_PASSIVE;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    const int status = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    if (found)
+        ::freeaddrinfo(found);
+    return status != 0 && status != EAI_SYSTEM ? ::gai_strerror(status) : error.message();
+}
 
 constexpr const char *plainText = "text/plain; charset=utf-8";
 // How often deadlines are checked: one timer for all connections is cheaper than a timer
@@ -735,19 +750,22 @@ HttpFront::HttpFront(FrontLimits limits, RequestHandler handler, AnswerLog log)
 
 HttpFront::~HttpFront() = default;
 
-int HttpFront::bind(const std::string &host, int port)
+Bound HttpFront::bind(const std::string &host, int port)
 {
     boost::system::error_code error;
     tcp::resolver resolver(m_core->io);
     const auto endpoints = resolver.resolve(
         host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, error);
     if (error)
-        return -1;
+        return {-1, resolverReason(host, error)};
+    Bound bound;
     for (const auto &entry : endpoints) {
         tcp::acceptor &acceptor = m_core->acceptor;
         acceptor.open(entry.endpoint().protocol(), error);
-        if (error)
+        if (error) {
+            bound.failure = error.message();
             continue;
+        }
         // SO_REUSEADDR allows a quick restart; SO_REUSEPORT is never set, as it would let a
         // second service bind this port and silently take half of the requests.
         acceptor.set_option(tcp::acceptor::reuse_address(true), error);
@@ -755,10 +773,11 @@ int HttpFront::bind(const std::string &host, int port)
         if (!error)
             acceptor.listen(asio::socket_base::max_listen_connections, error);
         if (!error)
-            return acceptor.local_endpoint().port();
+            return {acceptor.local_endpoint().port(), {}};
+        bound.failure = error.message();
         acceptor.close(error);
     }
-    return -1;
+    return bound;
 }
 
 bool HttpFront::serve()

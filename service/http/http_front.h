@@ -77,6 +77,15 @@ using AnswerLog = std::function<void(std::string_view)>;
 // slow or idle client costs a socket and a little memory, never a thread. Requests of a
 // connection are answered one at a time in the order they came (pipelining); a client that
 // has shut down its sending side still gets its answers.
+// Where a front listens, or why it could not.
+struct Bound
+{
+    // -1 when binding failed.
+    int port = -1;
+    // The system's reason ("Address already in use", "Name or service not known").
+    std::string failure;
+};
+
 class HttpFront final
 {
 public:
@@ -86,8 +95,8 @@ public:
     HttpFront &operator=(const HttpFront &) = delete;
 
     // Binds `host`:`port` (a name or an address); port 0 takes any free port. A port another
-    // socket listens on is refused, not shared. Returns the bound port, or -1.
-    int bind(const std::string &host, int port);
+    // socket listens on is refused, not shared.
+    Bound bind(const std::string &host, int port);
 
     // Serves on the calling thread until stop(). Returns false when nothing was bound. Stops
     // accepting at stop(), closes connections that wait for their client, and returns once the

@@ -109,6 +109,17 @@ private:
     bool m_committed = false;
 };
 
+// Ends a row of a table that ends with the record's texts as stored, in the order of
+// catalogue.records.
+void endWithTexts(postgres::CopyIn &copy, const CatalogueRecord &record)
+{
+    copy.field(std::string_view(record.title));
+    copy.field(std::string_view(record.remark));
+    copy.field(std::string_view(record.updateTime));
+    copy.field(std::string_view(record.downloadField));
+    copy.endRow();
+}
+
 // Copies `records` with their search keys into the tables of `schema`, one pass over the
 // records for each table; `categoryIds` holds the id of every record's category.
 void copyRecords(PGconn *db, const std::string &schema, const RecordPasses &records,
@@ -120,11 +131,7 @@ void copyRecords(PGconn *db, const std::string &schema, const RecordPasses &reco
             copy.field(servingRank(record.updateTime, record.id));
             copy.field(record.id);
             copy.field(categoryIds.find(record.category)->second);
-            copy.field(std::string_view(record.title));
-            copy.field(std::string_view(record.remark));
-            copy.field(std::string_view(record.updateTime));
-            copy.field(std::string_view(record.downloadField));
-            copy.endRow();
+            endWithTexts(copy, record);
         });
         copy.finish();
     }
@@ -311,7 +318,58 @@ std::optional<std::int64_t> recordsInPostgresCatalogue(const std::string &uri)
     return postgres::integer(count.get(), 0, 0);
 }
 
-std::int64_t addToPostgresCatalogue(const std::string &uri, const RecordPasses &records)
+namespace {
+
+// The positions (from 0, in the order read, ascending) of the records equal in every field but
+// the id to a record in the catalogue or to one before them among `records`. They are copied
+// into a temporary table and compared there, so a file costs one copy and one query, not a
+// round trip per record.
+std::vector<std::int64_t> equalToStored(PGconn *db, const RecordPasses &records)
+{
+    postgres::exec(db, R"sql(
+CREATE TEMPORARY TABLE incoming(
+    position bigint NOT NULL,
+    category text COLLATE "C" NOT NULL,
+    title_key text COLLATE "C" NOT NULL,
+    title text NOT NULL,
+    remark text NOT NULL,
+    updated text NOT NULL,
+    downloads text NOT NULL) ON COMMIT DROP)sql");
+    {
+        postgres::CopyIn copy(db, "incoming");
+        std::int64_t position = 0;
+        records.forEach([&copy, &position](const CatalogueRecord &record) {
+            copy.field(position++);
+            copy.field(std::string_view(record.category));
+            copy.field(std::string_view(titleKey(record.title)));
+            endWithTexts(copy, record);
+        });
+        copy.finish();
+    }
+    postgres::exec(db, "CREATE INDEX ON incoming(title_key, category); ANALYZE incoming");
+    const postgres::Result equal = postgres::query(db, R"sql(
+SELECT i.position FROM incoming i
+WHERE EXISTS (
+    SELECT 1 FROM incoming e
+    WHERE e.title_key = i.title_key AND e.category = i.category AND e.position < i.position
+      AND e.title = i.title AND e.remark = i.remark AND e.updated = i.updated
+      AND e.downloads = i.downloads)
+   OR EXISTS (
+    SELECT 1 FROM catalogue.record_keys k JOIN catalogue.records r ON r.rank = k.rank
+    WHERE k.title_key = i.title_key AND k.category = i.category
+      AND r.title = i.title AND r.remark = i.remark AND r.updated = i.updated
+      AND r.downloads = i.downloads)
+ORDER BY i.position)sql");
+    std::vector<std::int64_t> positions;
+    positions.reserve(static_cast<std::size_t>(PQntuples(equal.get())));
+    for (int row = 0; row < PQntuples(equal.get()); ++row)
+        positions.push_back(postgres::integer(equal.get(), row, 0));
+    return positions;
+}
+
+} // namespace
+
+AddedRecords addToPostgresCatalogue(const std::string &uri, const RecordPasses &records)
 {
     Transaction transaction(uri);
     PGconn *db = transaction.db();
@@ -319,12 +377,16 @@ std::int64_t addToPostgresCatalogue(const std::string &uri, const RecordPasses &
     // One writer at a time: the next one waits here until this one has committed.
     postgres::exec(db, "SELECT version FROM catalogue.state FOR UPDATE");
     const postgres::Result highest = postgres::query(db, "SELECT next_id FROM catalogue.state");
-    const std::int64_t firstId = postgres::integer(highest.get(), 0, 0);
-    const NumberedRecords numbered(records, firstId);
+    AddedRecords added;
+    added.firstId = postgres::integer(highest.get(), 0, 0);
+    const std::vector<std::int64_t> skipped = equalToStored(db, records);
+    added.skipped = static_cast<std::int64_t>(skipped.size());
+    const NumberedRecords numbered(records, added.firstId, skipped);
 
     const CategoryCounts categories = countByCategory(numbered);
+    if (categories.counts.empty())
+        return added;
     std::map<std::string, std::int64_t, std::less<>> categoryIds;
-    std::int64_t added = 0;
     for (const auto &[text, count] : categories.counts) {
         postgres::query(db,
                         "INSERT INTO catalogue.categories(id, text, record_count) "
@@ -337,13 +399,13 @@ std::int64_t addToPostgresCatalogue(const std::string &uri, const RecordPasses &
             "RETURNING id",
             {text, std::to_string(count)});
         categoryIds.emplace(text, postgres::integer(id.get(), 0, 0));
-        added += count;
+        added.count += count;
     }
     copyRecords(db, "catalogue", numbered, categoryIds);
     postgres::query(db, "UPDATE catalogue.state SET version = version + 1, next_id = $1",
-                    {std::to_string(firstId + added)});
+                    {std::to_string(added.firstId + added.count)});
     transaction.commit();
-    return firstId;
+    return added;
 }
 
 std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const std::int64_t> ids)

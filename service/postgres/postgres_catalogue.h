@@ -39,7 +39,7 @@ void readPostgresCatalogue(const std::string &uri, const RecordSink &take);
 // The counterpart of recordsInCatalogueFile: the records of the catalogue schema, nullopt when
 // there is none; throws StoreError when a schema of that name holds something else.
 std::optional<std::int64_t> recordsInPostgresCatalogue(const std::string &uri);
-std::int64_t addToPostgresCatalogue(const std::string &uri, const RecordPasses &records);
+AddedRecords addToPostgresCatalogue(const std::string &uri, const RecordPasses &records);
 std::int64_t removeFromPostgresCatalogue(const std::string &uri, std::span<const std::int64_t> ids);
 
 } // namespace service

@@ -3,6 +3,7 @@
 #include "catalogue_writes.h"
 #include "command_line.h"
 #include "sample_catalogue.h"
+#include "text.h"
 
 #include <array>
 #include <cstdio>
@@ -57,7 +58,8 @@ int main(int argc, char **argv)
     if (error.empty() && !seed)
         error = "--seed must be 0 to 9223372036854775807";
     if (!error.empty()) {
-        std::fprintf(stderr, "qelvo-catalogue-generate: %s\n\n%s", error.c_str(), usage.data());
+        std::fprintf(stderr, "qelvo-catalogue-generate: %s\n\n%s",
+                     service::readableText(error).c_str(), usage.data());
         return 2;
     }
 
@@ -67,7 +69,7 @@ int main(int argc, char **argv)
         if (!held.empty() && !line.switches.contains("replace")) {
             std::fprintf(stderr,
                          "qelvo-catalogue-generate: %s holds %s; --replace to write over it\n",
-                         database.c_str(), held.c_str());
+                         service::readableText(database).c_str(), held.c_str());
             return 1;
         }
         service::replaceCatalogue(database, [&records, &seed](const service::RecordSink &take) {
@@ -75,7 +77,8 @@ int main(int argc, char **argv)
                                      static_cast<std::uint64_t>(*seed), take);
         });
     } catch (const std::exception &failure) {
-        std::fprintf(stderr, "qelvo-catalogue-generate: %s\n", failure.what());
+        std::fprintf(stderr, "qelvo-catalogue-generate: %s\n",
+                     service::readableText(failure.what()).c_str());
         return 1;
     }
     std::printf("qelvo-catalogue-generate: wrote %lld records to %s\n",

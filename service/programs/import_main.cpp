@@ -4,12 +4,16 @@
 #include "catalogue_writes.h"
 #include "command_line.h"
 #include "import_file.h"
+#include "store_error.h"
+#include "text.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -21,7 +25,9 @@ constexpr std::string_view usage =
     "\n"
     "Adds the records of FILE to the catalogue DB, or removes the records whose ids\n"
     "FILE lists. A file is one transaction: when a line is faulty, it is reported with\n"
-    "its number and nothing of the file is stored. Running services show the change\n"
+    "its number and nothing of the file is stored. A record equal in every field to\n"
+    "one already in the catalogue, or to one earlier in FILE, is skipped and counted,\n"
+    "so a file imported again adds nothing twice. Running services show the change\n"
     "within a second.\n"
     "\n"
     "FILE for adding holds JSON Lines, one record a line:\n"
@@ -41,14 +47,15 @@ constexpr std::string_view usage =
 
 int usageError(const std::string &message)
 {
-    std::fprintf(stderr, "qelvo-catalogue-import: %s\n\n%s", message.c_str(), usage.data());
+    std::fprintf(stderr, "qelvo-catalogue-import: %s\n\n%s", service::readableText(message).c_str(),
+                 usage.data());
     return 2;
 }
 
 int fail(const std::string &file, const std::string &message)
 {
-    std::fprintf(stderr, "qelvo-catalogue-import: %s: %s; nothing was stored\n", file.c_str(),
-                 message.c_str());
+    std::fprintf(stderr, "qelvo-catalogue-import: %s: %s; nothing was stored\n",
+                 service::readableText(file).c_str(), service::readableText(message).c_str());
     return 1;
 }
 
@@ -66,10 +73,28 @@ int upgrade(const std::string &database)
         }
     } catch (const std::exception &failure) {
         // The reason names the catalogue.
-        std::fprintf(stderr, "qelvo-catalogue-import: %s; nothing was changed\n", failure.what());
+        std::fprintf(stderr, "qelvo-catalogue-import: %s; nothing was changed\n",
+                     service::readableText(failure.what()).c_str());
         return 1;
     }
     return 0;
+}
+
+// "added 2 records, ids 101 to 102; skipped 1 equal to one stored before"
+std::string addedSentence(const service::AddedRecords &added)
+{
+    std::string sentence =
+        added.count == 0
+            ? std::string("added no records")
+            : "added " + std::to_string(added.count) +
+                  (added.count == 1 ? " record, id " + std::to_string(added.firstId)
+                                    : " records, ids " + std::to_string(added.firstId) + " to " +
+                                          std::to_string(added.firstId + added.count - 1));
+    if (added.skipped > 0)
+        sentence += "; skipped " + std::to_string(added.skipped) +
+                    (added.skipped == 1 ? " record" : " records") +
+                    " equal to one already in the catalogue or earlier in the file";
+    return sentence;
 }
 
 } // namespace
@@ -100,16 +125,23 @@ int main(int argc, char **argv)
         return usageError("give either one FILE of records or --delete-ids FILE");
     const std::string file = removing ? deleteIds->second : line.positional.front();
 
+    errno = 0;
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return fail(file, "cannot be opened");
+    if (!in) {
+        const int reason = errno;
+        return fail(file, reason == 0
+                              ? std::string("cannot be opened")
+                              : "cannot be opened: " +
+                                    std::error_code(reason, std::generic_category()).message());
+    }
     try {
         if (removing) {
             const auto read = service::readIdLines(in);
             if (!read.ok())
                 return fail(file, read.error);
             if (read.items.empty()) {
-                std::printf("qelvo-catalogue-import: %s lists no ids\n", file.c_str());
+                std::printf("qelvo-catalogue-import: %s lists no ids\n",
+                            service::readableText(file).c_str());
                 return 0;
             }
             const std::int64_t removed = service::removeRecords(database->second, read.items);
@@ -121,14 +153,18 @@ int main(int argc, char **argv)
                 service::addRecords(database->second, [&in](const service::RecordSink &take) {
                     service::readRecordLines(in, take);
                 });
-            if (added.count == 0) {
-                std::printf("qelvo-catalogue-import: %s holds no records\n", file.c_str());
+            if (added.count == 0 && added.skipped == 0) {
+                std::printf("qelvo-catalogue-import: %s holds no records\n",
+                            service::readableText(file).c_str());
                 return 0;
             }
-            std::printf("qelvo-catalogue-import: added %lld records, ids %lld to %lld\n",
-                        static_cast<long long>(added.count), static_cast<long long>(added.firstId),
-                        static_cast<long long>(added.firstId + added.count - 1));
+            std::printf("qelvo-catalogue-import: %s\n", addedSentence(added).c_str());
         }
+    } catch (const service::StoreError &failure) {
+        // The catalogue's failure, which names the catalogue.
+        std::fprintf(stderr, "qelvo-catalogue-import: %s; nothing was stored\n",
+                     service::readableText(failure.what()).c_str());
+        return 1;
     } catch (const std::exception &failure) {
         return fail(file, failure.what());
     }

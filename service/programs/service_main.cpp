@@ -3,6 +3,7 @@
 #include "catalogue_server.h"
 #include "command_line.h"
 #include "store_choice.h"
+#include "text.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -49,7 +50,14 @@ constexpr std::string_view usage =
     "                     records of answered pages kept to answer them again\n"
     "                     while the catalogue is unchanged, 0 to 10000000\n"
     "                     (default 8192; 0: read every page from the database)\n"
-    "  --help             show this text\n";
+    "  --check            check the catalogue in DB and exit: status 0 when it\n"
+    "                     is whole, 1 when it is damaged or cannot be read\n"
+    "  --help             show this text\n"
+    "\n"
+    "An SQLite catalogue is checked at every start (SQLite's quick_check, which\n"
+    "reads the whole file once): a damaged one is refused with the reason. A read\n"
+    "that meets damage while serving is answered 503 and logged with the file and\n"
+    "the reason. PostgreSQL checks its own pages as it reads them.\n";
 
 // One write per line, so that lines of concurrent requests never interleave.
 void writeLine(std::string_view text)
@@ -77,7 +85,7 @@ void raiseOpenFileLimit()
 
 int fail(const std::string &message)
 {
-    writeLine("qelvo-catalogue-service: " + message);
+    writeLine("qelvo-catalogue-service: " + service::readableText(message));
     return 1;
 }
 
@@ -114,13 +122,15 @@ int main(int argc, char **argv)
                                                        "query-time-limit",
                                                        "max-age",
                                                        "remembered-records"};
-    const service::CommandLine line = service::readCommandLine(arguments, names);
+    constexpr std::array<std::string_view, 1> switches = {"check"};
+    const service::CommandLine line = service::readCommandLine(arguments, names, 0, switches);
     if (line.help) {
         std::fwrite(usage.data(), 1, usage.size(), stdout);
         return 0;
     }
     if (!line.error.empty()) {
-        std::fprintf(stderr, "qelvo-catalogue-service: %s\n\n%s", line.error.c_str(), usage.data());
+        std::fprintf(stderr, "qelvo-catalogue-service: %s\n\n%s",
+                     service::readableText(line.error).c_str(), usage.data());
         return 2;
     }
 
@@ -157,6 +167,11 @@ int main(int argc, char **argv)
         const std::unique_ptr<service::CatalogueStore> opened =
             service::openCatalogueStore(database, storeLimits);
         const service::CatalogueStore &store = *opened;
+        if (line.switches.contains("check")) {
+            writeLine("qelvo-catalogue-service: " + database + " is a whole catalogue of " +
+                      std::to_string(store.recordCount()) + " records");
+            return 0;
+        }
         service::ServerSettings settings;
         settings.pageSize = *pageSize;
         settings.limits.maxConnectionsPerClient = static_cast<std::size_t>(*perClient);
@@ -165,12 +180,14 @@ int main(int argc, char **argv)
         settings.log = writeLine;
         service::CatalogueServer server(store, settings);
 
-        const int bound = server.bind(host, static_cast<int>(*port));
-        if (bound < 0)
-            return fail("cannot listen on " + host + " port " + std::to_string(*port));
+        const service::Bound bound = server.bind(host, static_cast<int>(*port));
+        if (bound.port < 0)
+            return fail("cannot listen on " + host + " port " + std::to_string(*port) + ": " +
+                        bound.failure);
         writeLine("qelvo-catalogue-service: serving " + std::to_string(store.recordCount()) +
-                  " records from " + database + " at http://" + host + ":" + std::to_string(bound) +
-                  "/qelvo/admin_upload.php (page size " + std::to_string(*pageSize) + ")");
+                  " records from " + database + " at http://" + host + ":" +
+                  std::to_string(bound.port) + "/qelvo/admin_upload.php (page size " +
+                  std::to_string(*pageSize) + ")");
 
         std::thread stopper([&server, &stopSignals] {
             int signalNumber = 0;

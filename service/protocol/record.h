@@ -42,4 +42,15 @@ struct CatalogueHeader
     std::int64_t nextId = 1;
 };
 
+// What adding records to a catalogue did.
+struct AddedRecords
+{
+    // The id of the first record added; the others follow in order.
+    std::int64_t firstId = 0;
+    std::int64_t count = 0;
+    // Records left out because they equal, in every field but the id, a record already in the
+    // catalogue or one before them among those added.
+    std::int64_t skipped = 0;
+};
+
 } // namespace service

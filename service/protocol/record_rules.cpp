@@ -207,7 +207,13 @@ void checkRecord(const CatalogueRecord &record)
 void NumberedRecords::forEach(const RecordSink &visit) const
 {
     std::int64_t id = m_firstId;
-    m_records.forEach([&id, &visit](const CatalogueRecord &record) {
+    std::int64_t position = 0;
+    auto nextSkipped = m_skipped.begin();
+    m_records.forEach([&](const CatalogueRecord &record) {
+        if (nextSkipped != m_skipped.end() && *nextSkipped == position++) {
+            ++nextSkipped;
+            return;
+        }
         CatalogueRecord numbered = record;
         numbered.id = id++;
         checkRecord(numbered);

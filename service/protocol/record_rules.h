@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,13 +77,16 @@ std::string recordFault(const CatalogueRecord &record);
 void checkRecord(const CatalogueRecord &record);
 
 // Records to be added to a catalogue, under the ids from `firstId` on in their order, each
-// checked (checkRecord) as it is read.
+// checked (checkRecord) as it is read. The records at the positions `skipped` lists (counted
+// from 0 in the order `records` are read, ascending) are left out and take no id.
 class NumberedRecords final : public RecordPasses
 {
 public:
-    NumberedRecords(const RecordPasses &records, std::int64_t firstId)
+    NumberedRecords(const RecordPasses &records, std::int64_t firstId,
+                    std::span<const std::int64_t> skipped = {})
         : m_records(records)
         , m_firstId(firstId)
+        , m_skipped(skipped)
     {
     }
     void forEach(const RecordSink &visit) const override;
@@ -90,6 +94,7 @@ public:
 private:
     const RecordPasses &m_records;
     std::int64_t m_firstId;
+    std::span<const std::int64_t> m_skipped;
 };
 
 } // namespace service

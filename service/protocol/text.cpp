@@ -246,21 +246,60 @@ std::string ftsPhrase(std::string_view text)
     return phrase;
 }
 
-std::string printableForLog(std::string_view text)
+namespace {
+
+void appendEscaped(std::string &out, unsigned char byte)
 {
     static constexpr std::array<char, 16> digits = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                     '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+    out += "\\x";
+    out.push_back(digits[byte >> 4U]);
+    out.push_back(digits[byte & 0x0FU]);
+}
+
+// The bytes a UTF-8 character starting with `lead` takes; 0 for a byte no character starts
+// with.
+std::size_t sequenceLength(unsigned char lead)
+{
+    return lead < 0x80U   ? 1
+           : lead < 0xC2U ? 0
+           : lead < 0xE0U ? 2
+           : lead < 0xF0U ? 3
+           : lead < 0xF5U ? 4
+                          : 0;
+}
+
+} // namespace
+
+std::string printableForLog(std::string_view text)
+{
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x21U && byte < 0x7FU && c != '\\') {
+        if (byte >= 0x21U && byte < 0x7FU && c != '\\')
             out.push_back(c);
-        } else {
-            out += "\\x";
-            out.push_back(digits[byte >> 4U]);
-            out.push_back(digits[byte & 0x0FU]);
+        else
+            appendEscaped(out, byte);
+    }
+    return out;
+}
+
+std::string readableText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const std::size_t length = sequenceLength(byte);
+        const bool control = byte < 0x20U || byte == 0x7FU;
+        if (length == 0 || control || !isValidUtf8(text.substr(at, length))) {
+            appendEscaped(out, byte);
+            ++at;
+            continue;
         }
+        out.append(text.substr(at, length));
+        at += length;
     }
     return out;
 }

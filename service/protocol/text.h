@@ -60,4 +60,9 @@ std::string joinedIds(std::span<const std::int64_t> ids, char open, char close);
 // Bytes outside printable ASCII written as \xHH, so that a log line stays one line.
 std::string printableForLog(std::string_view text);
 
+// `text` as a person's terminal can show it: its characters kept, and every byte that is no
+// part of a valid UTF-8 character, and every control character, written as \xHH ("\xB5"),
+// so that a file name of arbitrary bytes reaches the screen as what it is.
+std::string readableText(std::string_view text);
+
 } // namespace service

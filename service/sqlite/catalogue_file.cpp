@@ -115,7 +115,23 @@ public:
               db, "INSERT INTO record_keys(rank, category_id, category, title_key, title, remark) "
                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"))
         , m_removeKeys(sqlite::prepare(db, "DELETE FROM record_keys WHERE rank = ?1"))
+        , m_findEqual(
+              sqlite::prepare(db, "SELECT 1 FROM record_keys k JOIN records r ON r.rank = k.rank "
+                                  "WHERE k.title_key = ?1 AND k.category = ?2 AND r.title = ?3 AND "
+                                  "r.remark = ?4 AND r.updated = ?5 AND r.downloads = ?6 LIMIT 1"))
     {
+    }
+
+    // Whether a record equal to `record` in every field but the id is stored (found through
+    // the index of title keys, so one seek per record whatever the catalogue's size).
+    bool holdsEqual(const CatalogueRecord &record)
+    {
+        sqlite3_stmt *find = m_findEqual.get();
+        bindAll(find, 1, titleKey(record.title), record.category, record.title, record.remark,
+                record.updateTime, record.downloadField);
+        const bool found = sqlite::step(find);
+        sqlite::reset(find);
+        return found;
     }
 
     // `record` has passed recordFault.
@@ -223,6 +239,7 @@ private:
     sqlite::Statement m_removeRemarkGram;
     sqlite::Statement m_addKeys;
     sqlite::Statement m_removeKeys;
+    sqlite::Statement m_findEqual;
     std::map<std::int64_t, std::int64_t> m_counts;
 };
 
@@ -283,10 +300,13 @@ public:
     WriteTransaction &operator=(const WriteTransaction &) = delete;
 
     sqlite3 *db() const { return m_db.get(); }
+    // Commits, then leaves the log short unless a reader still reads it; a running service
+    // cuts it then (SqliteStore).
     void commit()
     {
         sqlite::exec(m_db.get(), "COMMIT");
         m_committed = true;
+        sqlite::shrinkLog(m_db.get());
     }
 
 private:
@@ -429,21 +449,35 @@ void readCatalogueFile(const std::string &path, const RecordSink &take)
     }
 }
 
-std::int64_t addToCatalogue(const std::string &path, const RecordPasses &records)
+AddedRecords addToCatalogue(const std::string &path, const RecordPasses &records)
 {
     WriteTransaction transaction(path);
-    const sqlite::Statement highest =
-        sqlite::prepare(transaction.db(), "SELECT next_id FROM catalogue_state");
-    const std::int64_t firstId =
-        sqlite::step(highest.get()) ? sqlite3_column_int64(highest.get(), 0) : 1;
+    AddedRecords added;
+    {
+        const sqlite::Statement highest =
+            sqlite::prepare(transaction.db(), "SELECT next_id FROM catalogue_state");
+        added.firstId = sqlite::step(highest.get()) ? sqlite3_column_int64(highest.get(), 0) : 1;
+    }
 
+    // A record added here is seen by the next one's look-up, so a line repeated in the file
+    // is skipped as one already stored.
     RecordWriter writer(transaction.db());
-    NumberedRecords(records, firstId).forEach([&writer](const CatalogueRecord &record) {
-        writer.add(record);
+    records.forEach([&writer, &added](const CatalogueRecord &record) {
+        if (writer.holdsEqual(record)) {
+            ++added.skipped;
+            return;
+        }
+        CatalogueRecord numbered = record;
+        numbered.id = added.firstId + added.count;
+        checkRecord(numbered);
+        writer.add(numbered);
+        ++added.count;
     });
+    if (added.count == 0)
+        return added;
     writer.finish();
     transaction.commit();
-    return firstId;
+    return added;
 }
 
 std::int64_t removeFromCatalogue(const std::string &path, std::span<const std::int64_t> ids)

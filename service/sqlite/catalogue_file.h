@@ -40,10 +40,11 @@ std::optional<std::int64_t> recordsInCatalogueFile(const std::string &path);
 
 // Adds `records` to the catalogue at `path` in one transaction, giving them the ids after
 // the highest id ever stored there, in order (their own ids are ignored), so that the id of
-// a removed record never returns. Returns the first new id.
+// a removed record never returns. A record equal in every other field to one stored before
+// it (already there, or added just now) is skipped; when every record is, nothing is written.
 // Every record must pass recordFault once it has its id; otherwise nothing is stored.
 // Throws StoreError or std::runtime_error.
-std::int64_t addToCatalogue(const std::string &path, const RecordPasses &records);
+AddedRecords addToCatalogue(const std::string &path, const RecordPasses &records);
 
 // Removes the records with these ids from the catalogue at `path` in one transaction; ids
 // that are not in it are skipped. Returns how many records were removed. Throws StoreError.

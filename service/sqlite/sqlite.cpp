@@ -1,5 +1,8 @@
 #include "sqlite.h"
 
+#include <algorithm>
+#include <system_error>
+
 namespace service::sqlite {
 
 namespace {
@@ -25,11 +28,15 @@ StoreError::Kind kindOf(int status)
     }
 }
 
+// Names the file unless `what` does already (a failure of the private spool has none).
 [[noreturn]] void fail(sqlite3 *db, std::string_view what)
 {
     if (!db)
         throw Error(std::string(what) + ": out of memory", StoreError::Kind::Retryable);
-    throw Error(std::string(what) + ": " + sqlite3_errmsg(db),
+    const char *file = sqlite3_db_filename(db, "main");
+    const std::string place =
+        file && *file && what.find(file) == std::string_view::npos ? file + std::string(": ") : "";
+    throw Error(place + std::string(what) + ": " + sqlite3_errmsg(db),
                 kindOf(sqlite3_extended_errcode(db)));
 }
 
@@ -40,8 +47,17 @@ Database open(const std::string &path, int flags)
     sqlite3 *raw = nullptr;
     const int status = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     Database db(raw);
-    if (status != SQLITE_OK)
+    if (status != SQLITE_OK) {
+        // "unable to open database file" alone says neither which of the file, its folder or
+        // the permissions failed; the system's reason does.
+        const int systemError = db ? sqlite3_system_errno(db.get()) : 0;
+        if (systemError != 0) {
+            throw Error("cannot open " + path + ": " +
+                            std::error_code(systemError, std::generic_category()).message(),
+                        kindOf(sqlite3_extended_errcode(db.get())));
+        }
         fail(db.get(), "cannot open " + path);
+    }
     sqlite3_extended_result_codes(db.get(), 1);
     return db;
 }
@@ -54,6 +70,34 @@ void shareCatalogue(sqlite3 *db, int busyTimeoutMs)
     // opened read-only; reading that still works, so it is not a failure.
     const Statement mode = prepare(db, "PRAGMA journal_mode=WAL");
     step(mode.get());
+    exec(db, ("PRAGMA journal_size_limit=" + std::to_string(logSizeLimit)).c_str());
+}
+
+bool shrinkLog(sqlite3 *db)
+{
+    sqlite3_busy_timeout(db, 0);
+    return sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) ==
+           SQLITE_OK;
+}
+
+std::string damage(sqlite3 *db)
+{
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db);
+    const Statement check(raw);
+    const int status = sqlite3_step(check.get());
+    if (status != SQLITE_ROW)
+        return sqlite3_errmsg(db);
+    // "*** in database main ***\nPage 5: btreeInitPage() returns error code 11" as one line.
+    std::string verdict = columnText(check.get(), 0);
+    if (verdict == "ok")
+        return {};
+    if (const auto lineEnd = verdict.find('\n');
+        verdict.starts_with("*** ") && lineEnd != std::string::npos)
+        verdict.erase(0, lineEnd + 1);
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    return verdict;
 }
 
 void exec(sqlite3 *db, const char *sql)

@@ -42,8 +42,23 @@ Database open(const std::string &path, int flags);
 //   A rollback journal that a writer left behind in the older mode is rolled back first,
 //   which needs a connection that may write; on a file the process may not write, the file
 //   stays in the mode it has.
+// - A writer that starts the log afresh cuts it to logSizeLimit.
 // Throws Error.
 void shareCatalogue(sqlite3 *db, int busyTimeoutMs);
+
+// How large a catalogue's write-ahead log may stay once its frames are in the file.
+inline constexpr std::int64_t logSizeLimit = std::int64_t{4} << 20;
+
+// Copies the write-ahead log's frames into the file and cuts the log to nothing, without
+// waiting for anyone: while a reader still reads frames of the log or a writer writes, it goes
+// as far as it can and returns false, to be tried again later. Readers are never held up (a
+// reader that starts meanwhile reads the file). Leaves `db` without a busy timeout.
+bool shrinkLog(sqlite3 *db);
+
+// Why the database behind `db` is damaged, as SQLite's quick_check finds it (every page of
+// every table and index read, its structure and cells checked, without matching each index
+// entry against its row), or empty when it is whole. It reads the whole file once.
+std::string damage(sqlite3 *db);
 
 // Runs one or more statements that take no parameters and return nothing of interest.
 void exec(sqlite3 *db, const char *sql);

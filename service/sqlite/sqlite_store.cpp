@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
@@ -508,6 +509,17 @@ SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
         m_idle.push_back(openConnection());
     }
     {
+        // Served damaged, a catalogue would answer wrong pages as if whole. Checked by a
+        // connection of its own, so that the pages it reads are not kept in the pool.
+        const sqlite::Database checker =
+            sqlite::open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+        sqlite::exec(checker.get(), "PRAGMA mmap_size=0");
+        const std::string damage = sqlite::damage(checker.get());
+        if (!damage.empty())
+            throw sqlite::Error(path + " is damaged (" + damage +
+                                "); restore it from a copy or write it again");
+    }
+    {
         Lease first(*this);
         view(first);
     }
@@ -517,6 +529,7 @@ SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
                                      [this] { return m_stopping; })) {
             lock.unlock();
             followReplacedFile();
+            shrinkLongLog();
             lock.lock();
         }
     });
@@ -550,6 +563,29 @@ void SqliteStore::followReplacedFile() const
     m_idle.clear();
     m_staleInUse += m_inUse;
     m_inUse = 0;
+}
+
+void SqliteStore::shrinkLongLog() const
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(m_path + "-wal", error);
+    if (error || static_cast<std::int64_t>(size) <= sqlite::logSizeLimit)
+        return;
+    {
+        // Never beside connections to a replaced file, whose log stands at the same name.
+        const std::lock_guard lock(m_idleMutex);
+        if (m_staleInUse > 0 || fileIdentity(m_path) != m_fileIdentity)
+            return;
+    }
+    try {
+        const sqlite::Database db =
+            sqlite::open(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        // Reads the file's header first, which is when a connection takes up the log.
+        sqlite::shareCatalogue(db.get(), 0);
+        sqlite::shrinkLog(db.get());
+    } catch (const StoreError &) {
+        // The requests meet whatever is wrong with the file and say so; this tries again.
+    }
 }
 
 std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
@@ -590,7 +626,9 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
         connection.get());
     // Without a memory map each connection keeps the pages it reads; 8 MiB holds the upper
     // levels of every index and the categories, and the workers bound the connections.
-    sqlite::exec(db, "PRAGMA query_only=1; PRAGMA cache_size=-8192");
+    // cell_size_check: a damaged page met while serving is an error, not rows read from
+    // garbage.
+    sqlite::exec(db, "PRAGMA query_only=1; PRAGMA cache_size=-8192; PRAGMA cell_size_check=1");
 
     connection->version = sqlite::prepare(db, versionSql);
     connection->lastId = sqlite::prepare(db, lastIdSql);

@@ -19,8 +19,8 @@ namespace service {
 class SqliteStore final : public SearchingStore
 {
 public:
-    // Throws StoreError when the file cannot be opened or is not a catalogue of the current
-    // format.
+    // Throws StoreError when the file cannot be opened, is not a catalogue of the current
+    // format or is damaged (sqlite::damage: the whole file is read once).
     explicit SqliteStore(const std::string &path, StoreLimits limits = {});
     ~SqliteStore() override;
     SqliteStore(const SqliteStore &) = delete;
@@ -36,6 +36,10 @@ private:
     // new catalogue renamed into place): connections to the old file are then given up as
     // they come back, and new ones read the new file.
     void followReplacedFile() const;
+    // Cuts the write-ahead log back once it has grown past sqlite::logSizeLimit and no reader
+    // reads frames of it any more (an import whose writer could not cut it, with requests
+    // reading the catalogue before it at its commit); tried at every check interval.
+    void shrinkLongLog() const;
     std::unique_ptr<CatalogueReads> lease() const override;
 
     std::string m_path;

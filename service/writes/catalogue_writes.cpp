@@ -95,9 +95,8 @@ AddedRecords addRecords(const std::string &database, const RecordProducer &produ
     produce([&spool](const CatalogueRecord &record) { spool.add(record); });
     if (spool.size() == 0)
         return {};
-    const std::int64_t first = isPostgresAddress(database) ? addToPostgresCatalogue(database, spool)
-                                                           : addToCatalogue(database, spool);
-    return {first, spool.size()};
+    return isPostgresAddress(database) ? addToPostgresCatalogue(database, spool)
+                                       : addToCatalogue(database, spool);
 }
 
 AddedRecords addRecords(const std::string &database, std::span<const CatalogueRecord> records)

@@ -46,16 +46,11 @@ struct UpgradedCatalogue
 // catalogue, or one of a format too old to read, having written nothing.
 UpgradedCatalogue upgradeCatalogue(const std::string &database);
 
-struct AddedRecords
-{
-    // The id of the first record added; the others follow in order.
-    std::int64_t firstId = 0;
-    std::int64_t count = 0;
-};
-
 // Adds the records under new ids, following the highest id ever stored, in order (an id of a
-// removed record is not given again); the records' own ids are ignored. When there are no
-// records, the catalogue is not touched (count 0).
+// removed record is not given again); the records' own ids are ignored. A record equal in
+// every other field to one already stored, or to one before it among these, is skipped: an
+// import run twice stores nothing twice. When nothing is left to add, the catalogue is not
+// touched (count 0).
 AddedRecords addRecords(const std::string &database, const RecordProducer &produce);
 AddedRecords addRecords(const std::string &database, std::span<const CatalogueRecord> records);
 

@@ -1,4 +1,5 @@
 #include "app/mainwindow.h"
+#include "app/quitsignals.h"
 #include "app/settings.h"
 #include "buildsettings.h"
 
@@ -85,6 +86,10 @@ int main(int argc, char *argv[])
     if (plan.action != LaunchPlan::Action::Run)
         return answer(plan, settingsFile);
 
+    if (settingsFile.isEmpty())
+        std::fputs("qelvo: no home folder (HOME is not set): the window's size, columns and "
+                   "searches are not kept\n",
+                   stderr);
     const app::Settings settings = app::settingsFor(plan.addresses);
     session::BrowsingSession browsing(catalogue::Endpoint::at(settings.BaseUrl));
     // Kept beside the settings file; counted again every five minutes, which is news soon
@@ -100,5 +105,9 @@ int main(int argc, char *argv[])
     if (const QScreen *screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
+    // Ended by the desktop (log-out, shutdown, kill) as by Ctrl+Q, keeping what it keeps.
+    const app::QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &app::QuitSignals::quitRequested, &window, &QWidget::close);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, &QWidget::close);
     return QApplication::exec();
 }

@@ -11,10 +11,10 @@
 #include "app/searchbar.h"
 #include "app/statusline.h"
 #include "app/watchesmenu.h"
+#include "app/windowstate.h"
 #include "eventhooks.h"
 #include "openedmarks.h"
 #include "recorddetails.h"
-#include "windowstate.h"
 
 #include "app/panels/sidepanels.h"
 #include "catalogue/linktarget.h"
@@ -52,6 +52,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -533,10 +534,13 @@ void Main::closeEvent(QCloseEvent *event)
 {
     // The answer has nowhere to go, and a pending fetch must not hold the program open.
     m_session.cancel();
-    writeWindowState(m_settings.stateFile,
-                     {saveGeometry(), m_results->list()->header()->saveState(),
-                      static_cast<int>(m_searchBar->field()), m_session.history()->entries(),
-                      m_layout->stripGrowth(), m_session.pageSize()});
+    const QString failure =
+        writeWindowState(m_settings.stateFile,
+                         {saveGeometry(), m_results->list()->header()->saveState(),
+                          static_cast<int>(m_searchBar->field()), m_session.history()->entries(),
+                          m_layout->stripGrowth(), m_session.pageSize()});
+    if (!failure.isEmpty())
+        std::fputs(qPrintable(u"qelvo: "_s + failure + u'\n'), stderr);
     QMainWindow::closeEvent(event);
 }
 

@@ -1,6 +1,8 @@
-#include "windowstate.h"
+#include "app/windowstate.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +17,17 @@ QByteArray bytes(const QSettings &settings, const QString &key)
 {
     const QVariant value = settings.value(key);
     return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+}
+
+// Whether `file` holds something other than settings in text, which writing would destroy.
+bool unreadable(const QString &file)
+{
+    QFile in(file);
+    if (!in.exists() || !in.open(QIODevice::ReadOnly))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString text = utf8(in.readAll());
+    return utf8.hasError() || QSettings(file, QSettings::IniFormat).status() != QSettings::NoError;
 }
 
 } // namespace
@@ -54,10 +67,17 @@ WindowState readWindowState(const QString &file)
     return state;
 }
 
-void writeWindowState(const QString &file, const WindowState &state)
+QString writeWindowState(const QString &file, const WindowState &state)
 {
     if (file.isEmpty())
-        return;
+        return {};
+    if (unreadable(file)) {
+        const QString kept = file + u".bad"_s;
+        QFile::remove(kept);
+        if (!QFile::rename(file, kept))
+            return u"cannot keep the unreadable settings file %1 as %2; it was left as it was"_s
+                .arg(file, kept);
+    }
     QSettings settings(file, QSettings::IniFormat);
     settings.beginGroup(Group);
     settings.setValue(u"geometry"_s, state.geometry);
@@ -77,6 +97,13 @@ void writeWindowState(const QString &file, const WindowState &state)
             settings.setValue(u"scope"_s, state.searches.at(i).scope);
     }
     settings.endArray();
+    settings.sync();
+    if (settings.status() == QSettings::NoError)
+        return {};
+    // QSettings keeps the system's reason to itself; asking again gets it.
+    QFile probe(file);
+    const QString reason = probe.open(QIODevice::Append) ? u"not written"_s : probe.errorString();
+    return u"cannot write %1: %2"_s.arg(file, reason);
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "catalogue/downloadlinkmodel.h"
 
 #include "catalogue/linkaddress.h"
+#include "encoding/bidicontrols.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -61,19 +62,24 @@ QVariant DownloadLinkModel::data(const QModelIndex &index, int role) const
     const LinkTarget &target = m_targets.at(index.row());
     switch (role) {
     case Qt::DisplayRole: {
-        // Ten lines labelled alike must still be told apart at a glance.
+        // Ten lines labelled alike must still be told apart at a glance; controls that would
+        // turn the text around are shown as marks.
         const QString apart = distinguishingText(target.address);
-        return entry.label.isEmpty() ? apart : QString(entry.label + u"  ·  "_s + apart);
+        return encoding::withBidiControlsShown(
+            entry.label.isEmpty() ? apart : QString(entry.label + u"  ·  "_s + apart));
     }
+    // Copied and opened as stored.
     case AddressRole:
         return target.address;
     case Qt::ToolTipRole:
     // A screen reader reads the label, then where it leads.
     case Qt::AccessibleDescriptionRole:
         if (target.problem != LinkProblem::None)
-            return QString(target.address + u'\n' + linkProblemText(target.problem));
-        return target.isUnwrapped() ? QString(target.address + u'\n' + target.original)
-                                    : target.address;
+            return encoding::withBidiControlsShown(target.address + u'\n' +
+                                                   linkProblemText(target.problem));
+        return encoding::withBidiControlsShown(
+            target.isUnwrapped() ? QString(target.address + u'\n' + target.original)
+                                 : target.address);
     default:
         return {};
     }

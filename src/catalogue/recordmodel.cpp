@@ -1,5 +1,7 @@
 #include "catalogue/recordmodel.h"
 
+#include "encoding/bidicontrols.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -126,11 +128,13 @@ QVariant RecordModel::data(const QModelIndex &index, int role) const
     const QStringView text = record.field(columnFields[index.column()]);
     switch (role) {
     case Qt::DisplayRole:
-        return text.toString();
+        return encoding::withBidiControlsShown(text);
     case Qt::ToolTipRole:
         // Tool tips guess whether a text is rich text; cell texts are plain, always shown as
         // written.
-        return text.isEmpty() ? QString() : QString(u"<qt>"_s + text.toString().toHtmlEscaped());
+        return text.isEmpty()
+                   ? QString()
+                   : QString(u"<qt>"_s + encoding::withBidiControlsShown(text).toHtmlEscaped());
     case DownloadFieldRole:
         return record.DownloadField().toString();
     case PagePositionRole:

@@ -2,6 +2,9 @@
 #include "catalogue/downloadlinkmodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -87,6 +90,28 @@ private Q_SLOTS:
         QCOMPARE(readDownloadField(field), entries);
     }
 
+    // The cases the importer's rule is tested against: a field it stores is split here into
+    // exactly the links the table names.
+    void readsAsTheImporterChecks_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Entries>("entries");
+        QFile file(QStringLiteral(QELVO_DOWNLOAD_FIELD_CASES));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray cases = QJsonDocument::fromJson(file.readAll())[u"cases"_s].toArray();
+        QVERIFY(!cases.isEmpty());
+        for (const QJsonValue &c : cases) {
+            if (!c[u"links"_s].isArray())
+                continue;
+            Entries entries;
+            for (const QJsonValue &link : c[u"links"_s].toArray())
+                entries.append({link[0].toString(), link[1].toString()});
+            QTest::newRow(qPrintable(c[u"name"_s].toString()))
+                << c[u"field"_s].toString() << entries;
+        }
+    }
+    void readsAsTheImporterChecks() { read(); }
+
     // The link list is addressed by a 16-bit index: a larger field gives its first 32,767
     // entries and does not fail.
     void capsTheEntryCount()
@@ -145,6 +170,14 @@ private Q_SLOTS:
         links.setRecord(withField(u"A/*/x/**//*/y/**/B"));
         QCOMPARE(resets.size(), 2);
         QCOMPARE(links.index(0).data(Qt::ToolTipRole).toString(), u"x"_s);
+        // Shown with its controls as marks; copied and opened as stored.
+        links.setDownloadField(u"\u202Ekcilc/*/http://a.example/\u202Efdp.exe/**/"_s);
+        QCOMPARE(links.index(0).data().toString(), u"[U+202E]kcilc"_s);
+        QCOMPARE(links.index(0).data(Qt::ToolTipRole).toString(),
+                 u"http://a.example/[U+202E]fdp.exe"_s);
+        QCOMPARE(links.index(0).data(DownloadLinkModel::AddressRole).toString(),
+                 u"http://a.example/\u202Efdp.exe"_s);
+        QCOMPARE(links.address(0), u"http://a.example/\u202Efdp.exe"_s);
         links.clear();
         QCOMPARE(links.rowCount(), 0);
     }

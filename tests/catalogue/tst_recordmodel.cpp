@@ -124,6 +124,14 @@ private Q_SLOTS:
             1);
         // Tool tips would take a text with tags for rich text.
         QCOMPARE(title.data(Qt::ToolTipRole).toString(), u"<qt>&lt;b&gt;甲&lt;/b&gt;"_s);
+        // A title cannot reorder its own ending.
+        model.setRecords({record(u"片\u202Eexe.txt"_s, {}, {})});
+        const QModelIndex disguised = model.index(0, RecordModel::TitleColumn);
+        QCOMPARE(disguised.data().toString(), u"片[U+202E]exe.txt"_s);
+        QCOMPARE(disguised.data(Qt::ToolTipRole).toString(), u"<qt>片[U+202E]exe.txt"_s);
+        QCOMPARE(disguised.data(RecordModel::SortRole).toString(), u"片\u202Eexe.txt"_s);
+        model.setRecords({record(u"<b>甲</b>"_s, u"2026-1-5"_s, u"A/*/x/**/"_s),
+                          record(u"乙"_s, u"不详"_s, u"B/*/y/**/"_s)});
 
         const QVariant date =
             model.index(0, RecordModel::UpdateTimeColumn).data(RecordModel::SortRole);

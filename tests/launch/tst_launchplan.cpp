@@ -333,6 +333,22 @@ private Q_SLOTS:
         QCOMPARE(app::launch::settingsFilePath(), home.filePath(u"Qelvo/qelvo.conf"_s));
     }
 
+    // Without a home folder there is no file, rather than one under "/".
+    void noHomeNoSettingsFile()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const bool configWasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", home);
+            if (configWasSet)
+                qputenv("XDG_CONFIG_HOME", config);
+        });
+        qunsetenv("HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(app::launch::settingsFilePath(), QString());
+    }
+
     // The skin beside the program (a build folder) wins; an installed program finds its skin in
     // the installed data folder.
     void skinLocation()

@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include <QProcess>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -70,7 +72,7 @@ void RunningService::start(const std::string &database, service::ServerSettings 
         return;
     }
     m_server = std::make_unique<service::CatalogueServer>(*m_store, settings);
-    const int port = m_server->bind("127.0.0.1", 0);
+    const int port = m_server->bind("127.0.0.1", 0).port;
     if (port <= 0) {
         m_error = "cannot bind a loopback port";
         return;
@@ -524,6 +526,25 @@ std::string freshPostgresDatabase(const std::string &name, std::string &error)
         return {};
     }
     return uri(name);
+}
+
+Ended runWithRawArguments(const QString &program, const QStringList &arguments)
+{
+    // printf takes a format starting with "-" for an option; the "x" in front keeps it text.
+    QString script = QStringLiteral("p=$1; set --");
+    for (const QString &argument : arguments)
+        script += QStringLiteral("; a=$(printf 'x%1'); set -- \"$@\" \"${a#x}\"").arg(argument);
+    QProcess process;
+    process.start(QStringLiteral("sh"),
+                  {QStringLiteral("-c"), script + QStringLiteral("; exec \"$p\" \"$@\""),
+                   QStringLiteral("sh"), program});
+    Ended ended;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return ended;
+    ended.exitCode = process.exitCode();
+    ended.out = process.readAllStandardOutput();
+    ended.err = process.readAllStandardError();
+    return ended;
 }
 
 } // namespace servicetest

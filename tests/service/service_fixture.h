@@ -4,6 +4,8 @@
 #include "catalogue_store.h"
 #include "record.h"
 
+#include <QByteArray>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -200,5 +202,18 @@ std::string testPostgresHost();
 // A new, empty database `name` on the tests' PostgreSQL server (an older one of that name is
 // dropped first); returns its connection URI, or empty with the reason in `error`.
 std::string freshPostgresDatabase(const std::string &name, std::string &error);
+
+// How a program run by runWithRawArguments ended.
+struct Ended
+{
+    // -1 when it did not end normally within 30 s.
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs `program` with `arguments`, each given as a printf format so that a test can pass
+// bytes that are no text ("\\265").
+Ended runWithRawArguments(const QString &program, const QStringList &arguments);
 
 } // namespace servicetest

@@ -500,7 +500,9 @@ void TestCatalogueProtocol::concurrentRequests()
 void TestCatalogueProtocol::portInUseIsRefused()
 {
     service::CatalogueServer second(*m_service->store(), service::ServerSettings());
-    QCOMPARE(second.bind("127.0.0.1", m_service->port()), -1);
+    const service::Bound bound = second.bind("127.0.0.1", m_service->port());
+    QCOMPARE(bound.port, -1);
+    QCOMPARE(bound.failure, std::string("Address already in use"));
     QCOMPARE(get(m_service->port(), catalogueTarget("page=1")).status, 200);
 }
 

@@ -593,7 +593,7 @@ void TestDatabaseFaults::anythingThrownIsAnswered()
     const ThrowingStore store(fail);
     LogLines log;
     service::CatalogueServer server(store, loggingTo(log));
-    const int port = server.bind("127.0.0.1", 0);
+    const int port = server.bind("127.0.0.1", 0).port;
     QVERIFY(port > 0);
     std::thread serving([&server] { server.serve(); });
     const auto stop = qScopeGuard([&] {

@@ -73,10 +73,14 @@ private Q_SLOTS:
     void importsAFile();
     void textsAtTheirLimitsAreStored_data() { importsAFile_data(); }
     void textsAtTheirLimitsAreStored();
+    void importingAgainAddsNothingTwice_data();
+    void importingAgainAddsNothingTwice();
     void faultyLineStoresNothing_data();
     void faultyLineStoresNothing();
     void downloadFieldsAreReadAsTheClientReadsThem_data();
     void downloadFieldsAreReadAsTheClientReadsThem();
+    void errorsSayWhy_data();
+    void errorsSayWhy();
     void deletesById_data();
     void deletesById();
     void refusesAPassword_data();
@@ -163,6 +167,73 @@ void TestImportProgram::importsAFile()
     QCOMPARE(page.records.front().id, std::int64_t{100052});
     QCOMPARE(page.records.front().remark, std::string());
     QCOMPARE(page.records.front().category, std::string("源码"));
+}
+
+void TestImportProgram::importingAgainAddsNothingTwice_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("records");
+    const QByteArray otherRemark = QByteArray(goodLine).replace("蓝光", "高清");
+    const QByteArray otherLink = QByteArray(goodLine).replace("/a/**/", "/b/**/");
+    const struct
+    {
+        const char *name;
+        QByteArray first;
+        QByteArray second;
+        const char16_t *said;
+        int records;
+    } cases[] = {
+        {"the same file again", goodLine + "\n" + shortLine, goodLine + "\n" + shortLine,
+         u"added no records; skipped 2 records equal to one already in the catalogue or earlier "
+         u"in the file",
+         52},
+        {"a line twice in one file",
+         {},
+         goodLine + "\n" + shortLine + "\n" + goodLine,
+         u"added 2 records, ids 100051 to 100052; skipped 1 record equal to one already in the "
+         u"catalogue or earlier in the file",
+         52},
+        {"one stored, one new", shortLine, shortLine + "\n" + goodLine,
+         u"added 1 record, id 100052; skipped 1 record equal to one already in the catalogue or "
+         u"earlier in the file",
+         52},
+        {"another remark is another record", goodLine, otherRemark, u"added 1 record, id 100052",
+         52},
+        {"another address is another record", goodLine, otherLink + "\n" + otherRemark,
+         u"added 2 records, ids 100052 to 100053", 53},
+    };
+    for (const bool postgres : {false, true}) {
+        for (const auto &c : cases) {
+            const std::string name = std::string(postgres ? "PostgreSQL, " : "SQLite, ") + c.name;
+            QTest::newRow(name.c_str())
+                << postgres << c.first << c.second << QString::fromUtf16(c.said) << c.records;
+        }
+    }
+}
+
+// A record equal in every field to one in the catalogue, or to one earlier in its file, is
+// not stored again, and the importer says how many it left out.
+void TestImportProgram::importingAgainAddsNothingTwice()
+{
+    QFETCH(bool, postgres);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(QString, said);
+    QFETCH(int, records);
+    const std::string database = catalogue(postgres);
+    QVERIFY(!database.empty());
+    const QString name = QString::fromStdString(database);
+    if (!first.isEmpty()) {
+        const Run run = import({u"--database"_s, name, writeFile(first)});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    }
+    const Run run = import({u"--database"_s, name, writeFile(second)});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.out.trimmed(), u"qelvo-catalogue-import: "_s + said);
+    QCOMPARE(service::openCatalogueStore(database)->recordCount(), std::int64_t{records});
 }
 
 // A record whose every text has its longest allowed length is stored and served whole.
@@ -411,6 +482,51 @@ void TestImportProgram::servingOrder()
     const std::int64_t second = service::servingRank(older.toStdString(), olderId);
     QVERIFY(first >= 0);
     QVERIFY(first < second);
+}
+
+void TestImportProgram::errorsSayWhy_data()
+{
+    // %1 stands for a folder of the test's, holding good.jsonl, a catalogue c.sqlite and
+    // notes.sqlite, which is no database; arguments are printf formats (\\265 is the byte B5).
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no such file")
+        << QStringList{u"--database=%1/c.sqlite"_s, u"%1/none.jsonl"_s}
+        << u"%1/none.jsonl: cannot be opened: No such file or directory; nothing was stored"_s;
+    QTest::newRow("a file name that is no text")
+        << QStringList{u"--database=%1/c.sqlite"_s, u"%1/\\265.jsonl"_s}
+        << u"%1/\\xB5.jsonl: cannot be opened: No such file or directory; nothing was stored"_s;
+    QTest::newRow("no such catalogue")
+        << QStringList{u"--database=%1/none.sqlite"_s, u"%1/good.jsonl"_s}
+        << u"cannot open %1/none.sqlite: No such file or directory; nothing was stored"_s;
+    QTest::newRow("no database") << QStringList{u"--database=%1/notes.sqlite"_s, u"%1/good.jsonl"_s}
+                                 << u"%1/notes.sqlite: query failed: file is not a database; "
+                                    u"nothing was stored"_s;
+}
+
+// An error names what failed and where: the input file for the file's faults, the catalogue
+// for the catalogue's, with the system's reason, and bytes that are no text escaped.
+void TestImportProgram::errorsSayWhy()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    const QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString folder = directory.path();
+    service::replaceCatalogue(QString(folder + u"/c.sqlite"_s).toStdString(),
+                              service::sampleCatalogue(5, 1));
+    QFile good(folder + u"/good.jsonl"_s);
+    QFile notes(folder + u"/notes.sqlite"_s);
+    QVERIFY(good.open(QIODevice::WriteOnly) && good.write(goodLine) > 0);
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("not a database\n") > 0);
+    good.close();
+    notes.close();
+    for (QString &argument : arguments)
+        argument.replace(u"%1"_s, folder);
+    const Ended ended = runWithRawArguments(importProgram, arguments);
+    QCOMPARE(ended.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(ended.err),
+             u"qelvo-catalogue-import: "_s + QString(said).replace(u"%1"_s, folder) + u'\n');
 }
 
 QTEST_GUILESS_MAIN(TestImportProgram)

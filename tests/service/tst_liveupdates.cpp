@@ -9,6 +9,7 @@
 #include "manual_clock.h"
 #include "sample_catalogue.h"
 #include "service_fixture.h"
+#include "sqlite.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +134,8 @@ private Q_SLOTS:
     void refusedCatalogueLeavesTheOldOne_data();
     void refusedCatalogueLeavesTheOldOne();
     void fileCopiedOverTheCatalogueIsSurvived();
+    void logFallsBackAfterAnImport_data();
+    void logFallsBackAfterAnImport();
 
 private:
     // A catalogue of 50 sample records in the chosen store; empty with a failure on error.
@@ -505,6 +508,55 @@ void TestLiveUpdates::fileCopiedOverTheCatalogueIsSurvived()
     QVERIFY2(!error, error.message().c_str());
     passOneCheck(m_clock);
     QCOMPARE(trailerOf(port, "page=1"), std::string("25?3"));
+}
+
+void TestLiveUpdates::logFallsBackAfterAnImport_data()
+{
+    QTest::addColumn<bool>("readerAtCommit");
+    QTest::newRow("no reader: the importer cuts it") << false;
+    QTest::newRow("a reader of the catalogue before: the service cuts it after") << true;
+}
+
+// An import writes its whole transaction into the write-ahead log; once no reader needs those
+// frames any more, the log is cut back, by the importer or by a service serving the file.
+void TestLiveUpdates::logFallsBackAfterAnImport()
+{
+    QFETCH(bool, readerAtCommit);
+    QVERIFY(m_directory.isValid());
+    const std::string database = catalogue(false, readerAtCommit ? "log_reader" : "log_alone");
+    QVERIFY(!database.empty());
+    const auto logSize = [&database] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(database + "-wal", error);
+        return error ? std::int64_t{0} : static_cast<std::int64_t>(size);
+    };
+    const auto importSome = [&database] {
+        return service::addRecords(database, service::sampleCatalogue(4000, 11)).count;
+    };
+    if (!readerAtCommit) {
+        QCOMPARE(importSome(), std::int64_t{4000});
+        QCOMPARE(logSize(), std::int64_t{0});
+        return;
+    }
+
+    RunningService running(database, pagesOf(pageSize), onClock(m_clock));
+    QVERIFY2(running.isReady(), running.error().c_str());
+    // A reader still in the catalogue as it was before the import, as a request would be.
+    const service::sqlite::Database reader =
+        service::sqlite::open(database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    service::sqlite::exec(reader.get(), "BEGIN");
+    {
+        const service::sqlite::Statement read =
+            service::sqlite::prepare(reader.get(), "SELECT count(*) FROM records");
+        QVERIFY(service::sqlite::step(read.get()));
+    }
+    QCOMPARE(importSome(), std::int64_t{4000});
+    QVERIFY2(logSize() > service::sqlite::logSizeLimit, std::to_string(logSize()).c_str());
+    service::sqlite::exec(reader.get(), "COMMIT");
+    // The service tries at every check interval on a thread of its own; no time is moved here.
+    QTRY_VERIFY_WITH_TIMEOUT(logSize() <= service::sqlite::logSizeLimit, 60000);
+    passOneCheck(m_clock);
+    QCOMPARE(trailerOf(running.port(), "page=1"), std::string("4050?405"));
 }
 
 QTEST_GUILESS_MAIN(TestLiveUpdates)

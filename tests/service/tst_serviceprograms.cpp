@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace servicetest;
 using namespace Qt::StringLiterals;
@@ -38,6 +42,59 @@ int waitForPort(QProcess &process, QByteArray &log)
     return -1;
 }
 
+// A copy of the catalogue at `source` whose table of records has a page of garbage where its
+// oldest records were, as a disk or a copy gone wrong leaves it; empty when the copy could
+// not be made.
+QString damagedCopy(const QString &source, const QString &target)
+{
+    if (!QFile::copy(source, target))
+        return {};
+    std::int64_t page = 0;
+    std::int64_t pageSize = 0;
+    {
+        const service::sqlite::Database db =
+            service::sqlite::open(target.toStdString(), SQLITE_OPEN_READONLY);
+        const service::sqlite::Statement find = service::sqlite::prepare(
+            db.get(), "SELECT pageno, (SELECT page_size FROM pragma_page_size) FROM dbstat "
+                      "WHERE name = 'records' AND pagetype = 'leaf' ORDER BY path DESC LIMIT 1");
+        if (!service::sqlite::step(find.get()))
+            return {};
+        page = sqlite3_column_int64(find.get(), 0);
+        pageSize = sqlite3_column_int64(find.get(), 1);
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek((page - 1) * pageSize) ||
+        file.write(QByteArray(200, '\xb5')) != 200)
+        return {};
+    return target;
+}
+
+// A socket listening on a free loopback port, closed on destruction.
+class Listener final
+{
+public:
+    Listener()
+        : m_socket(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(m_socket, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 &&
+            ::listen(m_socket, 1) == 0 &&
+            ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~Listener() { ::close(m_socket); }
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_socket;
+    int m_port = -1;
+};
+
 } // namespace
 
 class TestServicePrograms final : public QObject
@@ -55,6 +112,11 @@ private Q_SLOTS:
     void generatorWritesOverNothingUnasked_data();
     void generatorWritesOverNothingUnasked();
     void refusedFileIsLeftAsItWas();
+    void damagedCatalogueIsRefused_data();
+    void damagedCatalogueIsRefused();
+    void damageMetWhileServingIsAnswered503();
+    void errorsSayWhy_data();
+    void errorsSayWhy();
 
 private:
     QTemporaryDir m_directory;
@@ -298,6 +360,141 @@ void TestServicePrograms::refusedFileIsLeftAsItWas()
     QVERIFY2(said.contains(u"is not a catalogue of format"_s), qPrintable(said));
     QCOMPARE(QFileInfo(empty).size(), qint64(0));
     QVERIFY(!QFile::exists(empty + u"-wal"_s));
+}
+
+void TestServicePrograms::damagedCatalogueIsRefused_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("checked whole")
+        << false << QStringList{u"--check"_s} << 0 << u"is a whole catalogue of 300 records"_s;
+    QTest::newRow("checked damaged") << true << QStringList{u"--check"_s} << 1 << u"is damaged ("_s;
+    QTest::newRow("started damaged")
+        << true << QStringList{u"--port"_s, u"0"_s} << 1 << u"is damaged ("_s;
+}
+
+// A damaged catalogue is found before anything is served, by the check an operator runs and
+// by the service's start alike, and named with the reason.
+void TestServicePrograms::damagedCatalogueIsRefused()
+{
+    QFETCH(bool, damaged);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString target = directory.filePath(u"catalogue.sqlite"_s);
+    const QString database = damaged ? damagedCopy(m_database, target)
+                                     : (QFile::copy(m_database, target) ? target : QString());
+    QVERIFY(!database.isEmpty());
+    QProcess service;
+    service.start(serviceProgram, QStringList{u"--database"_s, database} + options);
+    QVERIFY(service.waitForFinished(30000));
+    QCOMPARE(service.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(service.readAllStandardError());
+    QCOMPARE(service.exitCode(), exitCode);
+    QVERIFY2(err.startsWith(u"qelvo-catalogue-service: "_s + database + u' '), qPrintable(err));
+    QVERIFY2(err.contains(said), qPrintable(err));
+    QCOMPARE(err.count(u'\n'), 1);
+}
+
+// Damage that comes while the service runs is met by a read: that request is answered 503,
+// never with rows read from garbage, and the log names the file and SQLite's reason once.
+void TestServicePrograms::damageMetWhileServingIsAnswered503()
+{
+    const QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString database = directory.filePath(u"catalogue.sqlite"_s);
+    QVERIFY(QFile::copy(m_database, database));
+    QProcess service;
+    service.setReadChannel(QProcess::StandardError);
+    service.start(serviceProgram, {u"--database"_s, database, u"--port"_s, u"0"_s,
+                                   u"--remembered-records"_s, u"0"_s});
+    QByteArray log;
+    const int port = waitForPort(service, log);
+    QVERIFY2(port > 0, log.constData());
+    // The same damage written over the served file.
+    const QString damaged = damagedCopy(m_database, directory.filePath(u"damaged.sqlite"_s));
+    QVERIFY(!damaged.isEmpty());
+    QFile from(damaged);
+    QFile to(database);
+    QVERIFY(from.open(QIODevice::ReadOnly) && to.open(QIODevice::ReadWrite));
+    QCOMPARE(to.write(from.readAll()), from.size());
+    to.close();
+
+    // The last page holds the oldest records.
+    for (int asked = 0; asked < 2; ++asked) {
+        const Reply reply = get(port, catalogueTarget("page=15"));
+        QCOMPARE(reply.status, 503);
+        QCOMPARE(reply.body, std::string("catalogue unavailable\n"));
+    }
+    ::kill(static_cast<pid_t>(service.processId()), SIGTERM);
+    QVERIFY(service.waitForFinished(15000));
+    log += service.readAllStandardError();
+    const QString said = QString::fromUtf8(log);
+    QCOMPARE(said.count(u"database disk image is malformed"_s), 1);
+    QVERIFY2(said.contains(database + u": "_s), qPrintable(said));
+}
+
+void TestServicePrograms::errorsSayWhy_data()
+{
+    // In every text, %1 stands for a folder of the test's and %2 for a busy port; arguments
+    // are printf formats (\\265 is the byte B5, no text on its own).
+    QTest::addColumn<bool>("generator");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("said");
+    const QString open = u"--database=%1/"_s;
+    QTest::newRow("service: no such file")
+        << false << QStringList{open + u"none.sqlite"_s}
+        << u"qelvo-catalogue-service: cannot open %1/none.sqlite: No such file or directory"_s;
+    QTest::newRow("service: no such folder")
+        << false << QStringList{open + u"nowhere/c.sqlite"_s}
+        << u"qelvo-catalogue-service: cannot open %1/nowhere/c.sqlite: No such file or directory"_s;
+    QTest::newRow("service: a name that is no text")
+        << false << QStringList{open + u"\\265.sqlite"_s}
+        << u"qelvo-catalogue-service: cannot open %1/\\xB5.sqlite: No such file or directory"_s;
+    QTest::newRow("service: no database")
+        << false << QStringList{open + u"notes.sqlite"_s}
+        << u"qelvo-catalogue-service: %1/notes.sqlite: query failed: file is not a database"_s;
+    QTest::newRow("service: port in use")
+        << false << QStringList{open + u"sample.sqlite"_s, u"--port=%2"_s}
+        << u"qelvo-catalogue-service: cannot listen on 127.0.0.1 port %2: Address already in use"_s;
+    QTest::newRow("service: unknown host")
+        << false
+        << QStringList{open + u"sample.sqlite"_s, u"--host=nosuch.invalid"_s, u"--port=0"_s}
+        << u"qelvo-catalogue-service: cannot listen on nosuch.invalid port 0: Name or service not "
+           u"known"_s;
+    QTest::newRow("generator: no such folder")
+        << true << QStringList{open + u"nowhere\\265/c.sqlite"_s}
+        << u"qelvo-catalogue-generate: cannot open %1/nowhere\\xB5/c.sqlite.partial: No such file "
+           u"or directory"_s;
+    QTest::newRow("generator: no database") << true << QStringList{open + u"notes.sqlite"_s}
+                                            << u"qelvo-catalogue-generate: %1/notes.sqlite cannot "
+                                               u"be read as a catalogue: file is not a "
+                                               u"database"_s;
+}
+
+// Each error names what failed, where (the file or the address, bytes that are no text
+// escaped) and the system's own reason, on one line of stderr, with exit status 1.
+void TestServicePrograms::errorsSayWhy()
+{
+    QFETCH(bool, generator);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, said);
+    const Listener busy;
+    QVERIFY(busy.port() > 0);
+    const QString folder = m_directory.path();
+    const auto filledIn = [&](QString text) {
+        return text.replace(u"%1"_s, folder).replace(u"%2"_s, QString::number(busy.port()));
+    };
+    for (QString &argument : arguments)
+        argument = filledIn(argument);
+    const Ended ended =
+        runWithRawArguments(generator ? generateProgram : serviceProgram, arguments);
+    QCOMPARE(ended.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(ended.err), filledIn(said) + u'\n');
 }
 
 QTEST_GUILESS_MAIN(TestServicePrograms)

@@ -25,6 +25,9 @@ std::optional<QString> addressIn(const QSettings &file, AddressKey key)
 
 QString settingsFilePath()
 {
+    // Without a home folder Qt would name one under "/", which is no user's.
+    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME") && qEnvironmentVariableIsEmpty("HOME"))
+        return {};
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            u"/Qelvo/qelvo.conf"_s;
 }

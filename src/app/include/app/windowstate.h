@@ -25,7 +25,12 @@ struct WindowState
     int pageSize = 0;
 };
 
+// An empty `file` (no home folder) reads as nothing kept and is never written.
 WindowState readWindowState(const QString &file);
-void writeWindowState(const QString &file, const WindowState &state);
+// Writes `state` into `file`, keeping the other groups. A file that cannot be read as
+// settings (not text, not a settings file) is first kept beside it as FILE.bad, so nothing
+// of it is lost to the new one. Returns why the file could not be written, naming it, or
+// nothing when it was.
+QString writeWindowState(const QString &file, const WindowState &state);
 
 } // namespace app
