@@ -75,8 +75,8 @@ QVariant DownloadLinkModel::data(const QModelIndex &index, int role) const
     // A screen reader reads the label, then where it leads.
     case Qt::AccessibleDescriptionRole:
         if (target.problem != LinkProblem::None)
-            return encoding::withBidiControlsShown(target.address + u'\n' +
-                                                   linkProblemText(target.problem));
+            return encoding::withBidiControlsShown(
+                QString(target.address + u'\n' + linkProblemText(target.problem)));
         return encoding::withBidiControlsShown(
             target.isUnwrapped() ? QString(target.address + u'\n' + target.original)
                                  : target.address);

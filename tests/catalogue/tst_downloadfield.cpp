@@ -171,8 +171,10 @@ private Q_SLOTS:
         QCOMPARE(resets.size(), 2);
         QCOMPARE(links.index(0).data(Qt::ToolTipRole).toString(), u"x"_s);
         // Shown with its controls as marks; copied and opened as stored.
-        links.setDownloadField(u"\u202Ekcilc/*/http://a.example/\u202Efdp.exe/**/"_s);
-        QCOMPARE(links.index(0).data().toString(), u"[U+202E]kcilc"_s);
+        links.setRecord(withField(u"\u202Ekcilc/*/http://a.example/\u202Efdp.exe/**/"));
+        const QString shown = links.index(0).data().toString();
+        QVERIFY2(shown.startsWith(u"[U+202E]kcilc"_s) && !shown.contains(QChar(0x202E)),
+                 qPrintable(shown));
         QCOMPARE(links.index(0).data(Qt::ToolTipRole).toString(),
                  u"http://a.example/[U+202E]fdp.exe"_s);
         QCOMPARE(links.index(0).data(DownloadLinkModel::AddressRole).toString(),

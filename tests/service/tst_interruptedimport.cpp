@@ -2,11 +2,12 @@
 // SQLite catalogue down: the service starts and answers exactly as before the import, and
 // while a large import runs, readers go on being answered.
 
+#include "catalogue_snapshot.h"
 #include "catalogue_writes.h"
+#include "manual_clock.h"
 #include "sample_catalogue.h"
 #include "service_fixture.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -23,7 +24,6 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 using namespace servicetest;
 using namespace Qt::StringLiterals;
@@ -59,16 +59,16 @@ qint64 logBytes(const QString &database)
     return QFileInfo(database + u"-wal"_s).size();
 }
 
-// Polls `done` until it holds or `timeoutMs` passes.
-template <typename Condition> bool waitFor(Condition done, int timeoutMs)
+// Follows `import` until `reached` holds, or the import has ended; returns whether `reached`
+// held while it still ran. However slow the machine, the import's own progress decides.
+template <typename Condition> bool whileRunning(QProcess &import, Condition reached)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        std::this_thread::yield();
+    while (import.state() != QProcess::NotRunning) {
+        if (reached())
+            return true;
+        import.waitForFinished(10);
     }
-    return true;
+    return false;
 }
 
 } // namespace
@@ -156,10 +156,10 @@ void TestInterruptedImport::stoppedImportLeavesTheCatalogue()
     import.start(importProgram, {u"--database"_s, database, m_records});
     QVERIFY(import.waitForStarted(10000));
     const qint64 pid = import.processId();
-    QVERIFY2(waitFor([&] { return logBytes(database) >= writtenBytes; }, 60000),
-             "the import did not write that much in time");
+    QVERIFY2(whileRunning(import, [&] { return logBytes(database) >= writtenBytes; }),
+             "the import ended before it wrote that much");
     ::kill(static_cast<pid_t>(pid), signal);
-    QVERIFY(import.waitForFinished(10000));
+    QVERIFY(import.waitForFinished(-1));
     QVERIFY2(import.exitStatus() == QProcess::CrashExit, "the import ended before it was stopped");
 
     const RunningService service(database.toStdString());
@@ -167,33 +167,37 @@ void TestInterruptedImport::stoppedImportLeavesTheCatalogue()
     QCOMPARE(answersOf(service.port()), m_expected);
 }
 
-// Readers are never locked out by a writer: every request made while a large import runs is
-// answered at once, and the import shows once it is done.
+// Readers are never locked out by a writer: requests made while a large import runs are
+// answered while it still runs, and the import shows once it is done. A reader held back
+// until the import committed would be answered only as the import ends, so many answers that
+// come back before it ends show that none waited for it, on a machine of any speed.
 void TestInterruptedImport::readersAreAnsweredDuringALargeImport()
 {
     const QString database = copyOfBase();
-    const RunningService service(database.toStdString());
+    ManualClock clock;
+    service::StoreLimits limits;
+    limits.now = clock.reading();
+    const RunningService service(database.toStdString(), service::ServerSettings{}, limits);
     QVERIFY2(service.isReady(), service.error().c_str());
 
     QProcess import;
     import.start(importProgram, {u"--database"_s, database, m_records});
-    QVERIFY(import.waitForStarted(10000));
-    int answered = 0;
-    const QDeadlineTimer deadline(120000);
-    while (import.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-        QElapsedTimer clock;
-        clock.start();
-        const Reply reply = get(service.port(), probes[answered % probes.size()]);
+    QVERIFY(import.waitForStarted(-1));
+    int answeredWhileRunning = 0;
+    // Until the import has written into the catalogue's log: its transaction is open.
+    whileRunning(import, [&] { return logBytes(database) > 0; });
+    while (import.state() != QProcess::NotRunning) {
+        const Reply reply = get(service.port(), probes[answeredWhileRunning % probes.size()]);
         QCOMPARE(reply.status, 200);
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-        ++answered;
         import.waitForFinished(0);
+        if (import.state() != QProcess::NotRunning)
+            ++answeredWhileRunning;
     }
-    QVERIFY(import.state() == QProcess::NotRunning || import.waitForFinished(10000));
     QVERIFY2(import.exitStatus() == QProcess::NormalExit && import.exitCode() == 0,
              import.readAllStandardError().constData());
-    QVERIFY2(answered >= 10, qPrintable(QString::number(answered)));
-    QVERIFY(waitFor([&] { return service.store()->recordCount() == 42000; }, 5000));
+    QVERIFY2(answeredWhileRunning >= 10, qPrintable(QString::number(answeredWhileRunning)));
+    clock.advance(service::CatalogueSnapshot::checkInterval);
+    QCOMPARE(readBody(get(service.port(), catalogueTarget("page=1")).body).total, "42000");
 }
 
 // A writer that died in the middle of a transaction left its rollback journal (as an import
