@@ -399,10 +399,12 @@ void TestSidePanels::panelInFrontGoesBackToItsPage()
     QVERIFY(back);
     window.panels->hideMessageBoard();
     QSignalSpy adComplete(window.ad, &WebPanel::DocumentComplete);
+    QSignalSpy boardComplete(window.board, &WebPanel::DocumentComplete);
     window.widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.widget.get()));
     window.panels->startLoading();
-    QVERIFY(adComplete.wait(LoadTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 1, LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(boardComplete.count(), 1, LoadTimeoutMs);
     QVERIFY(!back->isVisible());
 
     window.ad->Navigate(url(BoardPath));
@@ -418,15 +420,14 @@ void TestSidePanels::panelInFrontGoesBackToItsPage()
     // The board in front takes the button for itself; the advertisement behind it waits.
     window.ad->Navigate(url(BoardPath));
     QTRY_COMPARE_WITH_TIMEOUT(adComplete.count(), 4, LoadTimeoutMs);
-    QSignalSpy boardComplete(window.board, &WebPanel::DocumentComplete);
     window.panels->showMessageBoard();
     QVERIFY(!back->isVisible());
     window.board->Navigate(url(AdPath));
-    QVERIFY(boardComplete.wait(LoadTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(boardComplete.count(), 2, LoadTimeoutMs);
     QVERIFY(back->isVisible());
     QCOMPARE(back->accessibleDescription(), u"回到留言板"_s);
     QTest::mouseClick(back, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(boardComplete.count(), 2, LoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(boardComplete.count(), 3, LoadTimeoutMs);
     QCOMPARE(window.board->url(), url(BoardPath));
     QVERIFY(!back->isVisible());
     QCOMPARE(window.ad->url(), url(BoardPath));

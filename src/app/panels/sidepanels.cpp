@@ -81,6 +81,12 @@ SidePanels::SidePanels(QWidget *window, const QUrl &adPageUrl, const QUrl &messa
     for (webpanel::WebPanel *panel : {m_ad, m_board}) {
         connect(panel, &webpanel::WebPanel::DocumentComplete, this, [this, panel] {
             switchOffContextMenu(panel);
+            // Known once a page has come, not while the panel still loads its own: the notice
+            // of a failed load is no page of another site.
+            if (panel == m_ad)
+                m_adAway = !m_adFailed && m_ad->url() != m_adPageUrl;
+            else
+                m_boardAway = !m_boardFailed && m_board->url() != m_messageBoardUrl;
             showBackWhereUseful();
         });
         connect(panel, &webpanel::WebPanel::NavigateError, this,
@@ -123,19 +129,17 @@ void SidePanels::returnToOwnPage()
 {
     m_back->hide();
     if (m_boardShown) {
-        m_boardFailed = false;
+        m_boardFailed = m_boardAway = false;
         m_board->Navigate(m_messageBoardUrl);
     } else {
-        m_adFailed = false;
+        m_adFailed = m_adAway = false;
         m_ad->Navigate(m_adPageUrl);
     }
 }
 
 void SidePanels::showBackWhereUseful()
 {
-    // The notice of a failed load is no page of another site.
-    const bool away = m_boardShown ? !m_boardFailed && m_board->url() != m_messageBoardUrl
-                                   : !m_adFailed && m_ad->url() != m_adPageUrl;
+    const bool away = m_boardShown ? m_boardAway : m_adAway;
     m_back->setAccessibleDescription(m_boardShown ? tr("回到留言板") : tr("回到广告页面"));
     m_back->setVisible(away);
 }

@@ -63,6 +63,9 @@ private:
     QPushButton *m_closeBoard = nullptr;   // LiuYan
     QPushButton *m_back = nullptr;         // fanhui
     bool m_boardShown = true;
+    // Showing a page other than its own, as of the last page that came.
+    bool m_adAway = false;
+    bool m_boardAway = false;
     bool m_adFailed = false;
     bool m_boardFailed = false;
 };
