@@ -115,7 +115,7 @@ private Q_SLOTS:
             u"搜索"_s,     u"电影"_s, u"爱情"_s, u"标题"_s, u"Qelvo共有 4 个资源"_s,
             u"更新时间"_s, u"关注"_s};
         const QStringList english{
-            u"Search"_s,  u"Films"_s,  u"Romance"_s, u"Title"_s, u"Qelvo has 4 resources"_s,
+            u"Search"_s,  u"Films"_s, u"Romance"_s, u"Title"_s, u"Qelvo has 4 resources"_s,
             u"Updated"_s, u"★"_s};
         const auto row = [](const char *name, const QStringList &languages,
                             const QStringList &texts) {

@@ -44,10 +44,12 @@ private Q_SLOTS:
         QTest::newRow("start in the oldest order")
             << StartRequest(endpoint, {{}, ListingOrder::Oldest, 0}) << u"page=1&order=oldest"_s;
         QTest::newRow("search within a scope")
-            << SearchRequest(endpoint, u"4K"_s, SearchField::All, {u"电影-动作"_s, ListingOrder::Newest, 0})
+            << SearchRequest(endpoint, u"4K"_s, SearchField::All,
+                             {u"电影-动作"_s, ListingOrder::Newest, 0})
             << u"page=1&q=4K&t=2&scope=%E7%94%B5%E5%BD%B1-%E5%8A%A8%E4%BD%9C"_s;
         QTest::newRow("a scope is escaped like a text")
-            << StartRequest(endpoint, {u"a&b=c"_s, ListingOrder::Newest, 0}) << u"page=1&scope=a%26b%3Dc"_s;
+            << StartRequest(endpoint, {u"a&b=c"_s, ListingOrder::Newest, 0})
+            << u"page=1&scope=a%26b%3Dc"_s;
         QTest::newRow("search page keeps its shape")
             << SearchPageRequest(endpoint, 2, u"x"_s, SearchField::Title,
                                  {{}, ListingOrder::TitleDescending, 100})
