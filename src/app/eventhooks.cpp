@@ -76,6 +76,20 @@ void onEnterKey(QWidget *widget, std::function<void()> action)
         true, std::move(action));
 }
 
+void onControlEnterKey(QWidget *widget, std::function<void()> action)
+{
+    new EventHook(
+        widget,
+        [](const QEvent &event) {
+            if (event.type() != QEvent::KeyPress)
+                return false;
+            const auto &key = static_cast<const QKeyEvent &>(event);
+            return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+                   key.modifiers().testFlag(Qt::ControlModifier);
+        },
+        true, std::move(action));
+}
+
 void onKeyWhen(QWidget *widget, int key, std::function<bool()> when, std::function<void()> action)
 {
     new EventHook(

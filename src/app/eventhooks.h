@@ -13,6 +13,9 @@ void onLeftPress(QWidget *widget, std::function<void()> action);
 
 // Runs `action` instead of the widget's own handling when Enter or Return is pressed in it.
 void onEnterKey(QWidget *widget, std::function<void()> action);
+// Runs `action` on Ctrl+Enter in `widget`, which it then does not see: a line edit takes it for
+// Enter before the window's shortcuts see it.
+void onControlEnterKey(QWidget *widget, std::function<void()> action);
 
 // Runs `action` instead of the widget's own handling when `key` is pressed in it while `when`
 // holds; otherwise the widget handles the key as usual.

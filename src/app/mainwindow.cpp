@@ -218,8 +218,8 @@ void Main::createCommands()
     connect(last, &QShortcut::activated, &m_session, &session::BrowsingSession::lastPage);
     // The way on from a search that found nothing, from wherever the keyboard is.
     auto *alternative = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Return), this);
-    connect(alternative, &QShortcut::activated, &m_session,
-            &session::BrowsingSession::takeAlternative);
+    connect(alternative, &QShortcut::activated, this, &Main::takeAlternative);
+    onControlEnterKey(m_searchBar->textBox(), [this] { takeAlternative(); });
 }
 
 void Main::bindPanes()
@@ -248,8 +248,7 @@ void Main::bindPanes()
     connect(m_results, &ResultsPane::orderClicked, s,
             [s](int column) { s->setOrder(catalogue::orderAfterHeaderClick(column, s->order())); });
     connect(m_results, &ResultsPane::pageSorted, m_listingBar, &ListingBar::showPageSortMark);
-    connect(m_results, &ResultsPane::alternativeRequested, s,
-            &session::BrowsingSession::takeAlternative);
+    connect(m_results, &ResultsPane::alternativeRequested, this, &Main::takeAlternative);
     connect(s, &session::BrowsingSession::alternativeChanged, this, &Main::showListing);
     connect(m_paging, &PagingBar::pageTyped, this, &Main::jumpToPage);
     connect(m_menus, &Menus::messageBoardChosen, this, [this] {
@@ -371,6 +370,15 @@ void Main::showNewCount(qint64 total)
 {
     // The task bar shows the title; a screen reader hears the new title once.
     setWindowTitle(total > 0 ? u"(%1) Qelvo3.0"_s.arg(total) : u"Qelvo3.0"_s);
+}
+
+void Main::takeAlternative()
+{
+    // The search box says what is searched, so that the next keystroke searches there too.
+    if (const std::optional<session::BrowsingSession::Alternative> &alternative =
+            m_session.alternative())
+        m_searchBar->showSearch(alternative->text, alternative->field);
+    m_session.takeAlternative();
 }
 
 void Main::showDetails(int position)

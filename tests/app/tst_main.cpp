@@ -436,6 +436,37 @@ private Q_SLOTS:
         }
     }
 
+    // A category search that finds nothing offers the same words in all fields; Ctrl+Enter in
+    // the search box takes the offer, and the chooser then says where the words are searched.
+    void emptyCategorySearchOffersAllFields()
+    {
+        server->setUnknownPath({});
+        server->setHandler([](const QByteArray &target) {
+            if (target.contains("categories.json"))
+                return HttpFixture::Response::ok(
+                    R"({"protocol":2,"records":6,"categories":[{"name":"电影-动作","records":6}]})");
+            if (target.contains("&t=0"))
+                return HttpFixture::Response::ok("?TtbBa?0?0");
+            return HttpFixture::Response::ok(pageBody(target, 3));
+        });
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        QTRY_VERIFY(browsing->speaksProtocol2());
+        field->setCurrentIndex(field->findData(int(catalogue::SearchField::Category)));
+        searchText->setFocus();
+        searchText->setText(u"仙剑"_s);
+        QVERIFY(andWait([this] { QTest::keyClick(searchText, Qt::Key_Return); }));
+        QCOMPARE(list->model()->rowCount(), 0);
+        QTRY_VERIFY(browsing->alternative().has_value());
+
+        QVERIFY(
+            andWait([this] { QTest::keyClick(searchText, Qt::Key_Return, Qt::ControlModifier); }));
+        QVERIFY2(lastTarget().contains("&t=2"), lastTarget().constData());
+        QCOMPARE(field->currentData().toInt(), int(catalogue::SearchField::All));
+        QCOMPARE(searchText->text(), u"仙剑"_s);
+        QVERIFY(list->model()->rowCount() > 0);
+    }
+
     // Typed searches are offered again as the user types (a menu pick is not one of them);
     // choosing one runs it in its own field; Down in the empty box lists them all; the box's
     // context menu clears them.

@@ -85,6 +85,8 @@ private:
     // Whether the service takes the keys of protocol 2: the controls that need them.
     void followProtocol(bool protocol2);
     void jumpToPage(const QString &typed);
+    // The other field's search after one in the categories found nothing.
+    void takeAlternative();
     // F6: the search box, the results and the links in turn.
     void focusNextPane();
     void watchShownListing();
