@@ -1,7 +1,8 @@
 // The service's query reader never fails on any query string; what it accepts is a query it
 // would accept again, unchanged, when written back out (every key it read, values
 // percent-encoded), and within its bounds: a text of valid UTF-8 of at most 1024 bytes and 16
-// words, a scope of valid UTF-8 of at most 256 bytes, a page size from 10 to 100. The
+// words, a scope of valid UTF-8 of at most 256 bytes, a page size from 10 to 100, a last id
+// of 0 or more. The
 // categories answer reads the same query without its page, order and size. The words, the
 // folding and the title key of any valid text are valid UTF-8, and folding twice changes
 // nothing more.
@@ -35,6 +36,8 @@ std::string writtenOut(const service::SearchQuery &query)
                       "&order=" + std::string(service::orderName(query.order));
     if (query.pageSize)
         raw += "&size=" + std::to_string(*query.pageSize);
+    if (query.since)
+        raw += "&since=" + std::to_string(*query.since);
     return raw;
 }
 
@@ -73,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(query.scope.size() <= service::maxScopeBytes && service::isValidUtf8(query.scope));
     check(!query.pageSize ||
           (*query.pageSize >= service::minPageSize && *query.pageSize <= service::maxPageSize));
+    check(!query.since || *query.since >= 0);
     check(search.query.text == query.text && search.query.field == query.field &&
           search.query.scope == query.scope);
     const service::QueryParse again = service::parseQuery(writtenOut(query));
