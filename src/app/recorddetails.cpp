@@ -5,6 +5,7 @@
 
 #include "catalogue/downloadlinkmodel.h"
 #include "catalogue/linkaddress.h"
+#include "encoding/bidicontrols.h"
 #include "widgets/schemeprograms.h"
 
 #include <QClipboard>
@@ -103,13 +104,14 @@ void RecordDetails::showRecord(const catalogue::CatalogueRecord &record,
                                const session::OpenedMark &mark)
 {
     m_record->setRecord(record);
+    // Controls that would turn a text around are shown as marks, as in the list.
     const auto put = [](QLineEdit *box, QStringView text) {
-        box->setText(text.toString());
+        box->setText(encoding::withBidiControlsShown(text));
         box->setCursorPosition(0);
     };
     put(m_category, record.Category());
     put(m_title, record.Title());
-    m_remark->setPlainText(record.Remark().toString());
+    m_remark->setPlainText(encoding::withBidiControlsShown(record.Remark()));
     put(m_updated, record.UpdateTime());
     put(m_id, record.Id());
     m_opened->setText(openedMarkText(mark));
@@ -150,7 +152,9 @@ void RecordDetails::fillLinks()
         case widgets::SchemeProgram::State::Unknown:
             break;
         }
-        auto *item = new QTreeWidgetItem({entries.at(line).label, target.address, programText});
+        auto *item =
+            new QTreeWidgetItem({encoding::withBidiControlsShown(entries.at(line).label),
+                                 encoding::withBidiControlsShown(target.address), programText});
         item->setToolTip(AddressColumn, m_record->index(line).data(Qt::ToolTipRole).toString());
         items.append(item);
     }

@@ -1636,6 +1636,22 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
         QVERIFY(details->isVisible());
         QCOMPARE(details->findChildren<QLineEdit *>().at(1)->text(), u"p1  a"_s);
+
+        // A title cannot disguise its ending there either.
+        server->setHandler([](const QByteArray &) {
+            return HttpFixture::Response::ok(record(u"c"_s, u"\u202Eexe.txt"_s,
+                                                    u"高清/*/http://e.example/\u202Efdp.exe/**/"_s,
+                                                    1) +
+                                             trailer("1", 1));
+        });
+        details->close();
+        QVERIFY(showActive());
+        QVERIFY(clickAndWait(searchButton));
+        QCOMPARE(cell(0, 1), u"[U+202E]exe.txt"_s);
+        clickRow(0);
+        QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(details->findChildren<QLineEdit *>().at(1)->text(), u"[U+202E]exe.txt"_s);
+        QCOMPARE(detailLinks->topLevelItem(0)->text(1), u"http://e.example/[U+202E]fdp.exe"_s);
     }
 
     // A link of a kind other than the download schemes would start whatever program the desktop
