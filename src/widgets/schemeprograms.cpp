@@ -1,5 +1,7 @@
 #include "widgets/schemeprograms.h"
 
+#include "stopprocess.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -52,12 +54,8 @@ SchemePrograms::SchemePrograms(std::chrono::milliseconds patience, QObject *pare
 
 SchemePrograms::~SchemePrograms()
 {
-    for (QProcess *query : findChildren<QProcess *>(Qt::FindDirectChildrenOnly)) {
-        query->disconnect(this);
-        // Killed, it is gone at once; reaping it is no wait.
-        query->kill();
-        query->waitForFinished(100);
-    }
+    for (QProcess *query : findChildren<QProcess *>(Qt::FindDirectChildrenOnly))
+        stopWithoutWaiting(query);
 }
 
 SchemeProgram SchemePrograms::program(const QString &scheme)

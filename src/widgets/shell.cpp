@@ -1,5 +1,7 @@
 #include "widgets/shell.h"
 
+#include "stopprocess.h"
+
 #include <QProcess>
 #include <QTimer>
 
@@ -37,13 +39,9 @@ HandOver::HandOver(const QString &address, std::chrono::milliseconds patience, Q
 
 HandOver::~HandOver()
 {
-    // Stopped without waiting: the opener's own children, the program it started among them,
-    // are left alone.
-    if (m_opener->state() != QProcess::NotRunning) {
-        m_opener->disconnect(this);
-        m_opener->kill();
-        m_opener->waitForFinished(100);
-    }
+    // The opener's own children, the program it started among them, are left alone.
+    if (m_opener->state() != QProcess::NotRunning)
+        stopWithoutWaiting(m_opener);
 }
 
 void HandOver::report(HandOverResult result)

@@ -4,8 +4,12 @@
 #include "support/fakedesktop.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -101,6 +105,28 @@ private Q_SLOTS:
         QCOMPARE(programs.program(u"magnet"_s).state, SchemeProgram::State::LookingUp);
         QTRY_COMPARE(found.size(), 1);
         QCOMPARE(programs.program(u"magnet"_s).state, SchemeProgram::State::Unknown);
+    }
+
+    // An owner dropped while its helper program still runs returns without waiting for that
+    // program: it is stopped, and reaped and deleted once it has ended, by the event loop.
+    void droppedWhileRunningWaitsForNothing()
+    {
+        testing::FakeDesktop desktop;
+        desktop.setOpener("exec sleep 60");
+        desktop.setMimeQuery("exec sleep 60");
+        auto owner = std::make_unique<QObject>();
+        auto *handOver = new widgets::HandOver(u"magnet:?xt=urn:btih:AB"_s, 60s, owner.get());
+        auto programs = std::make_unique<widgets::SchemePrograms>(60s);
+        QCOMPARE(programs->program(u"magnet"_s).state, SchemeProgram::State::LookingUp);
+        const QPointer<QProcess> opener = handOver->findChild<QProcess *>();
+        const QPointer<QProcess> query = programs->findChild<QProcess *>();
+        QVERIFY(opener && query);
+        QTRY_VERIFY(opener->state() == QProcess::Running && query->state() == QProcess::Running);
+
+        owner.reset();
+        programs.reset();
+        QVERIFY(opener && query);
+        QTRY_VERIFY(!opener && !query);
     }
 
     // The name in the interface language where the entry has one, from its main group only.
