@@ -11,6 +11,7 @@
 // click to a page fetched ahead (fresh by the service's max-age) must paint its rows within 2 ms; a
 // click to a page not fetched ahead within the bare round trip at that distance plus 3 ms.
 #include "paintwatch.h"
+#include "roundtrip.h"
 
 #include "app/mainwindow.h"
 #include "session/browsingsession.h"
@@ -295,17 +296,7 @@ void FarBareRoundTrip(benchmark::State &state)
 {
     HttpFixture service;
     serveFar(service);
-    QNetworkAccessManager network;
-    QEventLoop loop;
-    int page = 2;
-    for (auto _ : state) {
-        const QUrl url = service.url(u"/qelvo/admin_upload.php?page="_s + QString::number(page++));
-        QNetworkReply *reply = network.get(QNetworkRequest(url));
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        benchmark::DoNotOptimize(reply->readAll());
-        reply->deleteLater();
-    }
+    timeBareRoundTrips(state, service);
 }
 
 BENCHMARK(BareRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(1.0);

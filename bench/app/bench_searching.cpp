@@ -8,6 +8,7 @@
 // - HeaderClickToRows: a click on the title header to the first page in the new order painted
 //   (target: at most one round trip + 5 ms).
 #include "paintwatch.h"
+#include "roundtrip.h"
 
 #include "app/mainwindow.h"
 #include "session/browsingsession.h"
@@ -20,8 +21,6 @@
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -188,17 +187,7 @@ void BareRoundTrip(benchmark::State &state)
     HttpFixture service;
     service.setAnswerDelay(Distance);
     service.setHandler(answer);
-    QNetworkAccessManager network;
-    QEventLoop loop;
-    int page = 2;
-    for (auto _ : state) {
-        const QUrl url = service.url(u"/qelvo/admin_upload.php?page="_s + QString::number(page++));
-        QNetworkReply *reply = network.get(QNetworkRequest(url));
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        benchmark::DoNotOptimize(reply->readAll());
-        reply->deleteLater();
-    }
+    timeBareRoundTrips(state, service);
 }
 
 } // namespace
