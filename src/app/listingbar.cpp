@@ -116,9 +116,13 @@ ListingBar::ListingBar(widgets::EdgeLayout *layout, QAbstractItemModel *categori
     m_pageSize->hide();
 }
 
-void ListingBar::setPageSizeOffered(bool offered)
+void ListingBar::followProtocol(bool protocol2, int pageSize)
 {
-    m_pageSize->setVisible(offered);
+    m_categories->setVisible(protocol2);
+    m_pageSize->setVisible(protocol2);
+    showPageSize(pageSize);
+    if (!protocol2)
+        showScope(QString());
 }
 
 void ListingBar::showPageSize(int size)
@@ -127,11 +131,6 @@ void ListingBar::showPageSize(int size)
     const int item = m_pageSize->findData(size == 0 ? 20 : size);
     if (item >= 0)
         m_pageSize->setCurrentIndex(item);
-}
-
-void ListingBar::setCategoryListOffered(bool offered)
-{
-    m_categories->setVisible(offered);
 }
 
 void ListingBar::showCatalogueSize(int categories, qint64 records)

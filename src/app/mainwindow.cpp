@@ -10,23 +10,21 @@
 #include "app/resultspane.h"
 #include "app/searchbar.h"
 #include "app/statusline.h"
-#include "app/watchesmenu.h"
+#include "app/watchespane.h"
 #include "app/windowstate.h"
+#include "emptylisting.h"
 #include "eventhooks.h"
 #include "openedmarks.h"
+#include "pageturns.h"
 #include "recorddetails.h"
 
 #include "app/panels/sidepanels.h"
 #include "catalogue/linktarget.h"
-#include "catalogue/recordmodel.h"
 #include "session/browsingsession.h"
 #include "session/openedrecords.h"
-#include "session/pagejump.h"
 #include "session/searchhistorymodel.h"
 #include "session/servicecategories.h"
 #include "session/statusreport.h"
-#include "session/statustext.h"
-#include "session/watches.h"
 
 #include "catalogue/columnorder.h"
 #include "webpanel/webengine.h"
@@ -204,22 +202,6 @@ void Main::createCommands()
     quit->setShortcutContext(Qt::WindowShortcut);
     connect(quit, &QAction::triggered, this, &QWidget::close);
     addAction(quit);
-
-    // The browser's keys for back and forward; the session turns a page only where the buttons
-    // would.
-    auto *back = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Left), this);
-    connect(back, &QShortcut::activated, &m_session, &session::BrowsingSession::previousPage);
-    auto *forward = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Right), this);
-    connect(forward, &QShortcut::activated, &m_session, &session::BrowsingSession::nextPage);
-    // And beside them the first and the last page.
-    auto *first = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Home), this);
-    connect(first, &QShortcut::activated, &m_session, &session::BrowsingSession::firstPage);
-    auto *last = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_End), this);
-    connect(last, &QShortcut::activated, &m_session, &session::BrowsingSession::lastPage);
-    // The way on from a search that found nothing, from wherever the keyboard is.
-    auto *alternative = new QShortcut(QKeySequence(Qt::ControlModifier | Qt::Key_Return), this);
-    connect(alternative, &QShortcut::activated, this, &Main::takeAlternative);
-    onControlEnterKey(m_searchBar->textBox(), [this] { takeAlternative(); });
 }
 
 void Main::bindPanes()
@@ -238,7 +220,12 @@ void Main::bindPanes()
     connect(m_listingBar, &ListingBar::scopeRemovalRequested, s, [s] { s->setScope(QString()); });
     connect(m_listingBar, &ListingBar::pageSizeChosen, s, &session::BrowsingSession::setPageSize);
     connect(s, &session::BrowsingSession::scopeChanged, m_listingBar, &ListingBar::showScope);
-    connect(s, &session::BrowsingSession::protocolChanged, this, &Main::followProtocol);
+    connect(s, &session::BrowsingSession::protocolChanged, this, [this](bool protocol2) {
+        m_searchBar->setAllFieldsOffered(protocol2);
+        m_listingBar->followProtocol(protocol2, m_session.pageSize());
+        m_results->setOrdersWholeResult(protocol2);
+        m_results->showOrder(m_session.order());
+    });
     connect(s->categories(), &session::ServiceCategories::answered, this, [this](bool ok) {
         if (ok)
             m_listingBar->showCatalogueSize(m_session.categories()->rowCount(),
@@ -248,9 +235,6 @@ void Main::bindPanes()
     connect(m_results, &ResultsPane::orderClicked, s,
             [s](int column) { s->setOrder(catalogue::orderAfterHeaderClick(column, s->order())); });
     connect(m_results, &ResultsPane::pageSorted, m_listingBar, &ListingBar::showPageSortMark);
-    connect(m_results, &ResultsPane::alternativeRequested, this, &Main::takeAlternative);
-    connect(s, &session::BrowsingSession::alternativeChanged, this, &Main::showListing);
-    connect(m_paging, &PagingBar::pageTyped, this, &Main::jumpToPage);
     connect(m_menus, &Menus::messageBoardChosen, this, [this] {
         // A hidden strip comes back for the board.
         m_stripHandle->showStrip();
@@ -260,11 +244,9 @@ void Main::bindPanes()
     connect(m_menus, &Menus::aboutChosen, this, [this] { showAboutBox(this); });
 
     connect(m_results, &ResultsPane::recordChosen, s, &session::BrowsingSession::setCurrentRecord);
-    connect(m_paging, &PagingBar::previousRequested, s, &session::BrowsingSession::previousPage);
-    connect(m_paging, &PagingBar::nextRequested, s, &session::BrowsingSession::nextPage);
-    connect(s, &session::BrowsingSession::pageChanged, this, &Main::showPaging);
+    new PageTurns(m_session, m_paging, this);
     connect(s, &session::BrowsingSession::listingChanged, m_results, &ResultsPane::dropPageSort);
-    connect(s, &session::BrowsingSession::pageChanged, this, &Main::showListing);
+    new EmptyListing(m_session, m_searchBar, m_results, this);
     // A page that comes is a sign that the network is back: the side panels try again too.
     connect(s, &session::BrowsingSession::pageChanged, this, [this] {
         if (m_sidePanels)
@@ -278,14 +260,9 @@ void Main::bindPanes()
                 m_opened->remember({catalogue::sameFileKey(address), record.Id().toString(),
                                     record.Title().toString()});
             });
-    // A double click on a record, or Alt+Enter (Enter keeps showing its links), shows it in full.
-    connect(m_results->list(), &QAbstractItemView::doubleClicked, this,
-            [this] { showDetails(m_results->list()->currentRow()); });
-    auto *details =
-        new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Return), m_results->list());
-    details->setContext(Qt::WidgetShortcut);
-    connect(details, &QShortcut::activated, this,
-            [this] { showDetails(m_results->list()->currentRow()); });
+    connect(m_results, &ResultsPane::detailsRequested,
+            new DetailsOnDemand(m_session.records(), m_marks, m_opener, m_programs, this),
+            &DetailsOnDemand::show);
     connect(m_report, &session::StatusReport::messageChanged, m_status, &StatusLine::show);
     m_status->show(m_report->message());
 }
@@ -316,79 +293,7 @@ void Main::focusNextPane()
 
 void Main::watchWith(session::Watches &watches)
 {
-    m_watches = &watches;
-    m_watchesMenu = new WatchesMenu(menuBar(), watches, this);
-    connect(m_watchesMenu, &WatchesMenu::watchRequested, this, &Main::watchShownListing);
-    connect(m_watchesMenu, &WatchesMenu::openRequested, this, &Main::openWatch);
-    connect(&m_session, &session::BrowsingSession::pageChanged, this, [this] {
-        m_watchesMenu->setCanWatch(m_session.shownPage().has_value());
-        markNewRecords();
-    });
-    connect(&m_session, &session::BrowsingSession::loadingChanged, &watches,
-            &session::Watches::setUserLoadWaiting);
-    connect(&watches, &session::Watches::totalNewChanged, this, &Main::showNewCount);
-    watches.setUserLoadWaiting(m_session.isLoading());
-    m_watchesMenu->setCanWatch(m_session.shownPage().has_value());
-    showNewCount(watches.list().totalNew());
-}
-
-void Main::watchShownListing()
-{
-    const std::optional<session::PageRequest> &shown = m_session.shownPage();
-    if (!m_watches || !shown)
-        return;
-    const session::Listing &listing = shown->listing;
-    const QString text = listing.text.trimmed();
-    QString name = text.isEmpty() ? listing.scope : text;
-    if (!text.isEmpty() && !listing.scope.isEmpty())
-        name += u" ("_s + listing.scope + u')';
-    m_watches->add(listing, name.isEmpty() ? tr("全部") : name);
-}
-
-void Main::openWatch(qsizetype index)
-{
-    if (!m_watches || index < 0 || index >= m_watches->list().watches().size())
-        return;
-    const session::Listing listing = m_watches->list().watches().at(index).listing;
-    const qint64 newAbove = m_watches->open(index);
-    m_newRecords = std::make_unique<std::pair<session::Listing, qint64>>(listing, newAbove);
-    if (listing.kind == session::Listing::Kind::Search)
-        m_searchBar->showSearch(listing.text, listing.field);
-    m_session.browse(listing);
-}
-
-void Main::markNewRecords()
-{
-    const std::optional<session::PageRequest> &shown = m_session.shownPage();
-    if (m_newRecords && (!shown || shown->listing != m_newRecords->first))
-        m_newRecords.reset();
-    if (m_newRecords)
-        m_session.records()->markNewAbove(m_newRecords->second);
-}
-
-void Main::showNewCount(qint64 total)
-{
-    // The task bar shows the title; a screen reader hears the new title once.
-    setWindowTitle(total > 0 ? u"(%1) Qelvo3.0"_s.arg(total) : u"Qelvo3.0"_s);
-}
-
-void Main::takeAlternative()
-{
-    // The search box says what is searched, so that the next keystroke searches there too.
-    if (const std::optional<session::BrowsingSession::Alternative> &alternative =
-            m_session.alternative())
-        m_searchBar->showSearch(alternative->text, alternative->field);
-    m_session.takeAlternative();
-}
-
-void Main::showDetails(int position)
-{
-    const QList<catalogue::CatalogueRecord> &records = m_session.records()->records();
-    if (position < 0 || position >= records.size())
-        return;
-    if (!m_details)
-        m_details = new RecordDetails(m_opener, m_programs, this);
-    m_details->showRecord(records.at(position), m_marks->markOf(position));
+    new WatchesPane(menuBar(), watches, m_session, m_searchBar, this);
 }
 
 SidePanels *Main::sidePanels()
@@ -493,49 +398,6 @@ void Main::showLoading(bool loading)
         m_busy = std::make_unique<widgets::BusyCursor>();
     else
         m_busy.reset();
-}
-
-void Main::showPaging()
-{
-    m_paging->showPaging(
-        m_session.canGoBack(), m_session.canGoForward(),
-        session::pagePositionText(m_session.shownPage()->page, m_session.pageCount()));
-}
-
-void Main::showListing()
-{
-    const std::optional<session::PageRequest> &shown = m_session.shownPage();
-    const bool empty = shown && m_session.records()->rowCount() == 0;
-    if (!empty) {
-        m_results->showEmptyListing({}, {});
-        return;
-    }
-    QString offer;
-    if (const auto &alternative = m_session.alternative())
-        //: %1 the words, %2 the field they are found in, %3 how many records; the key takes it.
-        offer = tr("在“%2”中查找“%1”：%3 个结果（Ctrl+Enter）")
-                    .arg(alternative->text.trimmed(), session::fieldName(alternative->field),
-                         alternative->total);
-    m_results->showEmptyListing(session::emptyListingText(shown->listing), offer);
-}
-
-void Main::followProtocol(bool protocol2)
-{
-    m_searchBar->setAllFieldsOffered(protocol2);
-    m_listingBar->setCategoryListOffered(protocol2);
-    m_listingBar->setPageSizeOffered(protocol2);
-    m_listingBar->showPageSize(m_session.pageSize());
-    m_results->setOrdersWholeResult(protocol2);
-    m_results->showOrder(m_session.order());
-    if (!protocol2)
-        m_listingBar->showScope(QString());
-}
-
-void Main::jumpToPage(const QString &typed)
-{
-    const session::PageJump jump = session::readPageJump(typed, m_session.pageCount());
-    if (!jump.page || !m_session.goToPage(*jump.page))
-        m_paging->refuseJump(jump.refusal.isEmpty() ? tr("没有可以转到的页") : jump.refusal);
 }
 
 void Main::closeEvent(QCloseEvent *event)

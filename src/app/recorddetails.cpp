@@ -5,6 +5,7 @@
 
 #include "catalogue/downloadlinkmodel.h"
 #include "catalogue/linkaddress.h"
+#include "catalogue/recordmodel.h"
 #include "encoding/bidicontrols.h"
 #include "widgets/schemeprograms.h"
 
@@ -180,6 +181,28 @@ void RecordDetails::copyCurrent()
 {
     if (const QString address = currentAddress(); !address.isEmpty())
         QGuiApplication::clipboard()->setText(address);
+}
+
+DetailsOnDemand::DetailsOnDemand(const catalogue::RecordModel *records, const OpenedMarks *marks,
+                                 LinkOpener *opener, widgets::SchemePrograms *programs,
+                                 QWidget *window)
+    : QObject(window)
+    , m_records(records)
+    , m_marks(marks)
+    , m_opener(opener)
+    , m_programs(programs)
+    , m_window(window)
+{
+}
+
+void DetailsOnDemand::show(int position)
+{
+    const QList<catalogue::CatalogueRecord> &records = m_records->records();
+    if (position < 0 || position >= records.size())
+        return;
+    if (!m_details)
+        m_details = new RecordDetails(m_opener, m_programs, m_window);
+    m_details->showRecord(records.at(position), m_marks->markOf(position));
 }
 
 } // namespace app

@@ -13,7 +13,8 @@ class QTreeWidget;
 
 namespace catalogue {
 class DownloadLinkModel;
-}
+class RecordModel;
+} // namespace catalogue
 namespace widgets {
 class SchemePrograms;
 }
@@ -21,6 +22,7 @@ class SchemePrograms;
 namespace app {
 
 class LinkOpener;
+class OpenedMarks;
 
 // One record in full: every field as sent, selectable and never cut, whether its links were
 // opened before (or its file under another title), and every link with its label, its whole
@@ -57,6 +59,30 @@ private:
     QTreeWidget *m_links = nullptr;
     QPushButton *m_open = nullptr;
     QPushButton *m_copy = nullptr;
+};
+
+// The details of the records of a page, in one window beside `window` made when first asked
+// for.
+class DetailsOnDemand final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DetailsOnDemand)
+
+public:
+    // `records`, `marks`, `opener` and `programs` are not owned.
+    DetailsOnDemand(const catalogue::RecordModel *records, const OpenedMarks *marks,
+                    LinkOpener *opener, widgets::SchemePrograms *programs, QWidget *window);
+
+    // The record at `position` in the page in full; nothing for a position outside it.
+    void show(int position);
+
+private:
+    const catalogue::RecordModel *m_records;
+    const OpenedMarks *m_marks;
+    LinkOpener *m_opener;
+    widgets::SchemePrograms *m_programs;
+    QWidget *m_window;
+    RecordDetails *m_details = nullptr;
 };
 
 } // namespace app

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +48,12 @@ ResultsPane::ResultsPane(widgets::EdgeLayout *layout, catalogue::RecordModel *re
     connect(m_list, &widgets::ListView::RowClick, this,
             [this](int row) { Q_EMIT recordChosen(row); });
     onEnterKey(m_list, [this] { Q_EMIT recordChosen(m_list->currentRow()); });
+    connect(m_list, &QAbstractItemView::doubleClicked, this,
+            [this] { Q_EMIT detailsRequested(m_list->currentRow()); });
+    auto *details = new QShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Return), m_list);
+    details->setContext(Qt::WidgetShortcut);
+    connect(details, &QShortcut::activated, this,
+            [this] { Q_EMIT detailsRequested(m_list->currentRow()); });
 
     createFilter(layout);
 

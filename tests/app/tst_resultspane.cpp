@@ -81,6 +81,29 @@ private Q_SLOTS:
         QCOMPARE(chosen.constLast().constFirst().toInt(), 1);
     }
 
+    // A double click or Alt+Enter asks for a record in full, by its position in the page;
+    // Enter only chooses it.
+    void detailsRequested()
+    {
+        QSignalSpy details(pane, &app::ResultsPane::detailsRequested);
+        widgets::ListView *list = pane->list();
+        list->sortByColumn(1, Qt::DescendingOrder); // gamma, beta, alpha
+        // A double click comes as a click, then the second press.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowCentre(0));
+        QCOMPARE(details.size(), 1);
+        QCOMPARE(details.constLast().constFirst().toInt(), 2);
+        client->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(client.get()));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(details.size(), 1);
+        QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(details.size(), 2);
+        QCOMPARE(details.constLast().constFirst().toInt(), 1);
+    }
+
     // Ctrl+F's box narrows the rows to the filter the session keeps, and Esc closes it,
     // clearing it, with the focus back in the list.
     void filterBox()

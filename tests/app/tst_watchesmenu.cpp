@@ -1,5 +1,6 @@
 #include "app/menus.h"
 #include "app/watchesmenu.h"
+#include "app/watchespane.h"
 
 #include "net/transfer.h"
 #include "session/watches.h"
@@ -96,6 +97,28 @@ private Q_SLOTS:
         QCOMPARE(app::WatchesMenu::caption(watch), caption);
         QCOMPARE(app::WatchesMenu::title(0), u"关注"_s);
         QCOMPARE(app::WatchesMenu::title(12), u"关注 (12)"_s);
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<session::Listing>("listing");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("whole catalogue") << session::Listing::wholeCatalogue() << u"全部"_s;
+        QTest::newRow("words")
+            << session::Listing::search(u"  仙剑 "_s, catalogue::SearchField::Title) << u"仙剑"_s;
+        session::Listing within = session::Listing::search(u"仙剑"_s, catalogue::SearchField::All);
+        within.scope = u"游戏"_s;
+        QTest::newRow("words within a category") << within << u"仙剑 (游戏)"_s;
+        session::Listing category = session::Listing::wholeCatalogue();
+        category.scope = u"游戏"_s;
+        QTest::newRow("a category alone") << category << u"游戏"_s;
+    }
+    // A new watch is named by what it looks for, so that the menu tells watches apart.
+    void names()
+    {
+        QFETCH(session::Listing, listing);
+        QFETCH(QString, name);
+        QCOMPARE(app::WatchesPane::nameFor(listing), name);
     }
 
     // "关注此搜索" only with a listing on screen; each watch shows, renames and drops itself.

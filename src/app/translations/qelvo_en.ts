@@ -429,6 +429,14 @@
     </message>
 </context>
 <context>
+    <name>app::EmptyListing</name>
+    <message>
+        <source>在“%2”中查找“%1”：%3 个结果（Ctrl+Enter）</source>
+        <extracomment>%1 the words, %2 the field they are found in, %3 how many records; the key takes it.</extracomment>
+        <translation>Look for &quot;%1&quot; in %2: %3 results (Ctrl+Enter)</translation>
+    </message>
+</context>
+<context>
     <name>app::KeysBox</name>
     <message>
         <source>到搜索框</source>
@@ -618,25 +626,12 @@
 <context>
     <name>app::Main</name>
     <message>
-        <source>全部</source>
-        <translation>Everything</translation>
-    </message>
-    <message>
         <source>刷新</source>
         <translation>Reload</translation>
     </message>
     <message>
         <source>退出</source>
         <translation>Quit</translation>
-    </message>
-    <message>
-        <source>在“%2”中查找“%1”：%3 个结果（Ctrl+Enter）</source>
-        <extracomment>%1 the words, %2 the field they are found in, %3 how many records; the key takes it.</extracomment>
-        <translation>Look for &quot;%1&quot; in %2: %3 results (Ctrl+Enter)</translation>
-    </message>
-    <message>
-        <source>没有可以转到的页</source>
-        <translation>There is no page to go to</translation>
     </message>
 </context>
 <context>
@@ -659,49 +654,6 @@
     </message>
 </context>
 <context>
-    <name>app::WatchesMenu</name>
-    <message>
-        <source>关注此搜索</source>
-        <translation>Watch This Search</translation>
-    </message>
-    <message>
-        <source>(%1 条新)</source>
-        <translation>(%1 new)</translation>
-    </message>
-    <message>
-        <source>(自 %1 起无法检查)</source>
-        <translation>(not checked since %1)</translation>
-    </message>
-    <message>
-        <source>关注 (%1)</source>
-        <translation>★%1</translation>
-    </message>
-    <message>
-        <source>关注</source>
-        <translation>★</translation>
-    </message>
-    <message>
-        <source>显示</source>
-        <translation>Show</translation>
-    </message>
-    <message>
-        <source>重命名…</source>
-        <translation>Rename…</translation>
-    </message>
-    <message>
-        <source>取消关注</source>
-        <translation>Stop Watching</translation>
-    </message>
-    <message>
-        <source>重命名关注</source>
-        <translation>Rename Watch</translation>
-    </message>
-    <message>
-        <source>名称：</source>
-        <translation>Name:</translation>
-    </message>
-</context>
-<context>
     <name>app::OpenedMarks</name>
     <message>
         <source>同一文件已在“%1”下打开过</source>
@@ -711,6 +663,13 @@
     <message>
         <source>已打开过</source>
         <translation>Opened before</translation>
+    </message>
+</context>
+<context>
+    <name>app::PageTurns</name>
+    <message>
+        <source>没有可以转到的页</source>
+        <translation>There is no page to go to</translation>
     </message>
 </context>
 <context>
@@ -930,6 +889,56 @@
     <message>
         <source>把这个链接的地址复制到剪贴板，可粘贴到下载程序中</source>
         <translation>Copy this link’s address to the clipboard, to paste into a download program</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatchesMenu</name>
+    <message>
+        <source>关注此搜索</source>
+        <translation>Watch This Search</translation>
+    </message>
+    <message>
+        <source>(%1 条新)</source>
+        <translation>(%1 new)</translation>
+    </message>
+    <message>
+        <source>(自 %1 起无法检查)</source>
+        <translation>(not checked since %1)</translation>
+    </message>
+    <message>
+        <source>关注 (%1)</source>
+        <translation>★%1</translation>
+    </message>
+    <message>
+        <source>关注</source>
+        <translation>★</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>重命名…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>取消关注</source>
+        <translation>Stop Watching</translation>
+    </message>
+    <message>
+        <source>重命名关注</source>
+        <translation>Rename Watch</translation>
+    </message>
+    <message>
+        <source>名称：</source>
+        <translation>Name:</translation>
+    </message>
+</context>
+<context>
+    <name>app::WatchesPane</name>
+    <message>
+        <source>全部</source>
+        <translation>Everything</translation>
     </message>
 </context>
 <context>

@@ -34,15 +34,13 @@ public:
     ListingBar(widgets::EdgeLayout *layout, QAbstractItemModel *categories, int nameRole,
                QObject *parent = nullptr);
 
-    // The category list is offered only by a service that sends one.
-    void setCategoryListOffered(bool offered);
+    // What the service takes: with protocol 2 the category list and the page sizes (showing
+    // `pageSize`, 0 for the service's own); a seed service has neither, nor a scope.
+    void followProtocol(bool protocol2, int pageSize);
     // How many categories and records the service holds, on the button.
     void showCatalogueSize(int categories, qint64 records);
     void showScope(const QString &scope);
     void showPageSortMark(bool shown);
-    // The rows a page chooser, for a service that takes a page size.
-    void setPageSizeOffered(bool offered);
-    void showPageSize(int size);
 
     QToolButton *categoryButton() const { return m_categories; }
     QToolButton *scopeMark() const { return m_scope; }
@@ -55,6 +53,8 @@ Q_SIGNALS:
     void pageSizeChosen(int size);
 
 private:
+    void showPageSize(int size);
+
     QToolButton *m_categories = nullptr;
     QToolButton *m_scope = nullptr;
     QLabel *m_pageSort = nullptr;

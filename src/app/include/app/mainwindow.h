@@ -14,7 +14,6 @@ class BrowsingSession;
 class OpenedRecords;
 class StatusReport;
 class Watches;
-struct Listing;
 } // namespace session
 namespace widgets {
 class BusyCursor;
@@ -30,13 +29,11 @@ class LinksPane;
 class ListingBar;
 class Menus;
 class OpenedMarks;
-class RecordDetails;
 class PagingBar;
 class ResultsPane;
 class SearchBar;
 class SidePanels;
 class StatusLine;
-class WatchesMenu;
 
 // The client's only window, composed of panes over a browsing session it is given: the search
 // bar, the results, the paging buttons, the links, the status line, the menus and, after the
@@ -79,24 +76,8 @@ private:
     // The skin and the status colour that suit the desktop's palette, light or dark.
     void followDesktopColours();
     void showLoading(bool loading);
-    void showPaging();
-    // What follows a page on screen: the empty listing's words and the sort within the page.
-    void showListing();
-    // Whether the service takes the keys of protocol 2: the controls that need them.
-    void followProtocol(bool protocol2);
-    void jumpToPage(const QString &typed);
-    // The other field's search after one in the categories found nothing.
-    void takeAlternative();
     // F6: the search box, the results and the links in turn.
     void focusNextPane();
-    void watchShownListing();
-    void openWatch(qsizetype index);
-    // The records of a watch just opened are marked new on every page of its listing, until
-    // another listing is shown.
-    void markNewRecords();
-    void showNewCount(qint64 total);
-    // The record at `position` in the page in full, in a window beside this one.
-    void showDetails(int position);
 
     Settings m_settings;
     session::BrowsingSession &m_session;
@@ -117,16 +98,11 @@ private:
     // What the user opened, in the settings folder.
     session::OpenedRecords *m_opened = nullptr;
     OpenedMarks *m_marks = nullptr;
-    RecordDetails *m_details = nullptr; // made when first asked for
     LinkOpener *m_opener = nullptr;
     LinksPane *m_links = nullptr;
     StatusLine *m_status = nullptr;
     Menus *m_menus = nullptr;
     SidePanels *m_sidePanels = nullptr; // made after the first paint, or when first asked for
-    session::Watches *m_watches = nullptr;
-    WatchesMenu *m_watchesMenu = nullptr;
-    // The listing of the watch opened last and the id above which its records are new.
-    std::unique_ptr<std::pair<session::Listing, qint64>> m_newRecords;
 };
 
 } // namespace app

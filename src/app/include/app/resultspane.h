@@ -64,6 +64,9 @@ Q_SIGNALS:
     // The rows of the page were sorted by a header click (or went back to the page's order).
     void pageSorted(bool sorted);
     void alternativeRequested();
+    // A double click on the record at `position`, or Alt+Enter on it (Enter keeps showing its
+    // links): it is to be shown in full.
+    void detailsRequested(int position);
 
 private:
     void createFilter(widgets::EdgeLayout *layout);
