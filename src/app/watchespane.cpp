@@ -55,7 +55,7 @@ QString WatchesPane::windowTitle(qint64 total)
 void WatchesPane::watchShownListing()
 {
     if (const std::optional<session::PageRequest> &shown = m_session.shownPage())
-        m_watches.add(shown->listing, nameFor(shown->listing));
+        m_watches.add(shown->listing, nameFor(shown->listing), m_session.shownLastId());
 }
 
 void WatchesPane::openWatch(qsizetype index)

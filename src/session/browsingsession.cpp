@@ -5,6 +5,7 @@
 #include "session/recordfilter.h"
 #include "session/searchhistorymodel.h"
 #include "session/servicecategories.h"
+#include "session/watchcheck.h"
 
 #include "catalogue/downloadlinkmodel.h"
 #include "catalogue/pagebuttons.h"
@@ -439,7 +440,7 @@ void BrowsingSession::load(const PageRequest &request, Asking asking)
         if (std::optional<catalogue::ResultPage> page = cachedPage(address)) {
             if (wasLoading)
                 Q_EMIT loadingChanged(false);
-            show(request, std::move(*page), {});
+            show(request, std::move(*page), copy->lastId, {});
             return;
         }
     }
@@ -462,7 +463,7 @@ void BrowsingSession::finishLoad(const net::Transfer::Result &fetched)
     if (fetched.outcome == net::Transfer::Outcome::NotModified) {
         keepAnswer(m_cache, address, fetched);
         if (std::optional<catalogue::ResultPage> page = cachedPage(address)) {
-            show(finished->request, std::move(*page), {});
+            show(finished->request, std::move(*page), m_cache.find(address)->lastId, {});
             return;
         }
         // The copy went while the question was on its way: ask for the whole page.
@@ -475,7 +476,8 @@ void BrowsingSession::finishLoad(const net::Transfer::Result &fetched)
         const int httpStatus = reason == FailureReason::HttpStatus ? fetched.httpStatus : 0;
         if (serviceOutOfReach(fetched)) {
             if (std::optional<catalogue::ResultPage> page = cachedPage(address)) {
-                show(finished->request, std::move(*page), m_cache.find(address)->receivedAt, reason,
+                const PageCache::Entry *copy = m_cache.find(address);
+                show(finished->request, std::move(*page), copy->lastId, copy->receivedAt, reason,
                      httpStatus);
                 return;
             }
@@ -489,7 +491,7 @@ void BrowsingSession::finishLoad(const net::Transfer::Result &fetched)
         return;
     }
     keepAnswer(m_cache, address, fetched);
-    show(finished->request, std::move(*page), {});
+    show(finished->request, std::move(*page), lastIdOf(fetched), {});
 }
 
 std::optional<catalogue::ResultPage> BrowsingSession::cachedPage(const QString &address)
@@ -501,7 +503,8 @@ std::optional<catalogue::ResultPage> BrowsingSession::cachedPage(const QString &
 }
 
 void BrowsingSession::show(const PageRequest &request, catalogue::ResultPage page,
-                           QDateTime savedAt, FailureReason reason, int httpStatus)
+                           std::optional<qint64> lastId, QDateTime savedAt, FailureReason reason,
+                           int httpStatus)
 {
     // The listing shrank under the user (an import, an F5 on its last page): its last page is
     // the nearest there is. Asked once, so a listing that keeps shrinking cannot go round.
@@ -524,6 +527,7 @@ void BrowsingSession::show(const PageRequest &request, catalogue::ResultPage pag
     }
     m_lastUnfinished.reset();
     m_shown = request;
+    m_shownLastId = lastId;
     m_total = page.trailer.total;
     m_pageCount = page.trailer.pageCount;
     m_records->setRecords(std::move(page.records));

@@ -74,14 +74,16 @@ const PageCache::Entry *PageCache::find(const QString &address)
 }
 
 void PageCache::store(const QString &address, QByteArray body, QByteArrayView entityTag,
-                      Freshness freshness, Clock::time_point now, const QDateTime &receivedAt)
+                      Freshness freshness, Clock::time_point now, const QDateTime &receivedAt,
+                      std::optional<qint64> lastId)
 {
     remove(address);
     if (!freshness.storable)
         return;
-    Node node{address,
-              {std::move(body), entityTag.toByteArray(), now + freshness.lifetime, receivedAt},
-              0};
+    Node node{
+        address,
+        {std::move(body), entityTag.toByteArray(), now + freshness.lifetime, receivedAt, lastId},
+        0};
     node.cost = costOf(node.address, node.entry);
     if (node.cost > maxEntryBytes())
         return;
@@ -93,7 +95,8 @@ void PageCache::store(const QString &address, QByteArray body, QByteArrayView en
 }
 
 void PageCache::confirm(const QString &address, QByteArrayView entityTag, Freshness freshness,
-                        Clock::time_point now, const QDateTime &receivedAt)
+                        Clock::time_point now, const QDateTime &receivedAt,
+                        std::optional<qint64> lastId)
 {
     const auto found = m_index.constFind(address);
     if (found == m_index.cend())
@@ -111,6 +114,8 @@ void PageCache::confirm(const QString &address, QByteArrayView entityTag, Freshn
     }
     node.entry.freshUntil = now + freshness.lifetime;
     node.entry.receivedAt = receivedAt;
+    if (lastId)
+        node.entry.lastId = lastId;
     m_nodes.splice(m_nodes.begin(), m_nodes, *found);
 }
 

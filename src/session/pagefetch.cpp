@@ -1,5 +1,7 @@
 #include "pagefetch.h"
 
+#include "session/watchcheck.h"
+
 namespace session {
 
 PageFetch::PageFetch(net::Transfer &transfer, PageCache &cache, QString address, QObject *owner)
@@ -32,9 +34,9 @@ void keepAnswer(PageCache &cache, const QString &address, const net::Transfer::R
     const QDateTime receivedAt = QDateTime::currentDateTime();
     const QByteArray entityTag = result.header("ETag");
     if (result.outcome == net::Transfer::Outcome::NotModified)
-        cache.confirm(address, entityTag, freshness, now, receivedAt);
+        cache.confirm(address, entityTag, freshness, now, receivedAt, lastIdOf(result));
     else if (result.outcome == net::Transfer::Outcome::Ok)
-        cache.store(address, result.body, entityTag, freshness, now, receivedAt);
+        cache.store(address, result.body, entityTag, freshness, now, receivedAt, lastIdOf(result));
 }
 
 } // namespace session

@@ -30,11 +30,16 @@ std::optional<qint64> nonNegative(QByteArrayView text)
 
 } // namespace
 
+std::optional<qint64> lastIdOf(const net::Transfer::Result &answer)
+{
+    return nonNegative(answer.header("Qelvo-Last-Id"));
+}
+
 bool applyWatchCheck(Watch &watch, const net::Transfer::Result &result, const QDateTime &now)
 {
     const Watch before = watch;
     const bool counted = result.outcome == net::Transfer::Outcome::Ok;
-    const std::optional<qint64> lastId = nonNegative(result.header("Qelvo-Last-Id"));
+    const std::optional<qint64> lastId = lastIdOf(result);
     std::optional<qint64> count;
     if (counted && lastId) {
         if (const auto page = catalogue::readResultPage(result.body))

@@ -29,15 +29,20 @@ Watches::~Watches()
     stopCheck();
 }
 
-bool Watches::add(const Listing &listing, const QString &name)
+bool Watches::add(const Listing &listing, const QString &name, std::optional<qint64> seenUpTo)
 {
     Watch watch;
     watch.name = name;
     watch.listing = listing;
+    if (seenUpTo) {
+        watch.seenId = *seenUpTo;
+        watch.lastId = *seenUpTo;
+    }
     if (!m_list.add(watch))
         return false;
     changed();
-    // Its first answer says from which id on records are new.
+    // Its first answer counts what came after the page the user saw, or says from which id on
+    // records are new.
     m_round.append(watch);
     checkNext();
     return true;

@@ -617,6 +617,35 @@ private Q_SLOTS:
         QVERIFY(!bold(1));
     }
 
+    // "关注此搜索" counts from the page on screen: a record added after it was shown and before
+    // the watch's first check is new.
+    void watchCountsFromThePageOnScreen()
+    {
+        qint64 lastId = 1;
+        server->setHandler([&lastId](const QByteArray &target) {
+            const QByteArray last = QByteArray::number(lastId);
+            if (target.contains("page=0")) {
+                const qint64 since = target.mid(target.indexOf("since=") + 6).toLongLong();
+                const QByteArray count = QByteArray::number(std::max<qint64>(0, lastId - since));
+                return HttpFixture::Response::ok("?TtbBa?" + count + "?1")
+                    .withHeader("Qelvo-Last-Id", last);
+            }
+            return HttpFixture::Response::ok(pageBody(target, 1)).withHeader("Qelvo-Last-Id", last);
+        });
+        QVERIFY(startWith(settings()));
+        QTemporaryDir folder;
+        session::Watches watches(catalogue::Endpoint::at(settings().BaseUrl), browsing->transfer(),
+                                 folder.path(), std::chrono::hours(1), [] { return QDateTime(); });
+        QSignalSpy rounds(&watches, &session::Watches::roundFinished);
+        window->watchWith(watches);
+        lastId = 2;
+        window->findChild<QAction *>(u"guanzhucisousuo"_s)->trigger();
+        QTRY_COMPARE(rounds.size(), 1);
+        QVERIFY(server->targets().last().endsWith("since=1"));
+        QCOMPARE(watches.list().watches().at(0).newCount, qint64(1));
+        QCOMPARE(window->windowTitle(), u"(1) Qelvo3.0"_s);
+    }
+
     // Start-up shows page 1 of the whole catalogue, with the controls ready to search and no
     // hidden controls holding data.
     void startUp()

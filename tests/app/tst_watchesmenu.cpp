@@ -104,8 +104,9 @@ private Q_SLOTS:
         QTest::addColumn<session::Listing>("listing");
         QTest::addColumn<QString>("name");
         QTest::newRow("whole catalogue") << session::Listing::wholeCatalogue() << u"全部"_s;
-        QTest::newRow("words")
-            << session::Listing::search(u"  仙剑 "_s, catalogue::SearchField::Title) << u"仙剑"_s;
+        QTest::newRow("words") << session::Listing::search(u"  仙剑 "_s,
+                                                           catalogue::SearchField::Title)
+                               << u"仙剑"_s;
         session::Listing within = session::Listing::search(u"仙剑"_s, catalogue::SearchField::All);
         within.scope = u"游戏"_s;
         QTest::newRow("words within a category") << within << u"仙剑 (游戏)"_s;

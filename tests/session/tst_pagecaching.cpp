@@ -40,6 +40,7 @@ struct Catalogue
     int version = 1;
     QByteArray cacheControl = "max-age=60";
     bool tags = true;
+    qint64 lastId = 0; // sent as Qelvo-Last-Id with every answer when above 0
     int notModifiedSent = 0;
     QList<QByteArray> conditions; // If-None-Match of each request, empty when none
 
@@ -65,6 +66,8 @@ struct Catalogue
             response.headers.append({"ETag", tag()});
         if (!cacheControl.isEmpty())
             response.headers.append({"Cache-Control", cacheControl});
+        if (lastId > 0)
+            response.headers.append({"Qelvo-Last-Id", QByteArray::number(lastId)});
         return response;
     }
 };
@@ -217,6 +220,33 @@ private Q_SLOTS:
         QCOMPARE(catalogue.notModifiedSent, notModified);
         QCOMPARE(this->title(0), title);
         QCOMPARE(browsing->status(), LoadStatus::shown(PageUse::PreviousPage, u"40"_s));
+    }
+
+    // The page on screen carries the catalogue's last id as its answer told it, also when it is
+    // shown from a kept copy: a 304 tells it anew, a fresh copy keeps its own.
+    void lastIdOfThePageShown()
+    {
+        browsing->setPrefetching(false);
+        catalogue.cacheControl = "max-age=0";
+        QVERIFY(andWait([&] { browsing->start(); }));
+        QVERIFY(!browsing->shownLastId().has_value());
+        catalogue.lastId = 40;
+        QVERIFY(andWait([&] { browsing->nextPage(); }));
+        QCOMPARE(browsing->shownLastId().value_or(-1), qint64(40));
+
+        // Records added to other listings: page 1 is unchanged, and its 304 tells the new id.
+        catalogue.lastId = 45;
+        catalogue.cacheControl = "max-age=60";
+        QVERIFY(andWait([&] { browsing->previousPage(); }));
+        QCOMPARE(catalogue.notModifiedSent, 1);
+        QCOMPARE(browsing->shownLastId().value_or(-1), qint64(45));
+        catalogue.lastId = 50;
+        QVERIFY(andWait([&] { browsing->nextPage(); }));
+        QCOMPARE(browsing->shownLastId().value_or(-1), qint64(50));
+        const qsizetype asked = server->targets().size();
+        QVERIFY(andWait([&] { browsing->previousPage(); }));
+        QCOMPARE(server->targets().size(), asked);
+        QCOMPARE(browsing->shownLastId().value_or(-1), qint64(45));
     }
 
     // F5 asks the service even when the copy is fresh, conditionally, and shows what it says.

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void checkAnswer();
     void countAddressCarriesTheListing();
     void unchangedCatalogueCostsOne304Each();
+    void countsFromThePageSeen();
     void unreachableServiceKeepsCounts();
     void noCheckWhileTheUserWaits();
     void openingTakesTheNewAsSeen();
@@ -337,6 +338,28 @@ void TestWatches::unchangedCatalogueCostsOne304Each()
     // Told once for the round, not once per watch.
     QCOMPARE(totals.size(), 1);
     QCOMPARE(totals.last().at(0).toLongLong(), qint64(9));
+}
+
+// A watch made of a page on screen counts from the last id that page's answer told: records
+// added between the look and the watch's first check are new.
+void TestWatches::countsFromThePageSeen()
+{
+    QTemporaryDir folder;
+    HttpFixture fixture;
+    CountingService service;
+    service.addedAfter = 0;
+    service.serve(fixture);
+    auto watches = watchesIn(folder.path(), fixture);
+    QSignalSpy rounds(watches.get(), &session::Watches::roundFinished);
+    QVERIFY(watches->add(search(u"甲"_s), u"甲"_s, qint64(128)));
+    QTRY_COMPARE(rounds.size(), 1);
+    QVERIFY(fixture.targets().last().endsWith("&since=128"));
+    const Watch &watch = watches->list().watches().at(0);
+    QCOMPARE(watch.seenId, qint64(128));
+    QCOMPARE(watch.newCount, qint64(2));
+    QCOMPARE(watches->list().totalNew(), qint64(2));
+    QCOMPARE(watches->open(0), qint64(128));
+    QCOMPARE(watches->list().watches().at(0).seenId, qint64(130));
 }
 
 // A service out of reach ends the round: every watch keeps its count and says since when it

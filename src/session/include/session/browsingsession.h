@@ -162,6 +162,9 @@ public:
     bool isLoading() const { return m_pending != nullptr; }
     // The request whose page is on screen; nothing until the first page has arrived.
     const std::optional<PageRequest> &shownPage() const { return m_shown; }
+    // The catalogue's last id as the answer of the page on screen told it: what is added after
+    // it is new to the user. None from a service that does not tell it.
+    std::optional<qint64> shownLastId() const { return m_shownLastId; }
     // The total and the page count the service sent with the page on screen: the total as sent,
     // the page count 0 when it sent none.
     const QString &total() const { return m_total; }
@@ -212,8 +215,9 @@ private:
     void finishLoad(const net::Transfer::Result &fetched);
     // The cache's copy of `address` as a page, or nothing.
     std::optional<catalogue::ResultPage> cachedPage(const QString &address);
-    void show(const PageRequest &request, catalogue::ResultPage page, QDateTime savedAt,
-              FailureReason reason = {}, int httpStatus = 0);
+    // `lastId`: the catalogue's last id as the page's answer told it.
+    void show(const PageRequest &request, catalogue::ResultPage page, std::optional<qint64> lastId,
+              QDateTime savedAt, FailureReason reason = {}, int httpStatus = 0);
     void prefetchNeighbours();
     void fail(const PageRequest &request, LoadStatus status);
     void setStatus(LoadStatus status);
@@ -238,6 +242,7 @@ private:
     bool m_reconnectAttempting = false;
     std::unique_ptr<PendingLoad> m_pending;
     std::optional<PageRequest> m_shown;
+    std::optional<qint64> m_shownLastId;
     std::optional<PageRequest> m_lastUnfinished; // failed or cancelled since the page on screen
     QString m_total;
     qint32 m_pageCount = 0;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <list>
+#include <optional>
 
 namespace session {
 
@@ -48,6 +49,9 @@ public:
         QByteArray entityTag;         // empty: the service sent none, so it cannot be asked
         Clock::time_point freshUntil; // usable without asking the service before this
         QDateTime receivedAt;         // when the service last sent or confirmed it
+        // The catalogue's last id as the service last told it with this answer (Qelvo-Last-Id);
+        // none from a service that does not tell it.
+        std::optional<qint64> lastId;
     };
 
     // `maxBytes` bounds what the entries take, bodies, tags and addresses counted. An answer
@@ -69,11 +73,14 @@ public:
     // wants a copy around. `receivedAt` is the wall-clock time, for telling the user how old
     // a copy is.
     void store(const QString &address, QByteArray body, QByteArrayView entityTag,
-               Freshness freshness, Clock::time_point now, const QDateTime &receivedAt);
+               Freshness freshness, Clock::time_point now, const QDateTime &receivedAt,
+               std::optional<qint64> lastId = std::nullopt);
     // The service confirmed (304) the entry for `address`: it is fresh again for the 304's
-    // own lifetime and carries the 304's tag when it sent one. No entry: nothing happens.
+    // own lifetime and carries the 304's tag and last id when it sent them. No entry: nothing
+    // happens.
     void confirm(const QString &address, QByteArrayView entityTag, Freshness freshness,
-                 Clock::time_point now, const QDateTime &receivedAt);
+                 Clock::time_point now, const QDateTime &receivedAt,
+                 std::optional<qint64> lastId = std::nullopt);
     void remove(const QString &address);
 
     qint64 maxBytes() const { return m_maxBytes; }

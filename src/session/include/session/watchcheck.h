@@ -8,11 +8,16 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace session {
 
 // The address that asks how many records `watch`'s listing gained after its seenId: page 0,
 // which lies outside every result, so the answer is the trailer alone, a few bytes.
 QString watchCountAddress(const catalogue::Endpoint &endpoint, const Watch &watch);
+
+// The catalogue's last id an answer tells (Qelvo-Last-Id), when it tells one that can be read.
+std::optional<qint64> lastIdOf(const net::Transfer::Result &answer);
 
 // What one check's answer makes of `watch`. A new count (with its tag) on a page answer; the
 // count confirmed on a 304; on any failure, or an answer from a service that does not count

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace session {
 
@@ -41,10 +42,13 @@ public:
 
     const WatchList &list() const { return m_list; }
 
-    // Watches `listing` (its text, field, scope and order) under `name`: what is added from
-    // now on is new, counted from the last id of its first answer, asked for at once. False
-    // when the list is full or watches that listing already.
-    bool add(const Listing &listing, const QString &name);
+    // Watches `listing` (its text, field, scope and order) under `name`: what is added after
+    // `seenUpTo` (the catalogue's last id as the answer the user saw the listing in told it)
+    // is new, counted at once. Without `seenUpTo` (a service that does not tell it) the count
+    // starts from the last id of the watch's first answer. False when the list is full or
+    // watches that listing already.
+    bool add(const Listing &listing, const QString &name,
+             std::optional<qint64> seenUpTo = std::nullopt);
     void remove(qsizetype index);
     void rename(qsizetype index, const QString &name);
     // The user opens watch `index`. Returns the id above which the records of its listing are

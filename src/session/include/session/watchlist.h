@@ -17,7 +17,8 @@ struct Watch
     // Its text, field, scope and order; the page size plays no part (always the service's).
     Listing listing;
     // The catalogue's last id when the user last opened the listing: records above it are new.
-    // NotYetSeen for a watch just made, which counts from the last id of its first answer.
+    // NotYetSeen for a watch made without the last id of the page the user saw, which counts
+    // from the last id of its first answer.
     static constexpr qint64 NotYetSeen = -1;
     qint64 seenId = NotYetSeen;
     // Records of the listing added after seenId, as last counted.
