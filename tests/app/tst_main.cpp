@@ -78,6 +78,22 @@ QByteArray pageBody(const QByteArray &target, int pages)
            trailer(QByteArray::number(pages * 2), pages);
 }
 
+// One page of records under the catalogue's last id `lastId` (read at each request), and the
+// counts of new records as the service gives them: page 0, the records above `since`.
+HttpFixture::Handler countingNew(const qint64 &lastId)
+{
+    return [&lastId](const QByteArray &target) {
+        const QByteArray last = QByteArray::number(lastId);
+        if (target.contains("page=0")) {
+            const qint64 since = target.mid(target.indexOf("since=") + 6).toLongLong();
+            const QByteArray count = QByteArray::number(std::max<qint64>(0, lastId - since));
+            return HttpFixture::Response::ok("?TtbBa?" + count + "?1")
+                .withHeader("Qelvo-Last-Id", last);
+        }
+        return HttpFixture::Response::ok(pageBody(target, 1)).withHeader("Qelvo-Last-Id", last);
+    };
+}
+
 } // namespace
 
 class TestMain final : public QObject
@@ -563,16 +579,7 @@ private Q_SLOTS:
     void watchShowsWhatIsNew()
     {
         qint64 lastId = 1;
-        server->setHandler([&lastId](const QByteArray &target) {
-            const QByteArray last = QByteArray::number(lastId);
-            if (target.contains("page=0")) {
-                const bool seen =
-                    target.endsWith(QByteArray("since=" + last)) || target.contains("since=9");
-                return HttpFixture::Response::ok(seen ? "?TtbBa?0?0" : "?TtbBa?1?1")
-                    .withHeader("Qelvo-Last-Id", last);
-            }
-            return HttpFixture::Response::ok(pageBody(target, 1)).withHeader("Qelvo-Last-Id", last);
-        });
+        server->setHandler(countingNew(lastId));
         QVERIFY(startWith(settings()));
         QTemporaryDir folder;
         session::Watches watches(catalogue::Endpoint::at(settings().BaseUrl), browsing->transfer(),
@@ -622,16 +629,7 @@ private Q_SLOTS:
     void watchCountsFromThePageOnScreen()
     {
         qint64 lastId = 1;
-        server->setHandler([&lastId](const QByteArray &target) {
-            const QByteArray last = QByteArray::number(lastId);
-            if (target.contains("page=0")) {
-                const qint64 since = target.mid(target.indexOf("since=") + 6).toLongLong();
-                const QByteArray count = QByteArray::number(std::max<qint64>(0, lastId - since));
-                return HttpFixture::Response::ok("?TtbBa?" + count + "?1")
-                    .withHeader("Qelvo-Last-Id", last);
-            }
-            return HttpFixture::Response::ok(pageBody(target, 1)).withHeader("Qelvo-Last-Id", last);
-        });
+        server->setHandler(countingNew(lastId));
         QVERIFY(startWith(settings()));
         QTemporaryDir folder;
         session::Watches watches(catalogue::Endpoint::at(settings().BaseUrl), browsing->transfer(),
