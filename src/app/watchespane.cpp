@@ -7,6 +7,7 @@
 #include "session/browsingsession.h"
 #include "session/watches.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -30,9 +31,13 @@ WatchesPane::WatchesPane(QMenuBar *bar, session::Watches &watches,
     });
     connect(&session, &session::BrowsingSession::loadingChanged, &watches,
             &session::Watches::setUserLoadWaiting);
-    // The task bar shows the title; a screen reader hears the new title once.
-    connect(&watches, &session::Watches::totalNewChanged, window,
-            [window](qint64 total) { window->setWindowTitle(windowTitle(total)); });
+    connect(&watches, &session::Watches::totalNewChanged, window, [window](qint64 total) {
+        // The task bar shows the title. A screen reader is told of the new one once, here: the
+        // toolkit tells it nothing of a window's new title.
+        window->setWindowTitle(windowTitle(total));
+        QAccessibleEvent told(window, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&told);
+    });
     watches.setUserLoadWaiting(session.isLoading());
     m_menu->setCanWatch(session.shownPage().has_value());
     window->setWindowTitle(windowTitle(watches.list().totalNew()));

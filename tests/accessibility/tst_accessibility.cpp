@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "catalogue/downloadlinkmodel.h"
 #include "session/browsingsession.h"
+#include "session/watches.h"
 #include "support/httpfixture.h"
 #include "webpanel/webengine.h"
 
@@ -15,6 +16,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <QtTest/qtestaccessible.h>
@@ -208,6 +210,48 @@ private Q_SLOTS:
         browsing->setCurrentRecord(0);
         of(links)->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(control<QLabel>("JiLu_Text")->text().contains(u"不会交给系统打开"_s));
+    }
+
+    // A change in the number of new records is told once, by the window's name (what the task
+    // bar shows), and not again by a round of checks that finds the same number.
+    void newCountToldOnce()
+    {
+        qint64 lastId = 1;
+        server->setHandler([&lastId](const QByteArray &target) {
+            // The watch is seen up to 1: one record new once the catalogue's last id is 2.
+            const bool oneNew = lastId == 2 && target.endsWith("since=1");
+            return HttpFixture::Response::ok(target.contains("page=0")
+                                                 ? QByteArray(oneNew ? "?TtbBa?1?1" : "?TtbBa?0?0")
+                                                 : page(target))
+                .withHeader("Qelvo-Last-Id", QByteArray::number(lastId));
+        });
+        QTemporaryDir folder;
+        session::Watches watches(catalogue::Endpoint::at(server->url(u"/qelvo/"_s).toString()),
+                                 browsing->transfer(), folder.path(), std::chrono::hours(1),
+                                 [] { return QDateTime(); });
+        QSignalSpy rounds(&watches, &session::Watches::roundFinished);
+        window->watchWith(watches);
+        QVERIFY(andWait([this] { browsing->reload(); }));
+        control<QAction>("guanzhucisousuo")->trigger();
+        QTRY_COMPARE(rounds.size(), 1);
+        const auto namesTold = [this] {
+            return std::count_if(QTestAccessibility::events().cbegin(),
+                                 QTestAccessibility::events().cend(),
+                                 [this](const QAccessibleEvent *event) {
+                                     return event->object() == window.get() &&
+                                            event->type() == QAccessible::NameChanged;
+                                 });
+        };
+        forgetEvents();
+
+        lastId = 2;
+        watches.start();
+        QTRY_COMPARE(rounds.size(), 2);
+        QCOMPARE(of(window.get())->text(QAccessible::Name), u"(1) Qelvo3.0"_s);
+        QCOMPARE(namesTold(), 1);
+        watches.start();
+        QTRY_COMPARE(rounds.size(), 3);
+        QCOMPARE(namesTold(), 1);
     }
 
     // The results are a table of what is shown: the four columns a person reads, with their
