@@ -20,6 +20,19 @@ constexpr qint64 maxFileBytes = 256 * 1024;
 constexpr int lastField = static_cast<int>(catalogue::SearchField::All);
 constexpr int lastOrder = static_cast<int>(catalogue::ListingOrder::Category);
 
+// A name as kept: without outer spaces, and at most MaxNameLength long, never cut within a
+// character written as a surrogate pair (the rarer CJK characters are).
+QString boundedName(const QString &name)
+{
+    QString bounded = name.trimmed();
+    if (bounded.size() > WatchList::MaxNameLength) {
+        bounded.truncate(WatchList::MaxNameLength);
+        if (bounded.back().isHighSurrogate())
+            bounded.chop(1);
+    }
+    return bounded;
+}
+
 QJsonObject toJson(const Watch &watch)
 {
     QJsonObject object{
@@ -43,7 +56,8 @@ QJsonObject toJson(const Watch &watch)
 std::optional<Watch> fromJson(const QJsonObject &object)
 {
     Watch watch;
-    watch.name = object.value(u"name"_s).toString().left(WatchList::MaxNameLength);
+    // Bounded as every name is when the list takes it.
+    watch.name = object.value(u"name"_s).toString();
     Listing &listing = watch.listing;
     listing.kind =
         object.value(u"search"_s).toBool() ? Listing::Kind::Search : Listing::Kind::Catalogue;
@@ -80,7 +94,7 @@ WatchList::WatchList(const QList<Watch> &watches)
 
 bool WatchList::add(Watch watch)
 {
-    watch.name = watch.name.trimmed().left(MaxNameLength);
+    watch.name = boundedName(watch.name);
     watch.listing.pageSize = 0;
     if (watch.name.isEmpty() || m_watches.size() >= MaxWatches || indexOf(watch.listing) >= 0)
         return false;
@@ -96,9 +110,9 @@ void WatchList::remove(qsizetype index)
 
 void WatchList::rename(qsizetype index, const QString &name)
 {
-    const QString trimmed = name.trimmed().left(MaxNameLength);
-    if (index >= 0 && index < m_watches.size() && !trimmed.isEmpty())
-        m_watches[index].name = trimmed;
+    const QString bounded = boundedName(name);
+    if (index >= 0 && index < m_watches.size() && !bounded.isEmpty())
+        m_watches[index].name = bounded;
 }
 
 qsizetype WatchList::indexOf(const Listing &listing) const

@@ -6,6 +6,7 @@
 #include "session/watches.h"
 #include "support/httpfixture.h"
 
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -157,6 +158,48 @@ private Q_SLOTS:
         QCOMPARE(m_watches->list().watches().size(), qsizetype(1));
         QCOMPARE(menu.menu()->actions().size(), 3);
         QCOMPARE(menu.menu()->actions().at(2)->text(), u"一切"_s);
+    }
+
+    void rename_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("renamed") << u"  新名字 "_s << true << u"新名字"_s;
+        QTest::newRow("cancelled") << u"新名字"_s << false << u"甲"_s;
+        QTest::newRow("empty") << u"   "_s << true << u"甲"_s;
+        QTest::newRow("too long") << QString(130, u'长') << true << QString(100, u'长');
+        // A character of two UTF-16 units across the bound is left out whole.
+        QTest::newRow("too long, cut at a pair")
+            << QString(99, u'长') + u"𠀀𠀀"_s << true << QString(99, u'长');
+    }
+    // "重命名…" opens a dialog and returns at once (no loop of its own while the name is
+    // typed); the name taken is trimmed and bounded, and cancelling or a blank name leaves the
+    // old one.
+    void rename()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, name);
+        QMenuBar bar;
+        app::WatchesMenu menu(&bar, *m_watches);
+        QVERIFY(m_watches->add(session::Listing::search(u"甲"_s, catalogue::SearchField::Title),
+                               u"甲"_s));
+        menu.menu()->actions().at(2)->menu()->findChild<QAction *>(u"chongmingming"_s)->trigger();
+        auto *dialog = bar.findChild<QInputDialog *>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog->textValue(), u"甲"_s);
+        dialog->setTextValue(typed);
+        if (accepted)
+            dialog->accept();
+        else
+            dialog->reject();
+        QCOMPARE(m_watches->list().watches().at(0).name, name);
+        QCOMPARE(menu.menu()->actions().at(2)->text(), QString(name).replace(u'&', u"&&"_s));
+        // The dialog goes once answered.
+        QTRY_VERIFY(!bar.findChild<QInputDialog *>());
     }
 
 private:
