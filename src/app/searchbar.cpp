@@ -14,6 +14,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -21,13 +25,23 @@ using namespace Qt::StringLiterals;
 
 namespace app {
 
+namespace {
+
+constexpr QRect ChooserTwips{120, 90, 1095, 300};
+constexpr QRect TextBoxTwips{1350, 50, 2085, 375};
+constexpr catalogue::SearchField Fields[] = {
+    catalogue::SearchField::Category, catalogue::SearchField::Title, catalogue::SearchField::All};
+
+} // namespace
+
 SearchBar::SearchBar(widgets::EdgeLayout *layout, session::SearchHistoryModel *history,
                      QObject *parent)
     : QObject(parent)
+    , m_layout(layout)
     , m_history(history)
 {
     QWidget *client = layout->parentWidget();
-    m_field = place(layout, new QComboBox(client), u"xuanze"_s, {120, 90, 1095, 300});
+    m_field = place(layout, new QComboBox(client), u"xuanze"_s, ChooserTwips);
     for (const auto field : {catalogue::SearchField::Category, catalogue::SearchField::Title})
         m_field->addItem(session::fieldName(field), static_cast<int>(field));
     // Another field for the words in the box searches them there as typing does.
@@ -36,7 +50,7 @@ SearchBar::SearchBar(widgets::EdgeLayout *layout, session::SearchHistoryModel *h
             Q_EMIT textTyped(m_text->text(), field());
     });
 
-    m_text = place(layout, new QLineEdit(client), u"Text1"_s, {1350, 50, 2085, 375});
+    m_text = place(layout, new QLineEdit(client), u"Text1"_s, TextBoxTwips);
     // A pasted text is searched whole, however long.
     m_text->setMaxLength(std::numeric_limits<int>::max());
     onLeftPress(m_text, [this] { m_text->clear(); });
@@ -98,6 +112,26 @@ void SearchBar::setAllFieldsOffered(bool offered)
         if (chosen)
             setField(catalogue::SearchField::Title);
     }
+}
+
+void SearchBar::fitChooser(qreal scale)
+{
+    // Measured in the look the chooser has now: a skin pads it and draws its own arrow.
+    m_field->ensurePolished();
+    const QFontMetrics metrics = m_field->fontMetrics();
+    int longest = 0;
+    for (const catalogue::SearchField field : Fields)
+        longest = std::max(longest, metrics.horizontalAdvance(session::fieldName(field)));
+    QStyleOptionComboBox option;
+    option.initFrom(m_field);
+    const int needed = m_field->style()
+                           ->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                              QSize(longest, metrics.height()), m_field)
+                           .width();
+    const QRect chooser = widgets::fromTwips(ChooserTwips);
+    const int wider = std::max(0, qCeil(needed / scale) - chooser.width());
+    m_layout->setPlace(m_field, chooser.adjusted(0, 0, wider, 0));
+    m_layout->setPlace(m_text, widgets::fromTwips(TextBoxTwips).adjusted(wider, 0, 0, 0));
 }
 
 void SearchBar::setSearchEnabled(bool enabled)

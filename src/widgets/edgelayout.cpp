@@ -74,6 +74,17 @@ void EdgeLayout::addWidget(QWidget *widget, const QRect &place, Edges edges)
     invalidate();
 }
 
+void EdgeLayout::setPlace(QWidget *widget, const QRect &place)
+{
+    for (Placed &placed : m_placed) {
+        if (placed.item->widget() == widget) {
+            placed.place = place;
+            invalidate();
+            return;
+        }
+    }
+}
+
 void EdgeLayout::setSmallestSize(QSize size)
 {
     m_smallestSize = size.boundedTo(m_defaultSize);

@@ -186,6 +186,37 @@ private Q_SLOTS:
                 linksTitle->width());
     }
 
+    // A field's name longer than the drawn chooser ("Category") takes the room it needs from
+    // the search box: the chooser grows, the box starts later and ends where it did; in
+    // Chinese both stay where they were drawn.
+    void chooserAsWideAsItsNames_data()
+    {
+        QTest::addColumn<QStringList>("uiLanguages");
+        QTest::addColumn<QString>("firstField");
+        QTest::addColumn<bool>("wider");
+        QTest::newRow("Chinese") << QStringList{u"zh-CN"_s} << u"分类"_s << false;
+        QTest::newRow("English") << QStringList{u"en-US"_s} << u"Category"_s << true;
+    }
+    void chooserAsWideAsItsNames()
+    {
+        QFETCH(QStringList, uiLanguages);
+        QFETCH(QString, firstField);
+        QFETCH(bool, wider);
+        const app::InterfaceTranslations translations(uiLanguages);
+        QVERIFY(start(2));
+        window->show();
+        auto *field = control<QComboBox>(u"xuanze"_s);
+        auto *text = control<QLineEdit>(u"Text1"_s);
+        QCOMPARE(field->itemText(0), firstField);
+        // As drawn: 73 pixels from 8, and the box from 90 to 228.
+        QCOMPARE(field->x(), 8);
+        QCOMPARE(field->width() > 73, wider);
+        QCOMPARE(text->x() - field->geometry().right(), 90 - 80);
+        QCOMPARE(text->geometry().right(), 228);
+        QVERIFY(field->fontMetrics().horizontalAdvance(firstField) <
+                field->width() - field->iconSize().width() - 8);
+    }
+
     // Whatever the interface language, a category item searches the catalogue's own text, and
     // the status texts after a search and a page step are whole translated sentences.
     void searchTextsStayUntranslated()

@@ -417,7 +417,7 @@
     </message>
     <message>
         <source>电子书</source>
-        <translation>E-books</translation>
+        <translation>E-Books</translation>
     </message>
     <message>
         <source>源码</source>
@@ -791,7 +791,7 @@
     <message>
         <source>分类</source>
         <comment>search field</comment>
-        <translation>Type</translation>
+        <translation>Category</translation>
     </message>
     <message>
         <source>标题</source>

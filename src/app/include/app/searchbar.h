@@ -41,6 +41,10 @@ public:
     // Offers "全部" (all fields) in the chooser, for a service that takes it; without it a
     // chooser left on it goes back to the title field.
     void setAllFieldsOffered(bool offered);
+    // Makes the chooser as wide as the longest field's name needs in the interface's language,
+    // font and look, a form scaled by `scale`; the search box gives up what it takes. Where
+    // the names fit (as the Chinese ones do at the default size) both stay where drawn.
+    void fitChooser(qreal scale);
 
     QComboBox *chooser() const { return m_field; }
     QLineEdit *textBox() const { return m_text; }
@@ -63,6 +67,7 @@ private:
     void offerHistory();
     void requestSearch();
 
+    widgets::EdgeLayout *m_layout;
     session::SearchHistoryModel *m_history;
     QComboBox *m_field = nullptr;
     QLineEdit *m_text = nullptr;

@@ -42,6 +42,8 @@ public:
     // Takes `widget` (a child of the layout's widget) at `place`, its geometry at the default
     // size, in pixels.
     void addWidget(QWidget *widget, const QRect &place, Edges edges);
+    // Gives `widget`, taken before, another place at the default size, with the same edges.
+    void setPlace(QWidget *widget, const QRect &place);
 
     // The smallest size the form takes, at scale 1; no larger than the default size.
     void setSmallestSize(QSize size);
