@@ -8,6 +8,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -69,14 +71,18 @@ void fillCategoryMenu(QMenu *menu, QAbstractItemModel *categories, int nameRole,
     reset();
 }
 
+constexpr QRect CategoryButtonTwips{120, 450, 1095, 300};
+constexpr QRect ScopeMarkTwips{1350, 450, 3000, 300};
+
 } // namespace
 
 ListingBar::ListingBar(widgets::EdgeLayout *layout, QAbstractItemModel *categories, int nameRole,
                        QObject *parent)
     : QObject(parent)
+    , m_layout(layout)
 {
     QWidget *client = layout->parentWidget();
-    m_categories = place(layout, new QToolButton(client), u"categoryList"_s, {120, 450, 1095, 300});
+    m_categories = place(layout, new QToolButton(client), u"categoryList"_s, CategoryButtonTwips);
     m_categories->setText(tr("分类列表"));
     m_categories->setPopupMode(QToolButton::InstantPopup);
     m_categories->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -92,7 +98,7 @@ ListingBar::ListingBar(widgets::EdgeLayout *layout, QAbstractItemModel *categori
     m_categories->setMenu(menu);
     m_categories->hide();
 
-    m_scope = place(layout, new QToolButton(client), u"scopeMark"_s, {1350, 450, 3000, 300});
+    m_scope = place(layout, new QToolButton(client), u"scopeMark"_s, ScopeMarkTwips);
     m_scope->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_scope->setAutoRaise(true);
     m_scope->setAccessibleDescription(
@@ -131,6 +137,24 @@ void ListingBar::showPageSize(int size)
     const int item = m_pageSize->findData(size == 0 ? 20 : size);
     if (item >= 0)
         m_pageSize->setCurrentIndex(item);
+}
+
+void ListingBar::fitCategoryButton(qreal scale)
+{
+    // Measured in the look the button has now: a skin pads it. Its size hint is the caption
+    // with a space either side and its frame; the arrow that says it drops down is drawn in
+    // the corner, so it takes the spaces' room and needs its own.
+    m_categories->ensurePolished();
+    const QFontMetrics metrics = m_categories->fontMetrics();
+    const int caption = metrics.horizontalAdvance(m_categories->text());
+    const int frame =
+        m_categories->sizeHint().width() - caption - 2 * metrics.horizontalAdvance(u' ');
+    QStyleOptionToolButton option;
+    option.initFrom(m_categories);
+    const int arrow =
+        m_categories->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, m_categories);
+    widenInto(m_layout, scale, frame + caption + arrow, m_categories, CategoryButtonTwips, m_scope,
+              ScopeMarkTwips);
 }
 
 void ListingBar::showCatalogueSize(int categories, qint64 records)

@@ -334,6 +334,7 @@ void Main::Load()
     m_layout->setScale(std::max<qreal>(1, QFontInfo(font()).pointSizeF() / DrawnForPointSize));
     m_results->setUpColumns(m_layout->scale());
     m_searchBar->fitChooser(m_layout->scale());
+    m_listingBar->fitCategoryButton(m_layout->scale());
     // The skin may change the menu bar's height; the client area keeps its default size.
     m_layout->setSmallestSize(SmallestWindow - QSize(0, menuBar()->sizeHint().height()));
     setMinimumSize(SmallestWindow);

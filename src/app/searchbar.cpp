@@ -128,10 +128,7 @@ void SearchBar::fitChooser(qreal scale)
                            ->sizeFromContents(QStyle::CT_ComboBox, &option,
                                               QSize(longest, metrics.height()), m_field)
                            .width();
-    const QRect chooser = widgets::fromTwips(ChooserTwips);
-    const int wider = std::max(0, qCeil(needed / scale) - chooser.width());
-    m_layout->setPlace(m_field, chooser.adjusted(0, 0, wider, 0));
-    m_layout->setPlace(m_text, widgets::fromTwips(TextBoxTwips).adjusted(wider, 0, 0, 0));
+    widenInto(m_layout, scale, needed, m_field, ChooserTwips, m_text, TextBoxTwips);
 }
 
 void SearchBar::setSearchEnabled(bool enabled)

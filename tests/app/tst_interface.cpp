@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrlQuery>
 
 using namespace Qt::StringLiterals;
@@ -215,6 +216,13 @@ private Q_SLOTS:
         QCOMPARE(text->geometry().right(), 228);
         QVERIFY(field->fontMetrics().horizontalAdvance(firstField) <
                 field->width() - field->iconSize().width() - 8);
+        // So does the category button below it, with its arrow, beside the scope mark.
+        auto *categories = control<QToolButton>(u"categoryList"_s);
+        auto *scope = control<QToolButton>(u"scopeMark"_s);
+        QCOMPARE(categories->x(), 8);
+        QCOMPARE(categories->width() > 73, wider);
+        QCOMPARE(scope->x() - categories->geometry().right(), 90 - 80);
+        QCOMPARE(scope->geometry().right(), 289);
     }
 
     // Whatever the interface language, a category item searches the catalogue's own text, and

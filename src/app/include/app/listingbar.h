@@ -37,6 +37,11 @@ public:
     // What the service takes: with protocol 2 the category list and the page sizes (showing
     // `pageSize`, 0 for the service's own); a seed service has neither, nor a scope.
     void followProtocol(bool protocol2, int pageSize);
+    // Makes the category button as wide as its caption and arrow need in the interface's
+    // language, font and look, a form scaled by `scale`; the scope mark beside it gives up
+    // what it takes. Where the caption fits (the Chinese one does at the default size) both
+    // stay where drawn.
+    void fitCategoryButton(qreal scale);
     // How many categories and records the service holds, on the button.
     void showCatalogueSize(int categories, qint64 records);
     void showScope(const QString &scope);
@@ -55,6 +60,7 @@ Q_SIGNALS:
 private:
     void showPageSize(int size);
 
+    widgets::EdgeLayout *m_layout;
     QToolButton *m_categories = nullptr;
     QToolButton *m_scope = nullptr;
     QLabel *m_pageSort = nullptr;
