@@ -68,7 +68,9 @@ private Q_SLOTS:
         HttpFixture server;
         server.setHandler([&](const QByteArray &) { return response; });
         Transfer transfer;
-        transfer.setTimeout(300ms);
+        // Only the row about the time-out waits for it; an answer that comes is never held to
+        // it, however busy the machine running the test.
+        transfer.setTimeout(outcome == Transfer::Outcome::TimedOut ? 300ms : 60s);
         transfer.setMaxBodyBytes(4096);
         const Transfer::Result result = fetch(transfer, server.url(u"/qelvo/x?page=1"_s));
         QCOMPARE(result.outcome, outcome);
