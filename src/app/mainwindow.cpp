@@ -13,12 +13,11 @@
 #include "app/watchespane.h"
 #include "app/windowstate.h"
 #include "emptylisting.h"
-#include "eventhooks.h"
 #include "openedmarks.h"
 #include "pageturns.h"
 #include "recorddetails.h"
+#include "sidestrip.h"
 
-#include "app/panels/sidepanels.h"
 #include "catalogue/linktarget.h"
 #include "session/browsingsession.h"
 #include "session/openedrecords.h"
@@ -34,7 +33,6 @@
 #include "widgets/listview.h"
 #include "widgets/schemeprograms.h"
 #include "widgets/skin.h"
-#include "widgets/striphandle.h"
 #include "widgets/twips.h"
 
 #include <QApplication>
@@ -66,20 +64,6 @@ using Edge = widgets::EdgeLayout::Edge;
 
 // The smallest window, menu bar included: small enough for a 1280 x 800 screen at 150 %.
 constexpr QSize SmallestWindow{760, 500};
-
-// The web panels' strip beside the split takes the window's height; the board's close button
-// keeps to the right edge.
-struct PanelEdges
-{
-    const char16_t *name;
-    widgets::EdgeLayout::Edges edges;
-};
-constexpr PanelEdges SidePanelEdges[] = {
-    {u"WebBrowser1", Edge::SideStrip | Edge::StretchWidth | Edge::StretchHeight},
-    {u"WebBrowser2", Edge::SideStrip | Edge::StretchWidth | Edge::StretchHeight},
-    {u"LiuYan", Edge::SideStrip | Edge::FollowRight},
-    {u"fanhui", Edge::SideStrip},
-};
 
 // The form was drawn for a desktop font of this size; a larger one makes it larger by as much.
 constexpr qreal DrawnForPointSize = 9;
@@ -146,10 +130,7 @@ void Main::createPanes()
     m_opener = new LinkOpener(this, m_programs);
     m_links = new LinksPane(m_layout, m_session.links(), m_opener, m_programs, this);
     m_menus = new Menus(menuBar(), this);
-    // In the gap between the list and the side panels: the split the user moves.
-    m_stripHandle = new widgets::StripHandle(m_layout, client);
-    m_stripHandle->setObjectName(u"stripHandle"_s);
-    m_layout->addWidget(m_stripHandle, {585, 40, 7, 534}, Edge::FollowRight | Edge::StretchHeight);
+    m_sideStrip = new SideStrip(m_layout, m_settings, m_opener);
 
     // The web panels come after the window is on screen; it must be ready for them now.
     webpanel::prepareWindowForWebViews(this);
@@ -169,10 +150,7 @@ void Main::createCommands()
     reload->setShortcutContext(Qt::WindowShortcut);
     connect(reload, &QAction::triggered, &m_session, &session::BrowsingSession::reload);
     // F5 also tries again a side panel whose page could not be loaded.
-    connect(reload, &QAction::triggered, this, [this] {
-        if (m_sidePanels)
-            m_sidePanels->reloadFailed();
-    });
+    connect(reload, &QAction::triggered, m_sideStrip, &SideStrip::reloadFailed);
     addAction(reload);
     m_results->list()->addAction(reload);
 
@@ -190,10 +168,6 @@ void Main::createCommands()
     }
     auto *nextPane = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(nextPane, &QShortcut::activated, this, &Main::focusNextPane);
-    // The file managers' key for their side panel gives the list the whole width, or takes it
-    // back.
-    auto *sidePanels = new QShortcut(QKeySequence(Qt::Key_F9), this);
-    connect(sidePanels, &QShortcut::activated, m_stripHandle, &widgets::StripHandle::toggleStrip);
 
     // Closing the window is quitting: it is the program's only one.
     auto *quit = new QAction(tr("退出"), this);
@@ -235,11 +209,7 @@ void Main::bindPanes()
     connect(m_results, &ResultsPane::orderClicked, s,
             [s](int column) { s->setOrder(catalogue::orderAfterHeaderClick(column, s->order())); });
     connect(m_results, &ResultsPane::pageSorted, m_listingBar, &ListingBar::showPageSortMark);
-    connect(m_menus, &Menus::messageBoardChosen, this, [this] {
-        // A hidden strip comes back for the board.
-        m_stripHandle->showStrip();
-        sidePanels()->showMessageBoard();
-    });
+    connect(m_menus, &Menus::messageBoardChosen, m_sideStrip, &SideStrip::showMessageBoard);
     connect(m_menus, &Menus::keysChosen, this, [this] { showKeysBox(this); });
     connect(m_menus, &Menus::aboutChosen, this, [this] { showAboutBox(this); });
 
@@ -248,10 +218,7 @@ void Main::bindPanes()
     connect(s, &session::BrowsingSession::listingChanged, m_results, &ResultsPane::dropPageSort);
     new EmptyListing(m_session, m_searchBar, m_results, this);
     // A page that comes is a sign that the network is back: the side panels try again too.
-    connect(s, &session::BrowsingSession::pageChanged, this, [this] {
-        if (m_sidePanels)
-            m_sidePanels->reloadFailed();
-    });
+    connect(s, &session::BrowsingSession::pageChanged, m_sideStrip, &SideStrip::reloadFailed);
     connect(s, &session::BrowsingSession::loadingChanged, this, &Main::showLoading);
 
     connect(m_opener, &LinkOpener::reported, m_report, &session::StatusReport::reportLink);
@@ -296,34 +263,9 @@ void Main::watchWith(session::Watches &watches)
     new WatchesPane(menuBar(), watches, m_session, m_searchBar, this);
 }
 
-SidePanels *Main::sidePanels()
-{
-    if (m_sidePanels)
-        return m_sidePanels;
-    // Made after every other control, so that the web panels lie above the status label where
-    // the two touch.
-    m_sidePanels = new SidePanels(centralWidget(), m_settings.AdPageUrl, m_settings.MessageBoardUrl,
-                                  m_settings.webEnginePlugin);
-    connect(m_sidePanels, &SidePanels::linkOpenRequested, this,
-            [this](const QUrl &url) { m_opener->open(url.toString(QUrl::FullyEncoded)); });
-    m_sidePanels->hideMessageBoard();
-    // Taken into the layout where SidePanels put them, at their places of the default size.
-    for (const auto &[name, edges] : SidePanelEdges) {
-        if (auto *widget = centralWidget()->findChild<QWidget *>(QString::fromUtf16(name)))
-            m_layout->addWidget(widget, widget->geometry(), edges);
-    }
-    m_sidePanels->startLoading();
-    return m_sidePanels;
-}
-
 void Main::Load()
 {
-    // The panels' first steps (hide the board, navigate both) come with the panels themselves.
-    afterFirstPaint(centralWidget(), [this] {
-        // A window closed straight away has no use for a web engine starting up.
-        if (isVisible())
-            sidePanels();
-    });
+    m_sideStrip->makeAfterFirstPaint();
     m_searchBar->setField(catalogue::SearchField::Category);
 
     setWindowTitle(u"Qelvo3.0"_s);

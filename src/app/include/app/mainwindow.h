@@ -19,7 +19,6 @@ namespace widgets {
 class BusyCursor;
 class EdgeLayout;
 class SchemePrograms;
-class StripHandle;
 } // namespace widgets
 
 namespace app {
@@ -32,7 +31,7 @@ class OpenedMarks;
 class PagingBar;
 class ResultsPane;
 class SearchBar;
-class SidePanels;
+class SideStrip;
 class StatusLine;
 
 // The client's only window, composed of panes over a browsing session it is given: the search
@@ -69,7 +68,6 @@ private:
     void setTabOrder();
     // Size, columns and search field as the last run left them, where they can be read.
     void restoreWindowState();
-    SidePanels *sidePanels();
     // A window larger than the screen's free room is made as small as that room, down to its
     // smallest size.
     void fitToScreen();
@@ -89,7 +87,6 @@ private:
     int m_savedPageSize = 0;
 
     widgets::EdgeLayout *m_layout = nullptr;
-    widgets::StripHandle *m_stripHandle = nullptr;
     SearchBar *m_searchBar = nullptr;
     ResultsPane *m_results = nullptr;
     PagingBar *m_paging = nullptr;
@@ -102,7 +99,7 @@ private:
     LinksPane *m_links = nullptr;
     StatusLine *m_status = nullptr;
     Menus *m_menus = nullptr;
-    SidePanels *m_sidePanels = nullptr; // made after the first paint, or when first asked for
+    SideStrip *m_sideStrip = nullptr;
 };
 
 } // namespace app
