@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -184,6 +185,40 @@ private Q_SLOTS:
         const QImage oursDisabled = list.viewport()->grab().toImage();
         list.setItemDelegate(new QStyledItemDelegate(&list));
         QCOMPARE(oursDisabled, list.viewport()->grab().toImage());
+    }
+
+    // The grid lies on the last pixel of each row and of each column shown, over the rows
+    // there are and no further, in the palette's mid colour.
+    void gridLinesOnTheLastPixelOfRowsAndColumns()
+    {
+        ListView list;
+        list.setRowModel(table(&list, {{u"电影-动作"_s, u"短标题"_s, u"1"_s},
+                                       {u"电视剧-古装"_s, u"长一些的标题"_s, u"2"_s},
+                                       {u"Software"_s, u"A title"_s, u"3"_s}}));
+        addColumns(list);
+        list.setColumnHidden(2, false);
+        list.setColumnHidden(1, true);
+        list.resize(360, 160);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setGridLines(false);
+        QImage expected = list.viewport()->grab().toImage();
+        {
+            QPainter painter(&expected);
+            painter.setPen(list.palette().color(QPalette::Mid));
+            const QRect last = list.visualRect(list.model()->index(2, 0));
+            for (int row = 0; row < 3; ++row) {
+                const int bottom = list.visualRect(list.model()->index(row, 0)).bottom();
+                painter.drawLine(0, bottom, list.viewport()->width() - 1, bottom);
+            }
+            for (const int column : {0, 2}) {
+                const int right =
+                    list.columnViewportPosition(column) + list.columnWidth(column) - 1;
+                painter.drawLine(right, 0, right, last.bottom());
+            }
+        }
+        list.setGridLines(true);
+        QCOMPARE(list.viewport()->grab().toImage(), expected);
     }
 
     // A cell's text is shaped once and drawn as shaped until its text, font or width changes:
