@@ -285,10 +285,12 @@ void ListView::paintEvent(QPaintEvent *event)
 // drawn line is blended pixel by pixel and cost as much as a row's text.
 void ListView::drawGridLines()
 {
-    const qreal ratio = viewport()->devicePixelRatioF();
+    QPainter painter(viewport());
+    // The scale of the device painted on, which is not the screen's when the list is rendered
+    // into an image.
+    const qreal ratio = painter.deviceTransform().m11();
     // The last device pixel of the logical pixel `at`.
     const auto lastPixelOf = [ratio](int at) { return qRound((at + 1) * ratio) - 1; };
-    QPainter painter(viewport());
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     const QColor colour = palette().color(QPalette::Mid);
     const int width = lastPixelOf(viewport()->width() - 1) + 1;

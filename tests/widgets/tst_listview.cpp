@@ -219,6 +219,27 @@ private Q_SLOTS:
         }
         list.setGridLines(true);
         QCOMPARE(list.viewport()->grab().toImage(), expected);
+
+        // At 150 % each line is still one device pixel: across a row's bottom in the middle of
+        // a cell, and across a column's right edge in the middle of a row.
+        QPalette marked = list.palette();
+        marked.setColor(QPalette::Mid, Qt::red);
+        list.setPalette(marked);
+        QImage scaled(list.viewport()->size() * 3 / 2, QImage::Format_ARGB32_Premultiplied);
+        scaled.setDevicePixelRatio(1.5);
+        list.viewport()->render(&scaled);
+        const QRect firstCell = list.visualRect(list.model()->index(0, 0));
+        const auto redPixels = [&scaled](QPoint from, QPoint step, int count) {
+            int red = 0;
+            for (QPoint at = from; count-- > 0; at += step)
+                red += scaled.pixelColor(at) == QColor(Qt::red) ? 1 : 0;
+            return red;
+        };
+        const QPoint middle = firstCell.center() * 3 / 2;
+        const int rowBottom = (firstCell.bottom() + 1) * 3 / 2;
+        const int columnRight = (firstCell.right() + 1) * 3 / 2;
+        QCOMPARE(redPixels({middle.x(), rowBottom - 4}, {0, 1}, 8), 1);
+        QCOMPARE(redPixels({columnRight - 4, middle.y()}, {1, 0}, 8), 1);
     }
 
     // A cell's text is shaped once and drawn as shaped until its text, font or width changes:
