@@ -296,7 +296,7 @@ void FarBareRoundTrip(benchmark::State &state)
 {
     HttpFixture service;
     serveFar(service);
-    timeBareRoundTrips(state, service);
+    timeBareRoundTrips(state, service.url(u"/qelvo/"_s));
 }
 
 BENCHMARK(BareRoundTrip)->Unit(benchmark::kMillisecond)->MinTime(1.0);

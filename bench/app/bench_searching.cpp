@@ -7,6 +7,12 @@
 //   whole text sent and how many loads were still pending when the rows were painted.
 // - HeaderClickToRows: a click on the title header to the first page in the new order painted
 //   (target: at most one round trip + 5 ms).
+//
+// With QELVO_BENCH_SERVICE set to the base address of a running catalogue service (its
+// ".../qelvo/", e.g. qelvo-catalogue-service over a catalogue of 1,000,000 records), all three
+// run against that service instead, at whatever distance it is; the texts typed are words of
+// the sample catalogue's titles. The page requests a text sent are then counted in the
+// service's own log, one line per request.
 #include "paintwatch.h"
 #include "roundtrip.h"
 
@@ -18,6 +24,7 @@
 #include "catalogue/recordmodel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -27,7 +34,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -63,12 +72,35 @@ HttpFixture::Response answer(const QByteArray &target)
     return HttpFixture::Response::ok((body + u"?TtbBa?1000000?50000"_s).toUtf8());
 }
 
+// The service searched: the loopback fixture `Distance` away, or the running service
+// QELVO_BENCH_SERVICE names.
+struct Service
+{
+    Service()
+    {
+        const QString running = qEnvironmentVariable("QELVO_BENCH_SERVICE");
+        if (!running.isEmpty()) {
+            base = QUrl(running);
+            return;
+        }
+        fixture = std::make_unique<HttpFixture>();
+        fixture->setAnswerDelay(Distance);
+        fixture->setHandler(answer);
+        base = fixture->url(u"/qelvo/"_s);
+    }
+    // The requests the fixture was sent so far; 0 for a running service.
+    qsizetype requests() const { return fixture ? fixture->targets().size() : 0; }
+
+    std::unique_ptr<HttpFixture> fixture;
+    QUrl base;
+};
+
 struct Client
 {
-    explicit Client(const HttpFixture &service)
-        : browsing(catalogue::Endpoint::at(service.url(u"/qelvo/"_s).toString()))
-        , window({service.url(u"/qelvo/"_s).toString(), QUrl(u"about:blank"_s),
-                  QUrl(u"about:blank"_s), QString(), QString(), QString()},
+    explicit Client(const Service &service)
+        : browsing(catalogue::Endpoint::at(service.base.toString()))
+        , window({service.base.toString(), QUrl(u"about:blank"_s), QUrl(u"about:blank"_s),
+                  QString(), QString(), QString()},
                  browsing)
     {
         browsing.setPrefetching(false);
@@ -109,23 +141,28 @@ void waitForRowsPainted(const PaintWatch &watch, const std::function<bool()> &li
 
 void TypingToRows(benchmark::State &state)
 {
-    HttpFixture service;
-    service.setAnswerDelay(Distance);
-    service.setHandler(answer);
+    const Service service;
     Client client(service);
     open(client);
     auto *box = client.window.findChild<QLineEdit *>(u"Text1"_s);
     auto *list = client.window.findChild<widgets::ListView *>(u"ListView"_s);
     auto *watch = new PaintWatch(list->viewport());
-    const QString words[] = {u"大明王朝风云"_s, u"仙剑奇侠外传"_s};
+    // Six characters each, a film's or series' name as the sample catalogue's titles hold it;
+    // each a text not asked for before, so that no answer comes from a cache.
+    const QString words[] = {u"《铁血密码》"_s, u"《归途英雄》"_s, u"《夜行之城》"_s,
+                             u"《狂澜猎人》"_s, u"《青春来客》"_s, u"《沉默誓言》"_s,
+                             u"《边境岁月》"_s, u"《白夜长歌》"_s, u"《山海追凶》"_s,
+                             u"《长安行动》"_s};
+    auto *field = client.window.findChild<QComboBox *>(u"xuanze"_s);
+    field->setCurrentIndex(field->findData(int(catalogue::SearchField::Title)));
     qsizetype round = 0;
     double requests = 0;
     double pending = 0;
     for (auto _ : state) {
-        const QString text = words[round++ % 2];
+        const QString text = words[round++ % std::size(words)];
         box->clear();
         box->setFocus();
-        const qsizetype before = service.targets().size();
+        const qsizetype before = service.requests();
         std::chrono::steady_clock::time_point last;
         for (const QChar c : text) {
             // As an input method delivers a character: one key event carrying it.
@@ -141,22 +178,24 @@ void TypingToRows(benchmark::State &state)
         });
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - last).count());
-        qsizetype pages = 0;
-        for (qsizetype i = before; i < service.targets().size(); ++i)
-            pages += service.targets().at(i).contains("admin_upload.php") ? 1 : 0;
-        requests += double(pages);
+        if (service.fixture) {
+            const QList<QByteArray> targets = service.fixture->targets();
+            requests += double(std::count_if(
+                targets.cbegin() + before, targets.cend(),
+                [](const QByteArray &target) { return target.contains("admin_upload.php"); }));
+        }
         pending += client.browsing.isLoading() ? 1 : 0;
     }
-    state.counters["page_requests_per_text"] =
-        benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
+    if (service.fixture) {
+        state.counters["page_requests_per_text"] =
+            benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
+    }
     state.counters["pending_at_end"] = pending;
 }
 
 void HeaderClickToRows(benchmark::State &state)
 {
-    HttpFixture service;
-    service.setAnswerDelay(Distance);
-    service.setHandler(answer);
+    const Service service;
     Client client(service);
     open(client);
     auto *list = client.window.findChild<widgets::ListView *>(u"ListView"_s);
@@ -165,7 +204,7 @@ void HeaderClickToRows(benchmark::State &state)
     const QPoint title(header->sectionViewportPosition(catalogue::RecordModel::TitleColumn) +
                            header->sectionSize(catalogue::RecordModel::TitleColumn) / 2,
                        header->height() / 2);
-    const qsizetype asked = service.targets().size();
+    const qsizetype asked = service.requests();
     for (auto _ : state) {
         const catalogue::ListingOrder before = client.browsing.order();
         const auto clicked = std::chrono::steady_clock::now();
@@ -178,16 +217,16 @@ void HeaderClickToRows(benchmark::State &state)
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - clicked).count());
     }
-    state.counters["requests_per_click"] = benchmark::Counter(
-        double(service.targets().size() - asked), benchmark::Counter::kAvgIterations);
+    if (service.fixture) {
+        state.counters["requests_per_click"] = benchmark::Counter(
+            double(service.requests() - asked), benchmark::Counter::kAvgIterations);
+    }
 }
 
 void BareRoundTrip(benchmark::State &state)
 {
-    HttpFixture service;
-    service.setAnswerDelay(Distance);
-    service.setHandler(answer);
-    timeBareRoundTrips(state, service);
+    const Service service;
+    timeBareRoundTrips(state, service.base);
 }
 
 } // namespace

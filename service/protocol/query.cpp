@@ -49,6 +49,8 @@ std::string_view orderName(ResultOrder order)
         return "title-desc";
     case ResultOrder::Category:
         return "category";
+    case ResultOrder::CategoryDescending:
+        return "category-desc";
     }
     return "newest";
 }
@@ -148,14 +150,15 @@ QueryParse parseQuery(std::string_view rawQuery, QueryKeys keys)
             bool named = false;
             for (const ResultOrder order :
                  {ResultOrder::Newest, ResultOrder::Oldest, ResultOrder::Title,
-                  ResultOrder::TitleDescending, ResultOrder::Category}) {
+                  ResultOrder::TitleDescending, ResultOrder::Category,
+                  ResultOrder::CategoryDescending}) {
                 if (*value == orderName(order)) {
                     query.order = order;
                     named = true;
                 }
             }
             if (!named) {
-                result.error = "order must be newest, oldest, title, title-desc or category";
+                result.error = "order must be newest, oldest, title, title-desc, category or category-desc";
                 return result;
             }
             break;

@@ -10,9 +10,9 @@ namespace service {
 // Which field the words of `q` are looked for in; the `t` key, "0", "1" or "2".
 enum class SearchField { Category = 0, Title = 1, All = 2 };
 
-// The order of a whole result; the `order` key. Newest is the seed's order; Oldest and
-// TitleDescending are exactly the reverses of Newest and Title.
-enum class ResultOrder { Newest, Oldest, Title, TitleDescending, Category };
+// The order of a whole result; the `order` key. Newest is the seed's order; Oldest,
+// TitleDescending and CategoryDescending are exactly the reverses of Newest, Title and Category.
+enum class ResultOrder { Newest, Oldest, Title, TitleDescending, Category, CategoryDescending };
 
 // One catalogue request, decoded.
 struct SearchQuery

@@ -107,6 +107,8 @@ OrderSql orderSql(ResultOrder order)
         return {"k.title_key DESC, k.rank DESC", "k.title_key", true};
     case ResultOrder::Category:
         return {"k.category, k.rank", "k.category", false};
+    case ResultOrder::CategoryDescending:
+        return {"k.category DESC, k.rank DESC", "k.category", true};
     }
     return {"k.rank", "", false};
 }

@@ -351,7 +351,7 @@ void Main::closeEvent(QCloseEvent *event)
     const QString failure =
         writeWindowState(m_settings.stateFile,
                          {saveGeometry(), m_results->list()->header()->saveState(),
-                          static_cast<int>(m_searchBar->field()), m_session.history()->entries(),
+                          static_cast<int>(m_searchBar->fieldToKeep()), m_session.history()->entries(),
                           m_layout->stripGrowth(), m_session.pageSize()});
     if (!failure.isEmpty())
         std::fputs(qPrintable(u"qelvo: "_s + failure + u'\n'), stderr);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -57,8 +58,13 @@ ResultsPane::ResultsPane(widgets::EdgeLayout *layout, catalogue::RecordModel *re
 
     createFilter(layout);
 
-    // Over the list's empty rows, where the eye looks for them.
+    // Over the list's empty rows, where the eye looks for them, following the list as it is
+    // resized.
     m_empty = new QLabel(m_list->viewport());
+    auto *over = new QVBoxLayout(m_list->viewport());
+    over->setSizeConstraint(QLayout::SetNoConstraint);
+    over->setContentsMargins(16, 16, 16, 16);
+    over->addWidget(m_empty);
     m_empty->setObjectName(u"emptyListing"_s);
     m_empty->setWordWrap(true);
     m_empty->setAlignment(Qt::AlignCenter);
@@ -123,7 +129,6 @@ void ResultsPane::showEmptyListing(const QString &text, const QString &offer)
     if (!offer.isEmpty())
         html += u"<br><br><a href=\"alternative\">"_s + offer.toHtmlEscaped() + u"</a>"_s;
     m_empty->setText(html);
-    m_empty->setGeometry(m_list->viewport()->rect().adjusted(16, 16, -16, -16));
     m_empty->setAccessibleName(text);
     m_empty->show();
 }

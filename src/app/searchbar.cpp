@@ -46,6 +46,7 @@ SearchBar::SearchBar(widgets::EdgeLayout *layout, session::SearchHistoryModel *h
         m_field->addItem(session::fieldName(field), static_cast<int>(field));
     // Another field for the words in the box searches them there as typing does.
     connect(m_field, &QComboBox::activated, this, [this] {
+        m_awaitedField.reset();
         if (!m_text->text().isEmpty())
             Q_EMIT textTyped(m_text->text(), field());
     });
@@ -87,11 +88,21 @@ catalogue::SearchField SearchBar::field() const
     return static_cast<catalogue::SearchField>(m_field->currentData().toInt());
 }
 
+catalogue::SearchField SearchBar::fieldToKeep() const
+{
+    return m_awaitedField.value_or(field());
+}
+
 void SearchBar::setField(catalogue::SearchField field)
 {
     const int item = m_field->findData(static_cast<int>(field));
-    if (item >= 0)
+    if (item >= 0) {
+        m_awaitedField.reset();
         m_field->setCurrentIndex(item);
+    } else if (field == catalogue::SearchField::All) {
+        setField(catalogue::SearchField::Title);
+        m_awaitedField = field;
+    }
 }
 
 void SearchBar::showSearch(const QString &text, catalogue::SearchField field)
@@ -106,6 +117,8 @@ void SearchBar::setAllFieldsOffered(bool offered)
     if (offered && all < 0) {
         m_field->addItem(session::fieldName(catalogue::SearchField::All),
                          static_cast<int>(catalogue::SearchField::All));
+        if (m_awaitedField)
+            setField(*m_awaitedField);
     } else if (!offered && all >= 0) {
         const bool chosen = m_field->currentIndex() == all;
         m_field->removeItem(all);

@@ -10,13 +10,13 @@ struct ColumnOrders
 {
     int column;
     ListingOrder first;
-    std::optional<ListingOrder> second;
+    ListingOrder second;
 };
 
 // The update time runs newest first in the service's own order, so its first click shows the
 // oldest first and its second the newest, as an explicit choice.
 constexpr ColumnOrders Orders[] = {
-    {RecordModel::CategoryColumn, ListingOrder::Category, std::nullopt},
+    {RecordModel::CategoryColumn, ListingOrder::Category, ListingOrder::CategoryDescending},
     {RecordModel::TitleColumn, ListingOrder::Title, ListingOrder::TitleDescending},
     {RecordModel::UpdateTimeColumn, ListingOrder::Oldest, ListingOrder::Newest},
 };
@@ -29,10 +29,10 @@ ListingOrder orderAfterHeaderClick(int column, ListingOrder current)
         if (orders.column != column)
             continue;
         if (current == orders.first)
-            return orders.second.value_or(ListingOrder::Newest);
+            return orders.second;
         // The second order of the time column is the service's own, which the third click
         // gives back; a click after it starts the cycle again.
-        if (orders.second && current == *orders.second && current != ListingOrder::Newest)
+        if (current == orders.second && current != ListingOrder::Newest)
             return ListingOrder::Newest;
         return orders.first;
     }
@@ -52,6 +52,8 @@ SortIndicator sortIndicatorOf(ListingOrder order)
         return {RecordModel::TitleColumn, Qt::DescendingOrder};
     case ListingOrder::Category:
         return {RecordModel::CategoryColumn, Qt::AscendingOrder};
+    case ListingOrder::CategoryDescending:
+        return {RecordModel::CategoryColumn, Qt::DescendingOrder};
     }
     return {};
 }

@@ -40,6 +40,8 @@ QStringView orderText(ListingOrder order)
         return u"title-desc";
     case ListingOrder::Category:
         return u"category";
+    case ListingOrder::CategoryDescending:
+        return u"category-desc";
     }
     return u"newest";
 }

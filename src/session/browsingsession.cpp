@@ -18,6 +18,14 @@ namespace session {
 
 namespace {
 
+// The records on a page of a listing whose size is 0, the service's own.
+constexpr qint32 ServicePageSize = 20;
+
+qint32 recordsPerPage(qint32 pageSize)
+{
+    return pageSize != 0 ? pageSize : ServicePageSize;
+}
+
 FailureReason reasonOf(net::Transfer::Outcome outcome)
 {
     switch (outcome) {
@@ -275,15 +283,23 @@ void BrowsingSession::setPageSize(qint32 size)
     if (size != 0)
         size = std::clamp(size, catalogue::SmallestPageSize, catalogue::LargestPageSize);
     m_pageSize = size;
-    if (speaksProtocol2() && m_shown && m_shown->listing.pageSize != size)
-        reshape([size](Listing &listing) { listing.pageSize = size; });
+    if (!speaksProtocol2() || !m_shown || m_shown->listing.pageSize == size)
+        return;
+    // The user stays where they were reading: the page that holds the first record on screen.
+    const qint64 first = qint64(m_shown->page - 1) * recordsPerPage(m_shown->listing.pageSize);
+    const auto page = static_cast<qint32>(first / recordsPerPage(size) + 1);
+    reshape([size](Listing &listing) { listing.pageSize = size; }, page);
 }
 
-void BrowsingSession::reshape(const std::function<void(Listing &)> &change)
+void BrowsingSession::reshape(const std::function<void(Listing &)> &change, qint32 page)
 {
     stopReconnecting();
     Listing listing = m_shown->listing;
     change(listing);
+    if (page != 1) {
+        load({listing, page, PageUse::Jump});
+        return;
+    }
     // Page 1 of the listing in its new shape is what its start or search form asks for.
     const bool search = listing.kind == Listing::Kind::Search;
     load({listing, 1, search ? PageUse::Search : PageUse::StartUp});

@@ -18,7 +18,7 @@ namespace {
 // Far more than MaxWatches watches of the longest texts take; a larger file is not ours.
 constexpr qint64 maxFileBytes = 256 * 1024;
 constexpr int lastField = static_cast<int>(catalogue::SearchField::All);
-constexpr int lastOrder = static_cast<int>(catalogue::ListingOrder::Category);
+constexpr int lastOrder = static_cast<int>(catalogue::ListingOrder::CategoryDescending);
 
 // A name as kept: without outer spaces, and at most MaxNameLength long, never cut within a
 // character written as a surrogate pair (the rarer CJK characters are).

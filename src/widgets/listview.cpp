@@ -273,24 +273,46 @@ bool ListView::restoreColumns(const QByteArray &state)
     return true;
 }
 
-void ListView::drawRow(QPainter *painter, const QStyleOptionViewItem &option,
-                       const QModelIndex &index) const
+void ListView::paintEvent(QPaintEvent *event)
 {
-    QTreeView::drawRow(painter, option, index);
-    if (!m_gridLines)
+    QTreeView::paintEvent(event);
+    if (m_gridLines)
+        drawGridLines();
+}
+
+// The lines between the rows shown and between their cells, one device pixel wide on the last
+// pixel of each row and column, filled as rectangles in one pass over the rows painted: a
+// drawn line is blended pixel by pixel and cost as much as a row's text.
+void ListView::drawGridLines()
+{
+    QPainter painter(viewport());
+    // The scale of the device painted on, which is not the screen's when the list is rendered
+    // into an image.
+    const qreal ratio = painter.deviceTransform().m11();
+    // The last device pixel of the logical pixel `at`.
+    const auto lastPixelOf = [ratio](int at) { return qRound((at + 1) * ratio) - 1; };
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    const QColor colour = palette().color(QPalette::Mid);
+    const int width = lastPixelOf(viewport()->width() - 1) + 1;
+    const int height = viewport()->height();
+    int top = 0;
+    int bottom = -1;
+    for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid() && bottom < height;
+         row = indexBelow(row)) {
+        const QRect rect = visualRect(row);
+        if (bottom < 0)
+            top = qRound(rect.top() * ratio);
+        bottom = rect.bottom();
+        painter.fillRect(0, lastPixelOf(bottom), width, 1, colour);
+    }
+    if (bottom < 0)
         return;
-    const QColor lineColour = palette().color(QPalette::Mid);
-    painter->save();
-    painter->setPen(lineColour);
-    const QRect rect = option.rect;
-    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
     for (int column = 0; column < m_shown->columnCount(); ++column) {
         if (isColumnHidden(column))
             continue;
         const int right = columnViewportPosition(column) + columnWidth(column) - 1;
-        painter->drawLine(right, rect.top(), right, rect.bottom());
+        painter.fillRect(lastPixelOf(right), top, 1, lastPixelOf(bottom) - top + 1, colour);
     }
-    painter->restore();
 }
 
 } // namespace widgets

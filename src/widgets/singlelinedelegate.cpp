@@ -56,7 +56,10 @@ void SingleLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // The focus frame goes over the text, as the style draws it.
     const bool hasFocus = cell.state & QStyle::State_HasFocus;
     cell.state &= ~QStyle::State_HasFocus;
-    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    // Of the style's whole item, a plain cell without its text is only the background (the
+    // selection, or the model's brush): drawn alone, the style does not lay out an icon, a
+    // check box and a text that are not there.
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
 
     // Where and in what colour Qt's common style puts an item's text.
     const int margin = textMargin(style, widget);

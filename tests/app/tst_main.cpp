@@ -33,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrlQuery>
 
@@ -92,6 +94,15 @@ HttpFixture::Handler countingNew(const qint64 &lastId)
         }
         return HttpFixture::Response::ok(pageBody(target, 1)).withHeader("Qelvo-Last-Id", last);
     };
+}
+
+// A service of protocol 2 with three pages of pageBody, and one category.
+HttpFixture::Response protocol2Answer(const QByteArray &target)
+{
+    if (target.contains("categories.json"))
+        return HttpFixture::Response::ok(
+            R"({"protocol":2,"records":6,"categories":[{"name":"电影-动作","records":6}]})");
+    return HttpFixture::Response::ok(pageBody(target, 3));
 }
 
 } // namespace
@@ -399,12 +410,7 @@ private Q_SLOTS:
         QFETCH(bool, protocol2);
         if (protocol2)
             server->setUnknownPath({});
-        server->setHandler([](const QByteArray &target) {
-            if (target.contains("categories.json"))
-                return HttpFixture::Response::ok(
-                    R"({"protocol":2,"records":6,"categories":[{"name":"电影-动作","records":6}]})");
-            return HttpFixture::Response::ok(pageBody(target, 3));
-        });
+        server->setHandler(protocol2Answer);
         QVERIFY(startWith(settings()));
         QVERIFY(showActive());
         QTRY_COMPARE(browsing->speaksProtocol2(), protocol2);
@@ -412,11 +418,12 @@ private Q_SLOTS:
         QVERIFY(andWait([this] { QVERIFY(browsing->goToPage(2)); }));
 
         QHeaderView *header = list->header();
-        const auto clickTitle = [&] {
-            const int x = header->sectionViewportPosition(1) + header->sectionSize(1) / 2;
+        const auto clickHeader = [&](int column) {
+            const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                               QPoint(x, header->height() / 2));
         };
+        const auto clickTitle = [&] { clickHeader(1); };
         auto *pageSortMark = window->findChild<QLabel *>(u"pageSortMark"_s);
         QVERIFY(pageSortMark);
         if (!protocol2) {
@@ -435,15 +442,19 @@ private Q_SLOTS:
         }
         struct Step
         {
+            int clicked;
             QByteArray query;
             int column;
             Qt::SortOrder direction;
         };
-        const Step steps[] = {{"page=1&order=title", 1, Qt::AscendingOrder},
-                              {"page=1&order=title-desc", 1, Qt::DescendingOrder},
-                              {"page=1", -1, Qt::AscendingOrder}};
+        const Step steps[] = {{1, "page=1&order=title", 1, Qt::AscendingOrder},
+                              {1, "page=1&order=title-desc", 1, Qt::DescendingOrder},
+                              {1, "page=1", -1, Qt::AscendingOrder},
+                              {0, "page=1&order=category", 0, Qt::AscendingOrder},
+                              {0, "page=1&order=category-desc", 0, Qt::DescendingOrder},
+                              {0, "page=1", -1, Qt::AscendingOrder}};
         for (const Step &step : steps) {
-            QVERIFY(andWait(clickTitle));
+            QVERIFY(andWait([&] { clickHeader(step.clicked); }));
             QCOMPARE(lastTarget(), "/qelvo/admin_upload.php?" + step.query);
             QCOMPARE(header->sortIndicatorSection(), step.column);
             if (step.column >= 0)
@@ -452,18 +463,141 @@ private Q_SLOTS:
         }
     }
 
+    // "全部" chosen in one run is chosen again in the next, once the service has said it takes
+    // it: the chooser offers it only then.
+    void allFieldsRemembered()
+    {
+        QTemporaryDir dir;
+        app::Settings remembering = settings();
+        remembering.stateFile = dir.filePath(u"qelvo.conf"_s);
+        server->setUnknownPath({});
+        server->setHandler(protocol2Answer);
+        QVERIFY(startWith(remembering));
+        QVERIFY(showActive());
+        QTRY_VERIFY(browsing->speaksProtocol2());
+        field->setCurrentIndex(field->findData(int(catalogue::SearchField::All)));
+        QVERIFY(window->close());
+
+        QVERIFY(startWith(remembering));
+        QVERIFY(showActive());
+        QTRY_VERIFY(browsing->speaksProtocol2());
+        QCOMPARE(field->currentData().toInt(), int(catalogue::SearchField::All));
+    }
+
+    // The category list opens from its button; typing in its box narrows it, and Enter shows
+    // the category's listing and makes it the scope, with its mark beside the search box.
+    void categoryListPopUp()
+    {
+        server->setUnknownPath({});
+        server->setHandler([](const QByteArray &target) {
+            if (target.contains("categories.json"))
+                return HttpFixture::Response::ok(
+                    R"({"protocol":2,"records":9,"categories":[{"name":"电影-动作","records":4},)"
+                    R"({"name":"电影-爱情","records":3},{"name":"游戏","records":2}]})");
+            return HttpFixture::Response::ok(pageBody(target, 3));
+        });
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        QTRY_VERIFY(browsing->speaksProtocol2());
+        auto *button = window->findChild<QToolButton *>(u"categoryList"_s);
+        auto *scopeMark = window->findChild<QToolButton *>(u"scopeMark"_s);
+        QVERIFY(button && scopeMark);
+        QVERIFY(button->isVisible());
+        QVERIFY(!scopeMark->isVisible());
+
+        // The pop-up runs while the button is pressed; what it showed is looked at after.
+        int listed = -1;
+        int narrowed = -1;
+        QTimer::singleShot(0, button, [&] {
+            auto *filter = button->menu()->findChild<QLineEdit *>(u"categoryFilter"_s);
+            auto *categories = button->menu()->findChild<QListView *>(u"categoryListView"_s);
+            if (!filter || !categories || !button->menu()->isVisible()) {
+                button->menu()->close();
+                return;
+            }
+            listed = categories->model()->rowCount();
+            // As an input method delivers it: one key event carrying the text.
+            QTest::sendKeyEvent(QTest::Click, filter, Qt::Key_unknown, u"爱情"_s, Qt::NoModifier);
+            narrowed = categories->model()->rowCount();
+            QTest::keyClick(filter, Qt::Key_Return);
+        });
+        QVERIFY(andWait([&] { QTest::mouseClick(button, Qt::LeftButton); }));
+        QCOMPARE(listed, 3);
+        QCOMPARE(narrowed, 1);
+        QCOMPARE(QUrl::fromPercentEncoding(lastTarget()),
+                 u"/qelvo/admin_upload.php?page=1&q=电影-爱情&t=0"_s);
+        QCOMPARE(browsing->scope(), u"电影-爱情"_s);
+        QVERIFY(scopeMark->isVisible());
+        QCOMPARE(scopeMark->text(), u"在 电影-爱情 中 ×"_s);
+    }
+
+    // The rows-per-page chooser asks for pages of the size picked.
+    void rowsPerPageChooser()
+    {
+        server->setUnknownPath({});
+        server->setHandler(protocol2Answer);
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        QTRY_VERIFY(browsing->speaksProtocol2());
+        auto *chooser = window->findChild<QComboBox *>(u"pageSize"_s);
+        QVERIFY(chooser);
+        QVERIFY(chooser->isVisible());
+        QCOMPARE(chooser->currentData().toInt(), 20);
+        chooser->setFocus();
+        QVERIFY(andWait([&] { QTest::keyClick(chooser, Qt::Key_Down); }));
+        QCOMPARE(lastTarget(), "/qelvo/admin_upload.php?page=1&size=50");
+        QCOMPARE(browsing->pageSize(), 50);
+        QCOMPARE(chooser->currentData().toInt(), 50);
+    }
+
+    // A page number the listing does not have is refused with its reason beside the box; the
+    // page on screen stays, and nothing is asked for.
+    void pageJumpRefusal_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("past the last") << u"9"_s << u"没有第 9 页：共 3 页"_s;
+        QTest::newRow("not a number") << u"二"_s << u"请输入页码（一个整数）"_s;
+    }
+
+    void pageJumpRefusal()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::ok(pageBody(target, 3));
+        });
+        QVERIFY(startWith(settings()));
+        QVERIFY(showActive());
+        QVERIFY(andWait([this] { QVERIFY(browsing->goToPage(2)); }));
+        auto *jump = window->findChild<QLineEdit *>(u"pageJump"_s);
+        QVERIFY(jump);
+        const qsizetype asked = server->targets().size();
+        jump->setFocus();
+        QTest::sendKeyEvent(QTest::Click, jump, Qt::Key_unknown, typed, Qt::NoModifier);
+        QTest::keyClick(jump, Qt::Key_Return);
+        QCOMPARE(jump->accessibleDescription(), reason);
+        QCOMPARE(jump->selectedText(), typed);
+        QCOMPARE(browsing->shownPage()->page, 2);
+        QVERIFY(!browsing->isLoading());
+        QCOMPARE(server->targets().size(), asked);
+
+        QVERIFY(andWait([&] {
+            jump->setText(u"3"_s);
+            QTest::keyClick(jump, Qt::Key_Return);
+        }));
+        QCOMPARE(browsing->shownPage()->page, 3);
+    }
+
     // A category search that finds nothing offers the same words in all fields; Ctrl+Enter in
     // the search box takes the offer, and the chooser then says where the words are searched.
     void emptyCategorySearchOffersAllFields()
     {
         server->setUnknownPath({});
         server->setHandler([](const QByteArray &target) {
-            if (target.contains("categories.json"))
-                return HttpFixture::Response::ok(
-                    R"({"protocol":2,"records":6,"categories":[{"name":"电影-动作","records":6}]})");
-            if (target.contains("&t=0"))
+            if (target.contains("&t=0") && !target.contains("categories.json"))
                 return HttpFixture::Response::ok("?TtbBa?0?0");
-            return HttpFixture::Response::ok(pageBody(target, 3));
+            return protocol2Answer(target);
         });
         QVERIFY(startWith(settings()));
         QVERIFY(showActive());

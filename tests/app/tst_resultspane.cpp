@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -122,6 +123,24 @@ private Q_SLOTS:
         QVERIFY(filter->text().isEmpty());
         QCOMPARE(pane->list()->model()->rowCount(), 3);
         QTRY_VERIFY(pane->list()->hasFocus());
+    }
+
+    // The words of an empty listing stand over the list's rows, inside them however the list is
+    // resized, until a listing with rows comes.
+    void emptyListingFollowsTheList()
+    {
+        widgets::ListView *list = pane->list();
+        records->setRecords({});
+        pane->showEmptyListing(u"没有找到 “仙剑” 的记录"_s, u"在全部字段中查找"_s);
+        auto *words = list->viewport()->findChild<QLabel *>(u"emptyListing"_s);
+        QVERIFY(words);
+        QTRY_VERIFY(words->isVisible());
+        for (const QSize size : {QSize(400, 200), QSize(820, 520)}) {
+            list->resize(size);
+            QTRY_COMPARE(words->geometry(), list->viewport()->rect().adjusted(16, 16, -16, -16));
+        }
+        pane->showEmptyListing({}, {});
+        QVERIFY(!words->isVisible());
     }
 
     // Ctrl+C copies the selected record's title; with none selected the clipboard keeps what

@@ -65,6 +65,34 @@ private Q_SLOTS:
                                                          {u" 大明 "_s, SearchField::Category}}));
     }
 
+    // "全部" kept from the last run is chosen once the service is known to take it, and
+    // searched meanwhile as titles; a field the user picks before then is the one kept.
+    void allFieldsAwaitedUntilOffered_data()
+    {
+        QTest::addColumn<bool>("userPicksFirst");
+        QTest::newRow("kept until offered") << false;
+        QTest::newRow("the user's pick meanwhile wins") << true;
+    }
+
+    void allFieldsAwaitedUntilOffered()
+    {
+        QFETCH(bool, userPicksFirst);
+        QComboBox *chooser = bar->chooser();
+        bar->setField(SearchField::All);
+        QCOMPARE(bar->field(), SearchField::Title);
+        QCOMPARE(bar->fieldToKeep(), SearchField::All);
+        if (userPicksFirst) {
+            chooser->setFocus();
+            QTest::keyClick(chooser, Qt::Key_Up);
+            QCOMPARE(bar->field(), SearchField::Category);
+        }
+        bar->setAllFieldsOffered(true);
+        const SearchField chosen = userPicksFirst ? SearchField::Category : SearchField::All;
+        QCOMPARE(bar->field(), chosen);
+        QCOMPARE(bar->fieldToKeep(), chosen);
+        QCOMPARE(chooser->currentData().toInt(), int(chosen));
+    }
+
     // A menu's pick is shown as a search in its field, without asking for one; a click in the
     // box clears it for the next text.
     void showSearchAndClickClears()

@@ -31,8 +31,10 @@ private Q_SLOTS:
             << int(RecordModel::UpdateTimeColumn) << O::Oldest << O::Newest;
         QTest::newRow("category: first click")
             << int(RecordModel::CategoryColumn) << O::Newest << O::Category;
-        QTest::newRow("category: no reverse, the service's order")
-            << int(RecordModel::CategoryColumn) << O::Category << O::Newest;
+        QTest::newRow("category: second click reverses")
+            << int(RecordModel::CategoryColumn) << O::Category << O::CategoryDescending;
+        QTest::newRow("category: third click, the service's order")
+            << int(RecordModel::CategoryColumn) << O::CategoryDescending << O::Newest;
         QTest::newRow("remark has no order")
             << int(RecordModel::RemarkColumn) << O::Title << O::Newest;
         QTest::newRow("a column out of range") << 17 << O::Title << O::Newest;
@@ -56,6 +58,8 @@ private Q_SLOTS:
                  (SortIndicator{RecordModel::TitleColumn, Qt::DescendingOrder}));
         QCOMPARE(sortIndicatorOf(ListingOrder::Oldest),
                  (SortIndicator{RecordModel::UpdateTimeColumn, Qt::AscendingOrder}));
+        QCOMPARE(sortIndicatorOf(ListingOrder::CategoryDescending),
+                 (SortIndicator{RecordModel::CategoryColumn, Qt::DescendingOrder}));
     }
 };
 

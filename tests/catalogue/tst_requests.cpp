@@ -56,6 +56,9 @@ private Q_SLOTS:
             << u"page=2&q=x&t=1&order=title-desc&size=100"_s;
         QTest::newRow("by category") << StartRequest(endpoint, {{}, ListingOrder::Category, 0})
                                      << u"page=1&order=category"_s;
+        QTest::newRow("by category, reversed")
+            << StartRequest(endpoint, {{}, ListingOrder::CategoryDescending, 0})
+            << u"page=1&order=category-desc"_s;
     }
 
     void forms()

@@ -270,6 +270,10 @@ void TestSearchProtocol::search_data()
     row("title", scope(u8"电影") + "&order=title", {7, 6, 5, 1});
     row("title descending", scope(u8"电影") + "&order=title-desc", {1, 5, 6, 7});
     row("category", q(u8"角色扮演") + "&t=0&order=category", {3, 2});
+    row("category descending", q(u8"角色扮演") + "&t=0&order=category-desc", {2, 3});
+    row("category, then newest", scope(u8"电影") + "&order=category", {6, 1, 7, 5});
+    row("category descending, then oldest", scope(u8"电影") + "&order=category-desc",
+        {5, 7, 1, 6});
     row("title words by category", q(u8"仙剑") + "&t=1&order=category", {3, 2});
     row("title words by title", q(u8"仙剑") + "&t=2&order=title", {7, 2, 3});
     // Equal update times: the higher id first, and the reverse for oldest.
@@ -333,9 +337,9 @@ void TestSearchProtocol::keysOutOfRange_data()
     };
     bad("field 3", "page=1&q=a&t=3", "t must be 0 (category), 1 (title) or 2 (all fields)");
     bad("unknown order", "page=1&order=random",
-        "order must be newest, oldest, title, title-desc or category");
+        "order must be newest, oldest, title, title-desc, category or category-desc");
     bad("order in capitals", "page=1&order=NEWEST",
-        "order must be newest, oldest, title, title-desc or category");
+        "order must be newest, oldest, title, title-desc, category or category-desc");
     bad("size below 10", "page=1&size=9", "size must be a whole number from 10 to 100");
     bad("size above 100", "page=1&size=101", "size must be a whole number from 10 to 100");
     bad("size not a number", "page=1&size=ten", "size must be a whole number from 10 to 100");

@@ -216,7 +216,7 @@ void TestStoreEquivalence::sameBytes_data()
     QTest::newRow("scope and words") << search(u8"片", 1) + films << true;
     QTest::newRow("scope and all fields") << search(u8"1080p", 2, 2) + films << true;
     QTest::newRow("scope naming nothing") << "page=1&scope=" + encoded(u8"没有") << false;
-    for (const char *order : {"oldest", "title", "title-desc", "category"}) {
+    for (const char *order : {"oldest", "title", "title-desc", "category", "category-desc"}) {
         const std::string name(order);
         QTest::newRow(("order " + name).c_str()) << "page=1&order=" + name << true;
         QTest::newRow(("order " + name + ", page 3").c_str()) << "page=3&order=" + name << true;
@@ -285,6 +285,7 @@ void TestStoreEquivalence::everyPageIsASliceOfTheListing_data()
     QTest::newRow("title") << std::string("q=&order=title");
     QTest::newRow("title descending") << std::string("q=&order=title-desc");
     QTest::newRow("category") << std::string("q=&order=category");
+    QTest::newRow("category descending") << std::string("q=&order=category-desc");
     QTest::newRow("scope by title") << "q=&order=title&scope=" + encoded(u8"电影");
     QTest::newRow("common title words by title") << search(u8"版", 1).substr(7) + "&order=title";
 }

@@ -366,6 +366,24 @@ private Q_SLOTS:
         QCOMPARE(lastPageQuery(), QByteArray("page=1&size=100"));
     }
 
+    // Another page size keeps the user where they were reading: the new page is the one that
+    // holds the first record on screen.
+    void pageSizeKeepsTheFirstRecordOnScreen()
+    {
+        catalogue.pages = 500;
+        QVERIFY(start(true));
+        QVERIFY(andWait([this] { QVERIFY(browsing->goToPage(7)); })); // records 121 to 140
+        QVERIFY(andWait([this] { browsing->setPageSize(50); }));
+        QCOMPARE(lastPageQuery(), QByteArray("page=3&size=50")); // 101 to 150
+        QVERIFY(andWait([this] { browsing->setPageSize(10); }));
+        QCOMPARE(lastPageQuery(), QByteArray("page=11&size=10")); // 101 to 110
+        QVERIFY(andWait([this] { browsing->setPageSize(0); }));
+        QCOMPARE(lastPageQuery(), QByteArray("page=6")); // 101 to 120
+        QVERIFY(andWait([this] { browsing->firstPage(); }));
+        QVERIFY(andWait([this] { browsing->setPageSize(100); }));
+        QCOMPARE(lastPageQuery(), QByteArray("page=1&size=100"));
+    }
+
     // What the service speaks is learnt from its categories answer; anything else, or none,
     // is the seed's protocol. An answer that could not be had is asked for again.
     void protocolIsLearnt()

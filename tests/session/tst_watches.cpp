@@ -182,7 +182,7 @@ void TestWatches::unreadableFileHoldsNone_data()
     QTest::newRow("field out of range left out")
         << QByteArray(R"({"watches":[)" + one + "," + badField + "]}") << 1;
     QByteArray badOrder = one;
-    badOrder.replace(R"("order":0)", R"("order":5)");
+    badOrder.replace(R"("order":0)", R"("order":6)");
     QTest::newRow("order out of range left out")
         << QByteArray(R"({"watches":[)" + badOrder + "]}") << 0;
     QByteArray badId = one;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -184,6 +185,61 @@ private Q_SLOTS:
         const QImage oursDisabled = list.viewport()->grab().toImage();
         list.setItemDelegate(new QStyledItemDelegate(&list));
         QCOMPARE(oursDisabled, list.viewport()->grab().toImage());
+    }
+
+    // The grid lies on the last pixel of each row and of each column shown, over the rows
+    // there are and no further, in the palette's mid colour.
+    void gridLinesOnTheLastPixelOfRowsAndColumns()
+    {
+        ListView list;
+        list.setRowModel(table(&list, {{u"电影-动作"_s, u"短标题"_s, u"1"_s},
+                                       {u"电视剧-古装"_s, u"长一些的标题"_s, u"2"_s},
+                                       {u"Software"_s, u"A title"_s, u"3"_s}}));
+        addColumns(list);
+        list.setColumnHidden(2, false);
+        list.setColumnHidden(1, true);
+        list.resize(360, 160);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setGridLines(false);
+        QImage expected = list.viewport()->grab().toImage();
+        {
+            QPainter painter(&expected);
+            painter.setPen(list.palette().color(QPalette::Mid));
+            const QRect last = list.visualRect(list.model()->index(2, 0));
+            for (int row = 0; row < 3; ++row) {
+                const int bottom = list.visualRect(list.model()->index(row, 0)).bottom();
+                painter.drawLine(0, bottom, list.viewport()->width() - 1, bottom);
+            }
+            for (const int column : {0, 2}) {
+                const int right =
+                    list.columnViewportPosition(column) + list.columnWidth(column) - 1;
+                painter.drawLine(right, 0, right, last.bottom());
+            }
+        }
+        list.setGridLines(true);
+        QCOMPARE(list.viewport()->grab().toImage(), expected);
+
+        // At 150 % each line is still one device pixel: across a row's bottom in the middle of
+        // a cell, and across a column's right edge in the middle of a row.
+        QPalette marked = list.palette();
+        marked.setColor(QPalette::Mid, Qt::red);
+        list.setPalette(marked);
+        QImage scaled(list.viewport()->size() * 3 / 2, QImage::Format_ARGB32_Premultiplied);
+        scaled.setDevicePixelRatio(1.5);
+        list.viewport()->render(&scaled);
+        const QRect firstCell = list.visualRect(list.model()->index(0, 0));
+        const auto redPixels = [&scaled](QPoint from, QPoint step, int count) {
+            int red = 0;
+            for (QPoint at = from; count-- > 0; at += step)
+                red += scaled.pixelColor(at) == QColor(Qt::red) ? 1 : 0;
+            return red;
+        };
+        const QPoint middle = firstCell.center() * 3 / 2;
+        const int rowBottom = (firstCell.bottom() + 1) * 3 / 2;
+        const int columnRight = (firstCell.right() + 1) * 3 / 2;
+        QCOMPARE(redPixels({middle.x(), rowBottom - 4}, {0, 1}, 8), 1);
+        QCOMPARE(redPixels({columnRight - 4, middle.y()}, {1, 0}, 8), 1);
     }
 
     // A cell's text is shaped once and drawn as shaped until its text, font or width changes:

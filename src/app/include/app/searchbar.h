@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -32,8 +34,14 @@ public:
     SearchBar(widgets::EdgeLayout *layout, session::SearchHistoryModel *history,
               QObject *parent = nullptr);
 
+    // The field chosen in the chooser, which the searches look in.
     catalogue::SearchField field() const;
-    // Chooses `field` in the chooser; a value it does not offer is ignored.
+    // The field to remember for the next start: the one chosen, or "全部" while it waits for
+    // the service to offer it.
+    catalogue::SearchField fieldToKeep() const;
+    // Chooses `field` in the chooser. "全部" before it is offered shows the title field and is
+    // chosen as soon as it is offered (a choice kept from the last run, made before the service
+    // has said what it takes); any other value the chooser does not offer is ignored.
     void setField(catalogue::SearchField field);
     // Shows `text` as searched in `field`, as a menu's pick does, without asking for a search.
     void showSearch(const QString &text, catalogue::SearchField field);
@@ -69,6 +77,7 @@ private:
 
     widgets::EdgeLayout *m_layout;
     session::SearchHistoryModel *m_history;
+    std::optional<catalogue::SearchField> m_awaitedField;
     QComboBox *m_field = nullptr;
     QLineEdit *m_text = nullptr;
     QPushButton *m_search = nullptr;

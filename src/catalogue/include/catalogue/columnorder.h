@@ -4,14 +4,11 @@
 
 #include <Qt>
 
-#include <optional>
-
 namespace catalogue {
 
 // A click on a column's header of the results asks for the whole result in that column's
 // order: the first click ascending, the second reversed, the third back to the service's own.
-// Columns with no order of their own (the remark), and the category's reverse, which the
-// service does not offer, give back the service's order.
+// Columns with no order of their own (the remark) give back the service's order.
 ListingOrder orderAfterHeaderClick(int column, ListingOrder current);
 
 // The header's indicator for `order`: its column and direction, or nothing for the service's

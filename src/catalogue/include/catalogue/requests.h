@@ -25,7 +25,7 @@ struct Endpoint
 enum class SearchField : int { Category = 0, Title = 1, All = 2 };
 
 // The order of a whole result, of which each page is a slice. `Newest` is the service's own.
-enum class ListingOrder { Newest, Oldest, Title, TitleDescending, Category };
+enum class ListingOrder { Newest, Oldest, Title, TitleDescending, Category, CategoryDescending };
 
 // The page sizes a service of protocol 2 takes.
 inline constexpr qint32 SmallestPageSize = 10;

@@ -103,8 +103,9 @@ public:
     // of the listing on screen in it; a seed service knows only its own, so nothing happens.
     void setOrder(catalogue::ListingOrder order);
     catalogue::ListingOrder order() const { return m_order; }
-    // Records a page the user prefers, 0 for the service's own; it takes effect (loading the
-    // listing on screen again from page 1) with a service of protocol 2.
+    // Records a page the user prefers, 0 for the service's own; it takes effect with a service
+    // of protocol 2, loading the listing on screen again at the page that holds the first
+    // record on screen.
     void setPageSize(qint32 size);
     qint32 pageSize() const { return m_pageSize; }
 
@@ -205,8 +206,8 @@ private:
     Listing shaped(Listing listing, bool withinScope) const;
     Listing searchListing(const QString &text, catalogue::SearchField field) const;
     void stopTyping();
-    // Loads page 1 of the listing on screen, changed by `change`.
-    void reshape(const std::function<void(Listing &)> &change);
+    // Loads page `page` of the listing on screen, changed by `change`.
+    void reshape(const std::function<void(Listing &)> &change, qint32 page = 1);
     void keepInHistoryOnceFound(const Listing &listing);
     void lookForAlternative();
     // The category counts follow the listing on screen: a search's matches, or the plain

@@ -73,13 +73,13 @@ protected:
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
     void focusInEvent(QFocusEvent *event) override;
-    void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
-                 const QModelIndex &index) const override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Tells a screen reader which cell of the table it reads has the focus.
     void announceFocus(const QModelIndex &current);
     void stretchWidestColumn();
+    void drawGridLines();
     void updateColumnChoices();
 
     SortProxy *m_shown = nullptr;
