@@ -7,9 +7,10 @@
 #    page's requests per second; p99 <= 10 ms (SQLite), 20 ms (PostgreSQL).
 # 2. Same service: the whole catalogue by title and oldest first, page 1 and the last page.
 #    Target: each costs (1 / requests per second) at most twice page 1 newest first.
-# 3. As served (pages remembered): one record imported, then the categories answer with the
-#    counts of a common word, first answer timed (target <= 200 ms), then under load beside
-#    the start page (target: at least its rate).
+# 3. As served (pages remembered): the categories answer with the counts of a common word,
+#    first answer timed (counted whole); one record imported, then the first answer after it
+#    timed (target <= 200 ms: the counts are carried forward, only the new record is
+#    counted), then under load beside the start page (target: at least its rate).
 # 4. As served, on the smallest size: the 404 floor, the start page and the start page asked
 #    with its tag (304). Target: 304 >= 0.9 and start page >= 0.7 times the 404's rate.
 #
@@ -95,6 +96,8 @@ for store in $stores; do
         start_service "$database"
         warm
         echo "-- as served"
+        echo "categories with the counts of 版 in all fields, first answer (counted whole):" \
+            "$(curl -sf -o /dev/null -w '%{time_total}' "http://127.0.0.1:$port$facets") s"
         printf '{"category":"电影-动作","title":"基准导入 %s","updateTime":"2024-06-30 00:00:00"}\n' \
             "$(date +%s%N)" >"$work/one.jsonl"
         "$build/service/qelvo-catalogue-import" --database "$database" "$work/one.jsonl" >/dev/null

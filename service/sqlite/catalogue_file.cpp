@@ -1,5 +1,6 @@
 #include "catalogue_file.h"
 
+#include "catalogue_snapshot.h"
 #include "record_rules.h"
 #include "sqlite.h"
 #include "text.h"
@@ -334,7 +335,7 @@ void copyInto(const std::string &source, const std::string &target)
     const sqlite::Database from = sqlite::open(source, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     const sqlite::Statement raise =
         sqlite::prepare(from.get(), "UPDATE catalogue_state SET version = ?1");
-    sqlite::bind(raise.get(), 1, oldVersion + (std::int64_t{1} << 32));
+    sqlite::bind(raise.get(), 1, oldVersion + newCatalogueVersionStep);
     sqlite::step(raise.get());
 
     sqlite3_backup *backup = sqlite3_backup_init(into.get(), "main", from.get(), "main");

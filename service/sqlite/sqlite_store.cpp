@@ -339,8 +339,7 @@ public:
         return sqlite::step(statement) ? sqlite3_column_int64(statement, 0) : 0;
     }
 
-    std::vector<std::pair<std::int64_t, std::int64_t>>
-    countByCategory(const SearchPlan &plan) override
+    CountsByCategory countByCategory(const SearchPlan &plan) override
     {
         const FilterSql filter(filterDialect, plan, false);
         sqlite3_stmt *statement =
