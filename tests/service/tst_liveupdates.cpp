@@ -130,6 +130,8 @@ private Q_SLOTS:
     void countsCarriedAcrossChanges();
     void newCatalogueIsCountedAfresh_data();
     void newCatalogueIsCountedAfresh();
+    void pageWhoseStartWentIsAskedForAgain_data();
+    void pageWhoseStartWentIsAskedForAgain();
     void newSinceFollowsImportsAndRemovals_data();
     void newSinceFollowsImportsAndRemovals();
     void twoInstancesAnswerAlike();
@@ -486,6 +488,61 @@ void TestLiveUpdates::newCatalogueIsCountedAfresh()
     QVERIFY2(afresh.isReady(), afresh.error().c_str());
     QCOMPARE(after, get(afresh.port(), facets).body);
     QVERIFY(after != before);
+}
+
+void TestLiveUpdates::pageWhoseStartWentIsAskedForAgain_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<std::string>("listing");
+    const std::vector<std::pair<const char *, std::string>> listings = {
+        {"by title", "&order=title"},
+        {"by title, Z to A", "&order=title-desc"},
+        {"by category", "&order=category"},
+        {"a word by title", "&order=title&t=2&q=" + encoded(u8"版")},
+    };
+    for (const bool postgres : {false, true}) {
+        for (const auto &[name, listing] : listings) {
+            QTest::addRow("%s, %s", postgres ? "PostgreSQL" : "SQLite", name)
+                << postgres << listing;
+        }
+    }
+}
+
+// A deep page is found from where it started when the version was read; when its first
+// record is removed before the service has read the new version, the page cannot be found,
+// and the client is told to ask again (503) rather than given an empty page in the middle
+// of the listing. Once the new version is read, the page is the new listing's.
+void TestLiveUpdates::pageWhoseStartWentIsAskedForAgain()
+{
+    QFETCH(bool, postgres);
+    QFETCH(std::string, listing);
+    QVERIFY(m_directory.isValid());
+    const std::string database = catalogue(postgres, "page_start_gone");
+    QVERIFY(!database.empty());
+    service::StoreLimits limits = onClock(m_clock);
+    // Every listing is walked from its page starts, however few records it matches.
+    limits.rememberedTitleRanks = 0;
+    RunningService running(database, pagesOf(pageSize), limits);
+    QVERIFY2(running.isReady(), running.error().c_str());
+    const auto pageOf = [&listing](int number) {
+        return catalogueTarget("page=" + std::to_string(number) + listing);
+    };
+    // Page 3 has the page starts of the whole listing read.
+    QCOMPARE(get(running.port(), pageOf(3)).status, 200);
+    const auto fourthPage = [&] {
+        RunningService afresh(database, pagesOf(pageSize));
+        return get(afresh.port(), pageOf(4));
+    };
+    const Body before = readBody(fourthPage().body);
+    QVERIFY(!before.records.empty());
+    const std::int64_t first = std::stoll(before.records.front().at(5));
+    QCOMPARE(service::removeRecords(database, std::vector<std::int64_t>{first}), std::int64_t{1});
+
+    QCOMPARE(get(running.port(), pageOf(4)).status, 503);
+    passOneCheck(m_clock);
+    const Reply after = get(running.port(), pageOf(4));
+    QCOMPARE(after.status, 200);
+    QCOMPARE(after.body, fourthPage().body);
 }
 
 void TestLiveUpdates::twoInstancesAnswerAlike()
