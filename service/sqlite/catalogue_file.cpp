@@ -249,7 +249,11 @@ void build(const std::string &path, const RecordPasses &records, std::int64_t ne
     const sqlite::Database db =
         sqlite::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     // The file is private until it is renamed into place: a crash leaves only a stray file.
-    sqlite::exec(db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    // The word tables take every record's characters in turn, so each insert lands on the
+    // last page of another character's run: a cache that holds those pages (256 MiB, about
+    // a million records' worth) spares writing and reading them again for every record.
+    sqlite::exec(db.get(),
+                 "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144;");
     sqlite::exec(db.get(), "BEGIN");
     sqlite::exec(db.get(), schema);
     {
