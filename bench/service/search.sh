@@ -13,6 +13,8 @@
 #    counted), then under load beside the start page (target: at least its rate).
 # 4. As served, on the smallest size: the 404 floor, the start page and the start page asked
 #    with its tag (304). Target: 304 >= 0.9 and start page >= 0.7 times the 404's rate.
+# Each run also says the service's own run time per request, which other programs on a busy
+# machine change far less than the rates.
 #
 # Usage: bench/service/search.sh [BUILD_DIR]   (default: build)
 # Environment: STORES (default "sqlite postgresql"), RECORDS (default "100000 1000000"),
@@ -44,12 +46,24 @@ export QELVO_BENCH_DIR="$here"
 encode() { python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=""))' "$1"; }
 script="/qelvo/admin_upload.php"
 
+# timed COMMAND...: the summary line of a wrk run, with the service's run time (all its
+# threads) per request: a figure that the load of other programs on the machine leaves
+# nearly as it is, unlike the rate.
+timed() {
+    local before summary
+    before="$(service_ns)"
+    summary="$("$@" | sed -n 's/^RESULT //p')"
+    echo "$summary" | awk -v ns="$(($(service_ns) - before))" \
+        '{ for (i = 1; i < NF; i++) if ($(i + 1) == "requests,") n = $i;
+           printf "%s, service %.1f us a request\n", $0, n ? ns / n / 1000 : 0 }'
+}
+
 # paths NAME PATH...: a wrk run asking for the paths in turn, its summary line.
 paths() {
     local name="$1"
     shift
-    QELVO_BENCH_NAME="$name" QELVO_BENCH_PATHS="$*" wrk -t "$wrk_threads" -c "$connections" \
-        -d "$duration" -s "$here/paths.lua" "http://127.0.0.1:$port" | sed -n 's/^RESULT //p'
+    QELVO_BENCH_NAME="$name" QELVO_BENCH_PATHS="$*" timed wrk -t "$wrk_threads" \
+        -c "$connections" -d "$duration" -s "$here/paths.lua" "http://127.0.0.1:$port"
 }
 
 # last_page QUERY: the page count of a query (its first page's trailer).
@@ -109,10 +123,10 @@ for store in $stores; do
         if [ "$records" = "${sizes%% *}" ]; then
             tag="$(curl -sfI "http://127.0.0.1:$port$script?page=1" |
                 sed -n 's/^ETag: *\([^[:space:]]*\).*$/\1/Ip')"
-            wrk -t "$wrk_threads" -c "$connections" -d "$duration" -s "$here/not_found.lua" \
-                "http://127.0.0.1:$port" | sed -n 's/^RESULT //p'
-            QELVO_START_TAG="$tag" wrk -t "$wrk_threads" -c "$connections" -d "$duration" \
-                -s "$here/not_modified.lua" "http://127.0.0.1:$port" | sed -n 's/^RESULT //p'
+            timed wrk -t "$wrk_threads" -c "$connections" -d "$duration" \
+                -s "$here/not_found.lua" "http://127.0.0.1:$port"
+            QELVO_START_TAG="$tag" timed wrk -t "$wrk_threads" -c "$connections" \
+                -d "$duration" -s "$here/not_modified.lua" "http://127.0.0.1:$port"
         fi
         stop_service
         echo "service log: 5xx answers: $(count_5xx)"

@@ -34,6 +34,16 @@ stop_service() {
     fi
 }
 
+# The service's run time so far, all threads, in nanoseconds.
+service_ns() {
+    local total=0 ns
+    for task in /proc/"$service_pid"/task/*/schedstat; do
+        read -r ns _ <"$task"
+        total=$((total + ns))
+    done
+    echo "$total"
+}
+
 # The 5xx answers in the service's log.
 count_5xx() {
     grep -cE ' 5[0-9][0-9] [0-9]+( cut of [0-9]+)?$' "$work/service.log" || true

@@ -75,16 +75,6 @@ with open(f"{work}/listings", "w") as out:
 json.dump(listings, open(f"{work}/listings.json", "w"), ensure_ascii=False)
 EOF
 
-# The service's run time so far, all threads, in nanoseconds.
-service_ns() {
-    local total=0 ns
-    for task in /proc/"$service_pid"/task/*/schedstat; do
-        read -r ns _ <"$task"
-        total=$((total + ns))
-    done
-    echo "$total"
-}
-
 # round NAME QUERY_PREFIX QUERY_SUFFIX [TAGS_FILE]: every listing asked once over one
 # connection, with its tag from TAGS_FILE when given; writes NAME.out (status, head bytes,
 # body bytes, ETag per request) and prints the figures.
