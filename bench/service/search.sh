@@ -66,9 +66,20 @@ paths() {
         -c "$connections" -d "$duration" -s "$here/paths.lua" "http://127.0.0.1:$port"
 }
 
-# last_page QUERY: the page count of a query (its first page's trailer).
+# last_page QUERY: the page count of a query (its first page's trailer). The first page of a
+# search counts its matches, which on a large catalogue and a busy machine may run past the
+# time limit (503): asked again, up to 5 times, after a pause.
 last_page() {
-    curl -sf "http://127.0.0.1:$port$script?page=1&$1" | sed 's/.*?TtbBa?[0-9]*?//'
+    local body
+    for _ in 1 2 3 4 5; do
+        if body="$(curl -sf "http://127.0.0.1:$port$script?page=1&$1")"; then
+            echo "$body" | sed 's/.*?TtbBa?[0-9]*?//'
+            return
+        fi
+        echo "page 1 of $1 not answered, asked again" >&2
+        sleep 1
+    done
+    return 1
 }
 
 # first_and_last NAME QUERY: page 1 and the last page of QUERY, each a run of its own.
@@ -110,8 +121,16 @@ for store in $stores; do
         start_service "$database"
         warm
         echo "-- as served"
-        echo "categories with the counts of 版 in all fields, first answer (counted whole):" \
-            "$(curl -sf -o /dev/null -w '%{time_total}' "http://127.0.0.1:$port$facets") s"
+        # Counted whole, which on a million records and a busy machine may run past the time
+        # limit (503): asked again, so that there are counts to carry across the import.
+        for attempt in 1 2 3 4 5; do
+            answer="$(curl -s -o /dev/null -w '%{http_code} in %{time_total} s' \
+                "http://127.0.0.1:$port$facets")"
+            echo "categories with the counts of 版 in all fields, first answer (counted whole)," \
+                "attempt $attempt: $answer"
+            [ "${answer%% *}" = 200 ] && break
+            sleep 1
+        done
         printf '{"category":"电影-动作","title":"基准导入 %s","updateTime":"2024-06-30 00:00:00"}\n' \
             "$(date +%s%N)" >"$work/one.jsonl"
         "$build/service/qelvo-catalogue-import" --database "$database" "$work/one.jsonl" >/dev/null
