@@ -82,10 +82,16 @@ last_page() {
     return 1
 }
 
-# first_and_last NAME QUERY: page 1 and the last page of QUERY, each a run of its own.
+# first_and_last NAME QUERY: page 1 and the last page of QUERY, each a run of its own. The
+# first answer of the last page reads where the listing's pages start, once per catalogue
+# version: it is timed alone, so that the runs show what every later page costs (wrk counts a
+# stalled request as the many it kept from being sent, so one such read would decide the p99).
 first_and_last() {
     local last
     last="$(last_page "$2")"
+    echo "$1, last page ($last), first answer:" \
+        "$(curl -s -o /dev/null -w '%{http_code} in %{time_total} s' \
+            "http://127.0.0.1:$port$script?page=$last&$2")"
     paths "$1, page 1" "$script?page=1&$2"
     paths "$1, last page ($last)" "$script?page=$last&$2"
 }
