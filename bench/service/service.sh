@@ -5,7 +5,8 @@
 service_pid=""
 port=""
 
-# start_service DATABASE [OPTION...]: waits up to 30 s for the service's start-up line, from
+# start_service DATABASE [OPTION...]: waits up to 120 s for the service's start-up line (the
+# check of a million-record SQLite catalogue takes half a minute on a busy machine), from
 # which the port is read; on failure prints the service's log and exits. Every load comes from
 # one address here, so the cap of connections per client is lifted.
 start_service() {
@@ -15,7 +16,7 @@ start_service() {
         --max-client-connections 1000000 "$@" 2>"$work/service.log" &
     service_pid=$!
     port=""
-    for _ in $(seq 300); do
+    for _ in $(seq 1200); do
         port="$(sed -n 's|.*at http://127\.0\.0\.1:\([0-9]*\)/qelvo/.*|\1|p' "$work/service.log")"
         [ -n "$port" ] && return 0
         kill -0 "$service_pid" 2>/dev/null || { cat "$work/service.log" >&2; exit 1; }
@@ -32,6 +33,16 @@ stop_service() {
         wait "$service_pid" 2>/dev/null || true
         service_pid=""
     fi
+}
+
+# The service's run time so far, all threads, in nanoseconds.
+service_ns() {
+    local total=0 ns
+    for task in /proc/"$service_pid"/task/*/schedstat; do
+        read -r ns _ <"$task"
+        total=$((total + ns))
+    done
+    echo "$total"
 }
 
 # The 5xx answers in the service's log.

@@ -12,7 +12,9 @@
 #    direct count of the imported lines that the listing holds.
 #
 # Usage: bench/service/watches.sh [BUILD_DIR]   (default: build)
-# Environment: RECORDS (default 1000000), IMPORT (default 1000).
+# Environment: RECORDS (default 1000000), IMPORT (default 1000), CATALOGUE (an SQLite catalogue
+# of RECORDS sample records to copy rather than write one anew; the copy is what is imported
+# into, the file itself is only read).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -29,9 +31,14 @@ trap 'stop_service; rm -rf "$work"' EXIT
 source "$here/service.sh"
 
 database="$work/catalogue.sqlite"
-start=$(date +%s.%N)
-"$build/service/qelvo-catalogue-generate" --database "$database" --records "$records" >/dev/null
-printf 'catalogue of %d records written in %.0f s\n' "$records" "$(echo "$(date +%s.%N) - $start" | bc)"
+if [ -n "${CATALOGUE:-}" ]; then
+    cp "$CATALOGUE" "$database"
+    echo "catalogue of $records records copied from $CATALOGUE"
+else
+    start=$(date +%s.%N)
+    "$build/service/qelvo-catalogue-generate" --database "$database" --records "$records" >/dev/null
+    printf 'catalogue of %d records written in %.0f s\n' "$records" "$(echo "$(date +%s.%N) - $start" | bc)"
+fi
 python3 "$here/import_lines.py" "$import" >"$work/lines.jsonl"
 start_service "$database"
 base="http://127.0.0.1:$port/qelvo/admin_upload.php?"
@@ -67,16 +74,6 @@ with open(f"{work}/listings", "w") as out:
         out.write(keys + "\n")
 json.dump(listings, open(f"{work}/listings.json", "w"), ensure_ascii=False)
 EOF
-
-# The service's run time so far, all threads, in nanoseconds.
-service_ns() {
-    local total=0 ns
-    for task in /proc/"$service_pid"/task/*/schedstat; do
-        read -r ns _ <"$task"
-        total=$((total + ns))
-    done
-    echo "$total"
-}
 
 # round NAME QUERY_PREFIX QUERY_SUFFIX [TAGS_FILE]: every listing asked once over one
 # connection, with its tag from TAGS_FILE when given; writes NAME.out (status, head bytes,

@@ -1,5 +1,6 @@
 #include "postgres_catalogue.h"
 
+#include "catalogue_snapshot.h"
 #include "postgres.h"
 #include "record_rules.h"
 #include "text.h"
@@ -241,15 +242,15 @@ void writePostgresCatalogue(const std::string &uri, const RecordPasses &records,
     copyRecords(db, "catalogue_next", records, categoryIds);
     postgres::exec(db, indexes);
 
-    // The new version follows the old one, so that a running service reads the new
-    // categories.
+    // The new version follows the old one far enough that a running service reads the new
+    // categories and tells them from a change to the old catalogue.
     std::int64_t oldVersion = 0;
     if (hasCatalogue(db)) {
         const postgres::Result old =
             postgres::query(db, "SELECT coalesce(max(version), 0) FROM catalogue.state");
         oldVersion = postgres::integer(old.get(), 0, 0);
     }
-    const std::string version = std::to_string(oldVersion + 1);
+    const std::string version = std::to_string(oldVersion + newCatalogueVersionStep);
     postgres::query(
         db,
         "INSERT INTO catalogue_next.state(format, version, next_id) "

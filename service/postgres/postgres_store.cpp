@@ -279,8 +279,7 @@ public:
         return postgres::integer(count.get(), 0, 0);
     }
 
-    std::vector<std::pair<std::int64_t, std::int64_t>>
-    countByCategory(const SearchPlan &plan) override
+    CountsByCategory countByCategory(const SearchPlan &plan) override
     {
         const FilterSql filter(filterDialect, plan, false);
         const postgres::Result rows =

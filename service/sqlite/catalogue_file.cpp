@@ -1,5 +1,6 @@
 #include "catalogue_file.h"
 
+#include "catalogue_snapshot.h"
 #include "record_rules.h"
 #include "sqlite.h"
 #include "text.h"
@@ -248,7 +249,11 @@ void build(const std::string &path, const RecordPasses &records, std::int64_t ne
     const sqlite::Database db =
         sqlite::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     // The file is private until it is renamed into place: a crash leaves only a stray file.
-    sqlite::exec(db.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    // The word tables take every record's characters in turn, so each insert lands on the
+    // last page of another character's run: a cache that holds those pages (256 MiB, about
+    // a million records' worth) spares writing and reading them again for every record.
+    sqlite::exec(db.get(),
+                 "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144;");
     sqlite::exec(db.get(), "BEGIN");
     sqlite::exec(db.get(), schema);
     {
@@ -334,7 +339,7 @@ void copyInto(const std::string &source, const std::string &target)
     const sqlite::Database from = sqlite::open(source, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     const sqlite::Statement raise =
         sqlite::prepare(from.get(), "UPDATE catalogue_state SET version = ?1");
-    sqlite::bind(raise.get(), 1, oldVersion + (std::int64_t{1} << 32));
+    sqlite::bind(raise.get(), 1, oldVersion + newCatalogueVersionStep);
     sqlite::step(raise.get());
 
     sqlite3_backup *backup = sqlite3_backup_init(into.get(), "main", from.get(), "main");

@@ -78,6 +78,8 @@ constexpr std::string_view gramRanksSql =
     "SELECT rank FROM title_grams WHERE gram = :listing ORDER BY rank";
 constexpr std::string_view versionSql = "SELECT version FROM catalogue_state";
 constexpr std::string_view lastIdSql = "SELECT next_id - 1 FROM catalogue_state";
+constexpr std::string_view orderKeysSql =
+    "SELECT title_key, category FROM record_keys WHERE rank = ?1";
 constexpr std::string_view categoriesSql =
     "SELECT id, text, record_count FROM categories ORDER BY id";
 
@@ -232,6 +234,7 @@ struct SqliteStore::Connection
     sqlite::Statement version;
     sqlite::Statement lastId;
     sqlite::Statement categories;
+    sqlite::Statement orderKeys;
     sqlite::Statement allPage;
     sqlite::Statement oneCategoryPage;
     sqlite::Statement categoriesWalk;
@@ -339,8 +342,7 @@ public:
         return sqlite::step(statement) ? sqlite3_column_int64(statement, 0) : 0;
     }
 
-    std::vector<std::pair<std::int64_t, std::int64_t>>
-    countByCategory(const SearchPlan &plan) override
+    CountsByCategory countByCategory(const SearchPlan &plan) override
     {
         const FilterSql filter(filterDialect, plan, false);
         sqlite3_stmt *statement =
@@ -363,14 +365,22 @@ public:
         if (!read.seek.fromStart) {
             // The page starts at its first record, found by its rank; every order is total,
             // so (key, rank) from there on is the rest of the listing.
-            const std::string from = filter.value(read.seek.fromRank);
             const std::string comparison = order.descending ? " <= " : " >= ";
             if (order.key.empty()) {
-                sql += " AND k.rank" + comparison + from;
+                sql += " AND k.rank" + comparison + filter.value(read.seek.fromRank);
             } else {
-                const std::string key = std::string(order.key) + ", k.rank";
-                sql += " AND (" + key + ")" + comparison + "(SELECT " + key +
-                       " FROM record_keys k WHERE k.rank = " + from + ")";
+                sqlite3_stmt *keys = m_connection->orderKeys.get();
+                const StatementUse keysUse(keys);
+                sqlite::bind(keys, 1, read.seek.fromRank);
+                // Removed since the page starts were read: the page cannot be found until the
+                // new version is, a moment later.
+                if (!sqlite::step(keys))
+                    throw sqlite::Error("a page's first record is gone from the catalogue",
+                                        StoreError::Kind::Retryable);
+                const std::string key =
+                    sqlite::columnText(keys, order.key == "k.title_key" ? 0 : 1);
+                sql += " AND (" + std::string(order.key) + ", k.rank)" + comparison + "(" +
+                       filter.value(key) + ", " + filter.value(read.seek.fromRank) + ")";
             }
         }
         sql += " ORDER BY " + std::string(order.terms) + " LIMIT " + filter.value(read.pageSize) +
@@ -633,6 +643,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
     connection->version = sqlite::prepare(db, versionSql);
     connection->lastId = sqlite::prepare(db, lastIdSql);
     connection->categories = sqlite::prepare(db, categoriesSql);
+    connection->orderKeys = sqlite::prepare(db, orderKeysSql);
     connection->allPage = sqlite::prepare(db, concat({columns, allPageSql}));
     connection->oneCategoryPage = sqlite::prepare(db, concat({columns, oneCategoryPageSql}));
     connection->categoriesWalk = sqlite::prepare(db, concat({selectRecords, categoriesWalkSql}));

@@ -1,12 +1,17 @@
 #include "catalogue_snapshot.h"
 
 #include <algorithm>
+#include <map>
 
 namespace service {
 
-CatalogueView::CatalogueView(CategoryIndex categories, std::size_t rememberedPageRecords,
-                             ClockReading now)
+CatalogueView::CatalogueView(CategoryIndex categories, std::int64_t version, bool settled,
+                             std::size_t rememberedPageRecords, ClockReading now,
+                             std::shared_ptr<const CarriedCounts> earlier)
     : m_categories(std::move(categories))
+    , m_version(version)
+    , m_settled(settled)
+    , m_earlier(std::move(earlier))
     , m_maxRememberedPageRecords(rememberedPageRecords)
     , m_now(std::move(now))
 {
@@ -121,24 +126,81 @@ CatalogueView::pageStarts(const std::string &listing,
         false);
 }
 
-std::shared_ptr<const CatalogueView::CategoryCounts>
+std::shared_ptr<const CountsByCategory>
 CatalogueView::matchesByCategory(const std::string &matchKey,
-                                 const std::function<CategoryCounts()> &count) const
+                                 const std::function<Counted()> &count) const
 {
-    using Counts = std::shared_ptr<const CategoryCounts>;
-    return readOnce<Counts>(
-        "by category " + matchKey,
-        [&]() -> std::optional<Counts> {
-            const auto found = m_matchesByCategory.find(matchKey);
-            return found != m_matchesByCategory.end() ? std::optional(found->second) : std::nullopt;
+    using Kept = std::pair<std::shared_ptr<const CountsByCategory>, bool>;
+    return readOnce<Kept>(
+               "by category " + matchKey,
+               [&]() -> std::optional<Kept> {
+                   const auto found = m_matchesByCategory.find(matchKey);
+                   return found != m_matchesByCategory.end() ? std::optional(found->second)
+                                                             : std::nullopt;
+               },
+               [&] {
+                   Counted counted = count();
+                   return Kept(std::make_shared<const CountsByCategory>(std::move(counted.counts)),
+                               counted.exact);
+               },
+               [&](const Kept &kept) {
+                   if (m_matchesByCategory.size() >= maxRemembered)
+                       m_matchesByCategory.clear();
+                   m_matchesByCategory.emplace(matchKey, kept);
+               },
+               true)
+        .first;
+}
+
+std::optional<CatalogueView::Carried>
+CatalogueView::carried(const std::string &matchKey,
+                       const std::function<CountsByCategory(std::int64_t)> &countAdded) const
+{
+    if (!m_earlier)
+        return std::nullopt;
+    const auto before = m_earlier->matches.find(matchKey);
+    if (before == m_earlier->matches.end())
+        return std::nullopt;
+    const bool stands = readOnce<bool>(
+        "earlier records stand", [&] { return m_earlierStands; },
+        [&] {
+            // Records of this version with ids up to the earlier last id, by category: they
+            // are the earlier version's records less the ones removed since, so they add up
+            // to the earlier counts exactly when none was removed.
+            std::map<std::int64_t, std::int64_t> missing;
+            for (const auto &[category, records] : m_earlier->records)
+                missing[category] += records;
+            for (const auto &[category, records] : countAdded(m_earlier->lastId))
+                missing[category] += records;
+            for (const CategoryCount &category : m_categories.all())
+                missing[category.id] -= category.recordCount;
+            return std::all_of(missing.begin(), missing.end(),
+                               [](const auto &category) { return category.second == 0; });
         },
-        [&] { return std::make_shared<const CategoryCounts>(count()); },
-        [&](const Counts &counts) {
-            if (m_matchesByCategory.size() >= maxRemembered)
-                m_matchesByCategory.clear();
-            m_matchesByCategory.emplace(matchKey, counts);
-        },
-        true);
+        [&](const bool &found) { m_earlierStands = found; }, true);
+    if (!stands)
+        return std::nullopt;
+    return Carried{before->second, m_earlier->lastId};
+}
+
+std::shared_ptr<const CarriedCounts> CatalogueView::countsToCarry() const
+{
+    if (!m_settled)
+        return nullptr;
+    auto carried = std::make_shared<CarriedCounts>();
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const auto &[key, kept] : m_matchesByCategory) {
+            if (kept.second)
+                carried->matches.emplace(key, kept.first);
+        }
+    }
+    if (carried->matches.empty())
+        return m_earlier;
+    for (const CategoryCount &category : m_categories.all())
+        carried->records.emplace_back(category.id, category.recordCount);
+    carried->lastId = m_categories.lastId();
+    return carried;
 }
 
 std::shared_ptr<const CategoriesPage>
@@ -213,8 +275,21 @@ CatalogueSnapshot::current(const std::function<std::int64_t()> &readVersion,
             unchanged = m_view && version == m_version;
         }
         std::shared_ptr<const CatalogueView> loaded;
-        if (!unchanged)
-            loaded = std::make_shared<const CatalogueView>(load(), m_rememberedPageRecords, m_now);
+        if (!unchanged) {
+            CategoryIndex categories = load();
+            // A write between the two reads may be in the categories already.
+            const bool settled = readVersion() == version;
+            std::shared_ptr<const CarriedCounts> earlier;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_view && settled && version > m_version &&
+                    version - m_version < newCatalogueVersionStep)
+                    earlier = m_view->countsToCarry();
+            }
+            loaded = std::make_shared<const CatalogueView>(std::move(categories), version, settled,
+                                                           m_rememberedPageRecords, m_now,
+                                                           std::move(earlier));
+        }
         const std::lock_guard lock(m_mutex);
         m_checking = false;
         m_checkedAt = now;

@@ -22,6 +22,25 @@ using SteadyClock = std::chrono::steady_clock;
 // The time of a store's checks: SteadyClock::now, or a clock a test moves by hand.
 using ClockReading = std::function<SteadyClock::time_point()>;
 
+// Every write to a catalogue raises its version by one; a catalogue written anew whole takes
+// a version at least this far above the one it replaces, so that a reader tells a changed
+// catalogue from another one by the step alone.
+inline constexpr std::int64_t newCatalogueVersionStep = std::int64_t{1} << 32;
+
+// How many records of each category (id, count), ascending by id.
+using CountsByCategory = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// The counts by category of one version that a later version of the same catalogue may carry
+// forward: records only come with ids above `lastId`, so while every record of this version
+// stands, a later version's counts are these plus those of the records added after `lastId`.
+struct CarriedCounts
+{
+    CountsByCategory records;
+    std::int64_t lastId = 0;
+    // Counts of searches by their matchKey.
+    std::unordered_map<std::string, std::shared_ptr<const CountsByCategory>> matches;
+};
+
 // What a store knows of one version of a catalogue besides its records: the categories with
 // their counts, the totals of the title searches asked so far, where the pages of the
 // listings read deep start, every rank of the titles that match few records, which ranks
@@ -30,8 +49,13 @@ using ClockReading = std::function<SteadyClock::time_point()>;
 class CatalogueView final
 {
 public:
+    // `version`: the catalogue's version the categories were read at; `settled`: whether it
+    // was still the version after they were read (else they may be of a later one).
     // `rememberedPageRecords`: see StoreLimits. `now` times how long a failed read stands.
-    CatalogueView(CategoryIndex categories, std::size_t rememberedPageRecords, ClockReading now);
+    // `earlier`: the counts of an earlier version of the same catalogue, or null.
+    CatalogueView(CategoryIndex categories, std::int64_t version, bool settled,
+                  std::size_t rememberedPageRecords, ClockReading now,
+                  std::shared_ptr<const CarriedCounts> earlier = nullptr);
 
     // A count stopped at the time limit fails alike for the requests that want it within this
     // time after, rather than each of them take the time limit again over what just took it
@@ -40,6 +64,7 @@ public:
     static constexpr SteadyClock::duration failureStands = std::chrono::milliseconds(200);
 
     const CategoryIndex &categories() const { return m_categories; }
+    std::int64_t version() const { return m_version; }
 
     // The total of a title search for `foldedTitle`: counted by `count` the first time, then
     // remembered; requests that want it while it is counted wait for that count. Counting a
@@ -62,13 +87,37 @@ public:
     pageStarts(const std::string &listing,
                const std::function<std::vector<std::int64_t>()> &build) const;
 
-    // How many records of each category (id, count) a Filtered plan matches, named by
-    // `matchKey`: counted by `count` the first time, then remembered like a title's total, and
-    // failing like it.
-    using CategoryCounts = std::vector<std::pair<std::int64_t, std::int64_t>>;
-    std::shared_ptr<const CategoryCounts>
-    matchesByCategory(const std::string &matchKey,
-                      const std::function<CategoryCounts()> &count) const;
+    // How many records of each category a Filtered plan matches, named by `matchKey`: counted
+    // by `count` the first time, then remembered like a title's total, and failing like it.
+    // Counts that are `exact` for this version (no write came while they were counted) may be
+    // carried forward to the next version (countsToCarry).
+    struct Counted
+    {
+        CountsByCategory counts;
+        bool exact = false;
+    };
+    std::shared_ptr<const CountsByCategory>
+    matchesByCategory(const std::string &matchKey, const std::function<Counted()> &count) const;
+
+    // The counts of `matchKey` in an earlier version, and the last id of that version, when
+    // every record of that version is still in this one: then this version's counts are those
+    // plus the counts of the records added after that id. `countAdded(lastId)` counts every
+    // record added after `lastId` by category, to find whether any was removed (once per
+    // version; a count of records that does not add up says so, and the search is counted
+    // whole). Null when there is nothing to carry. Throws what `countAdded` throws.
+    struct Carried
+    {
+        std::shared_ptr<const CountsByCategory> counts;
+        std::int64_t lastId = 0;
+    };
+    std::optional<Carried>
+    carried(const std::string &matchKey,
+            const std::function<CountsByCategory(std::int64_t)> &countAdded) const;
+
+    // What the next version of the catalogue may carry forward of this one's counts: the exact
+    // ones, or what this one was given when it counted none itself. Null when this version's
+    // categories are not known to be its own.
+    std::shared_ptr<const CarriedCounts> countsToCarry() const;
 
     // A categories answer made before for the search named `key`, or null; kept like pages
     // (none when no page records are), at most maxRemembered of them.
@@ -106,13 +155,19 @@ private:
     static constexpr std::size_t maxRememberedStarts = 4 * 1024 * 1024;
 
     CategoryIndex m_categories;
+    const std::int64_t m_version;
+    const bool m_settled;
+    const std::shared_ptr<const CarriedCounts> m_earlier;
+    // Whether every record of the earlier version stands in this one, once found.
+    mutable std::optional<bool> m_earlierStands;
     const std::size_t m_maxRememberedPageRecords;
     mutable std::mutex m_mutex;
     mutable std::unordered_map<std::string, std::int64_t> m_titleTotals;
     mutable std::unordered_map<std::string, std::shared_ptr<const std::vector<std::int64_t>>>
         m_pageStarts;
     mutable std::size_t m_startsRemembered = 0;
-    mutable std::unordered_map<std::string, std::shared_ptr<const CategoryCounts>>
+    mutable std::unordered_map<std::string,
+                               std::pair<std::shared_ptr<const CountsByCategory>, bool>>
         m_matchesByCategory;
     mutable std::unordered_map<std::string, std::shared_ptr<Reading>> m_reading;
     const ClockReading m_now;
@@ -147,7 +202,8 @@ public:
     }
 
     // `readVersion` and `load` run on the calling thread with the caller's connection and
-    // may throw; a failed check is tried again by the next call.
+    // may throw; a failed check is tried again by the next call. A new view of the same
+    // catalogue is given what the one before may carry forward of its counts.
     std::shared_ptr<const CatalogueView> current(const std::function<std::int64_t()> &readVersion,
                                                  const std::function<CategoryIndex()> &load);
 

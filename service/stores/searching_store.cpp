@@ -151,9 +151,7 @@ CategoriesAnswer SearchingStore::countCategories(CatalogueReads &reads,
     case SearchPlan::Kind::TitleTrigram:
     case SearchPlan::Kind::TitleGram:
     case SearchPlan::Kind::Filtered: {
-        const SearchPlan filtered = filteredPlan(plan);
-        const auto counts = current.matchesByCategory(
-            matchKey(filtered), [&] { return reads.countByCategory(filtered); });
+        const auto counts = matchesByCategory(reads, current, filteredPlan(plan));
         matched.insert(counts->begin(), counts->end());
         break;
     }
@@ -175,6 +173,50 @@ CategoriesAnswer SearchingStore::countCategories(CatalogueReads &reads,
     std::sort(answer.categories.begin(), answer.categories.end(),
               [](const CategoryTally &a, const CategoryTally &b) { return a.name < b.name; });
     return answer;
+}
+
+namespace {
+
+// `counts` with `more` added, both ascending by category id.
+CountsByCategory added(const CountsByCategory &counts, const CountsByCategory &more)
+{
+    std::map<std::int64_t, std::int64_t> sum(counts.begin(), counts.end());
+    for (const auto &[category, count] : more)
+        sum[category] += count;
+    return {sum.begin(), sum.end()};
+}
+
+} // namespace
+
+std::shared_ptr<const CountsByCategory>
+SearchingStore::matchesByCategory(CatalogueReads &reads, const CatalogueView &current,
+                                  const SearchPlan &plan) const
+{
+    const std::string key = matchKey(plan);
+    return current.matchesByCategory(key, [&] {
+        // A count is exact for the view when no write came between the version reads around
+        // it; only such counts are carried forward to the next version.
+        const std::int64_t before = reads.version();
+        CatalogueView::Counted counted;
+        const auto carried =
+            plan.addedAfter ? std::nullopt : current.carried(key, [&](std::int64_t lastId) {
+                SearchPlan everything;
+                everything.kind = SearchPlan::Kind::Filtered;
+                everything.addedAfter = lastId;
+                return reads.countByCategory(everything);
+            });
+        if (carried) {
+            // Counting only what came since the counts were made costs what those few
+            // records cost, not what the catalogue's size does.
+            SearchPlan since = plan;
+            since.addedAfter = carried->lastId;
+            counted.counts = added(*carried->counts, reads.countByCategory(since));
+        } else {
+            counted.counts = reads.countByCategory(plan);
+        }
+        counted.exact = before == current.version() && reads.version() == before;
+        return counted;
+    });
 }
 
 std::vector<CatalogueRecord> SearchingStore::readFiltered(CatalogueReads &reads,
@@ -218,8 +260,7 @@ ResultPage SearchingStore::readResult(CatalogueReads &reads, const CatalogueView
     if (isTitle(plan)) {
         result.total = current.titleTotal(plan.foldedTitle, [&] { return reads.countTitle(plan); });
     } else if (plan.kind == SearchPlan::Kind::Filtered && !plan.total) {
-        const auto counts =
-            current.matchesByCategory(matchKey(plan), [&] { return reads.countByCategory(plan); });
+        const auto counts = matchesByCategory(reads, current, plan);
         for (const auto &[category, count] : *counts)
             result.total += count;
     } else {

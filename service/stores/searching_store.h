@@ -38,8 +38,7 @@ public:
     // (category id, count) pairs, ascending by id. Found through the index of one of its
     // words, or of its categories, never by reading the whole catalogue unless it has
     // neither.
-    virtual std::vector<std::pair<std::int64_t, std::int64_t>>
-    countByCategory(const SearchPlan &plan) = 0;
+    virtual CountsByCategory countByCategory(const SearchPlan &plan) = 0;
     // The rank of the first record of the plan's listing and of every `every`-th record after
     // it, in the plan's order: the listing's page starts for `every` = the page size, its
     // every rank for 1. Not for a plan of kind Nothing.
@@ -103,6 +102,11 @@ private:
     // (counted over `reads` the first time).
     CategoriesAnswer countCategories(CatalogueReads &reads, const CatalogueView &current,
                                      const SearchQuery &query) const;
+    // How many records of each category a Filtered plan matches: remembered per version,
+    // counted from the last version's counts and the records added since where it can be.
+    std::shared_ptr<const CountsByCategory> matchesByCategory(CatalogueReads &reads,
+                                                              const CatalogueView &current,
+                                                              const SearchPlan &plan) const;
     // The records of one page of a Filtered plan's listing, at `offset` of a result of `total`.
     std::vector<CatalogueRecord> readFiltered(CatalogueReads &reads, const CatalogueView &current,
                                               const SearchPlan &plan, std::int64_t total,

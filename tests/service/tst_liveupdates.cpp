@@ -126,6 +126,12 @@ private Q_SLOTS:
     void changesShowWithoutRestart();
     void newIndexesFollowImports_data();
     void newIndexesFollowImports();
+    void countsCarriedAcrossChanges_data();
+    void countsCarriedAcrossChanges();
+    void newCatalogueIsCountedAfresh_data();
+    void newCatalogueIsCountedAfresh();
+    void pageWhoseStartWentIsAskedForAgain_data();
+    void pageWhoseStartWentIsAskedForAgain();
     void newSinceFollowsImportsAndRemovals_data();
     void newSinceFollowsImportsAndRemovals();
     void twoInstancesAnswerAlike();
@@ -373,6 +379,170 @@ void TestLiveUpdates::newIndexesFollowImports()
     QCOMPARE(trailerOf(port, shortRemark), std::string("1?1"));
     QCOMPARE(trailerOf(port, longRemark), std::string("0?0"));
     QCOMPARE(firstTitle(port, byTitle), added[1].title);
+}
+
+void TestLiveUpdates::countsCarriedAcrossChanges_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<std::string>("search");
+    const std::vector<std::pair<const char *, std::string>> searches = {
+        {"one common character, all fields", "t=2&q=" + encoded(u8"版")},
+        {"two characters of titles", "t=1&q=" + encoded(u8"长夜")},
+        {"two words, all fields", "t=2&q=" + encoded(u8"电影 高清")},
+        {"a word in a branch", "t=1&q=" + encoded(u8"版") + "&scope=" + encoded(u8"电影")},
+        {"a long word of remarks", "t=2&q=" + encoded(u8"中英双语字幕")},
+    };
+    for (const bool postgres : {false, true}) {
+        for (const auto &[name, search] : searches) {
+            QTest::addRow("%s, %s", postgres ? "PostgreSQL" : "SQLite", name) << postgres << search;
+        }
+    }
+}
+
+// A search's counts by category are counted whole once and then carried from one version to
+// the next, adding the records imported since: after an import, a removal, an import again
+// and a new catalogue whose categories hold as many records as the old one's, the running
+// service answers the categories and the search's trailer exactly as a service started
+// afresh over the same catalogue, which counts everything anew.
+void TestLiveUpdates::countsCarriedAcrossChanges()
+{
+    QFETCH(bool, postgres);
+    QFETCH(std::string, search);
+    QVERIFY(m_directory.isValid());
+    const std::string database = catalogue(postgres, "carried_counts");
+    QVERIFY(!database.empty());
+    RunningService running(database, pagesOf(pageSize), onClock(m_clock));
+    QVERIFY2(running.isReady(), running.error().c_str());
+    const std::string facets = "/qelvo/categories.json?" + search;
+    const std::string page = catalogueTarget("page=1&" + search);
+    const auto sameAsAfresh = [&](const char *step) {
+        passOneCheck(m_clock);
+        const std::string facetsNow = get(running.port(), facets).body;
+        const std::string trailerNow = readBody(get(running.port(), page).body).total;
+        RunningService afresh(database, pagesOf(pageSize));
+        QVERIFY2(afresh.isReady(), afresh.error().c_str());
+        QVERIFY2(facetsNow == get(afresh.port(), facets).body, step);
+        QVERIFY2(trailerNow == readBody(get(afresh.port(), page).body).total, step);
+        // Asked once more, they come from what the version remembers.
+        QCOMPARE(get(running.port(), facets).body, facetsNow);
+    };
+    sameAsAfresh("at the start");
+    if (QTest::currentTestFailed())
+        return;
+
+    std::vector<CatalogueRecord> added = {
+        newRecord(u8"电影-动作", u8"长夜 新版", "2025-01-02 03:04:05"),
+        newRecord(u8"电影-新片", u8"长夜行动 纪念版", "2025-01-01 00:00:00"),
+        newRecord(u8"源码", u8"版本管理", "2001-01-01 00:00:00"),
+    };
+    added[0].remark = reinterpret_cast<const char *>(u8"高清国语中字");
+    added[1].remark = reinterpret_cast<const char *>(u8"中英双语字幕");
+    const std::int64_t first = service::addRecords(database, added).firstId;
+    sameAsAfresh("after an import");
+    if (QTest::currentTestFailed())
+        return;
+
+    // An old record of every search's most common category and a new one go.
+    const Body matching = readBody(get(running.port(), page).body);
+    std::vector<std::int64_t> gone = {first, 100001, 100002};
+    if (!matching.records.empty())
+        gone.push_back(std::stoll(matching.records.back().at(5)));
+    QVERIFY(service::removeRecords(database, gone) >= 3);
+    sameAsAfresh("after a removal");
+    if (QTest::currentTestFailed())
+        return;
+
+    service::addRecords(database, std::span(added).first(1));
+    sameAsAfresh("after an import again");
+}
+
+void TestLiveUpdates::newCatalogueIsCountedAfresh_data()
+{
+    countsCarriedAcrossChanges_data();
+}
+
+// A catalogue written anew with the same records under the same ids in the same categories,
+// every title and remark another: only its version tells it from the one it replaced, and
+// its counts are counted anew.
+void TestLiveUpdates::newCatalogueIsCountedAfresh()
+{
+    QFETCH(bool, postgres);
+    QFETCH(std::string, search);
+    QVERIFY(m_directory.isValid());
+    const std::string database = catalogue(postgres, "new_counts");
+    QVERIFY(!database.empty());
+    RunningService running(database, pagesOf(pageSize), onClock(m_clock));
+    QVERIFY2(running.isReady(), running.error().c_str());
+    const std::string facets = "/qelvo/categories.json?" + search;
+    const std::string before = get(running.port(), facets).body;
+
+    std::vector<CatalogueRecord> other = service::sampleCatalogue(50, 3);
+    for (CatalogueRecord &record : other) {
+        record.title += reinterpret_cast<const char *>(u8" 长夜 版");
+        record.remark = reinterpret_cast<const char *>(u8"高清 中英双语字幕");
+    }
+    service::replaceCatalogue(database, other);
+    passOneCheck(m_clock);
+    const std::string after = get(running.port(), facets).body;
+    RunningService afresh(database, pagesOf(pageSize));
+    QVERIFY2(afresh.isReady(), afresh.error().c_str());
+    QCOMPARE(after, get(afresh.port(), facets).body);
+    QVERIFY(after != before);
+}
+
+void TestLiveUpdates::pageWhoseStartWentIsAskedForAgain_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<std::string>("listing");
+    const std::vector<std::pair<const char *, std::string>> listings = {
+        {"by title", "&order=title"},
+        {"by title, Z to A", "&order=title-desc"},
+        {"by category", "&order=category"},
+        {"a word by title", "&order=title&t=2&q=" + encoded(u8"版")},
+    };
+    for (const bool postgres : {false, true}) {
+        for (const auto &[name, listing] : listings) {
+            QTest::addRow("%s, %s", postgres ? "PostgreSQL" : "SQLite", name)
+                << postgres << listing;
+        }
+    }
+}
+
+// A deep page is found from where it started when the version was read; when its first
+// record is removed before the service has read the new version, the page cannot be found,
+// and the client is told to ask again (503) rather than given an empty page in the middle
+// of the listing. Once the new version is read, the page is the new listing's.
+void TestLiveUpdates::pageWhoseStartWentIsAskedForAgain()
+{
+    QFETCH(bool, postgres);
+    QFETCH(std::string, listing);
+    QVERIFY(m_directory.isValid());
+    const std::string database = catalogue(postgres, "page_start_gone");
+    QVERIFY(!database.empty());
+    service::StoreLimits limits = onClock(m_clock);
+    // Every listing is walked from its page starts, however few records it matches.
+    limits.rememberedTitleRanks = 0;
+    RunningService running(database, pagesOf(pageSize), limits);
+    QVERIFY2(running.isReady(), running.error().c_str());
+    const auto pageOf = [&listing](int number) {
+        return catalogueTarget("page=" + std::to_string(number) + listing);
+    };
+    // Page 3 has the page starts of the whole listing read.
+    QCOMPARE(get(running.port(), pageOf(3)).status, 200);
+    const auto fourthPage = [&] {
+        RunningService afresh(database, pagesOf(pageSize));
+        return get(afresh.port(), pageOf(4));
+    };
+    const Body before = readBody(fourthPage().body);
+    QVERIFY(!before.records.empty());
+    const std::int64_t first = std::stoll(before.records.front().at(5));
+    QCOMPARE(service::removeRecords(database, std::vector<std::int64_t>{first}), std::int64_t{1});
+
+    QCOMPARE(get(running.port(), pageOf(4)).status, 503);
+    passOneCheck(m_clock);
+    const Reply after = get(running.port(), pageOf(4));
+    QCOMPARE(after.status, 200);
+    QCOMPARE(after.body, fourthPage().body);
 }
 
 void TestLiveUpdates::twoInstancesAnswerAlike()

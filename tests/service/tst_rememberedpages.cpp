@@ -26,6 +26,8 @@ namespace {
 struct Database
 {
     std::int64_t version = 1;
+    // Records of the one category, none added since the first version.
+    std::int64_t records = 3;
     std::string title = "first";
     bool reachable = true;
     std::atomic<int> leases = 0;
@@ -49,7 +51,7 @@ public:
     std::int64_t version() override { return m_database.version; }
     service::CategoryIndex categories() override
     {
-        return service::CategoryIndex({{1, "源码", 3}}, 3);
+        return service::CategoryIndex({{1, "源码", m_database.records}}, 3);
     }
     std::int64_t countTitle(const service::SearchPlan &) override
     {
@@ -60,9 +62,11 @@ public:
             throw StoreError("count stopped at the time limit", StoreError::Kind::TimeLimit);
         return 0;
     }
-    std::vector<std::pair<std::int64_t, std::int64_t>>
-    countByCategory(const service::SearchPlan &) override
+    service::CountsByCategory countByCategory(const service::SearchPlan &plan) override
     {
+        // Nothing was added after the last id.
+        if (plan.addedAfter)
+            return {};
         ++m_database.categoryCounts;
         return {{1, 2}};
     }
@@ -300,7 +304,7 @@ void TestRememberedPages::titleIsCountedOnceWhileOthersWait()
 }
 
 // The categories answer of a search and the search's own total come from one count by
-// category, made once per catalogue version.
+// category, made once and carried to the next catalogue version while no record went.
 void TestRememberedPages::matchesByCategoryAreCountedOncePerVersion()
 {
     Database database;
@@ -316,13 +320,22 @@ void TestRememberedPages::matchesByCategoryAreCountedOncePerVersion()
     QCOMPARE(store.search(query, 20)->total, std::int64_t{2});
     QCOMPARE(database.categoryCounts.load(), 1);
 
+    // A write that neither added nor removed a record: the count is carried forward.
     database.version = 2;
     outwaitTheCheck(database);
     QCOMPARE(store.categories(query)->answer, expected);
+    QCOMPARE(database.categoryCounts.load(), 1);
+
+    // A record removed: the counts of the category no longer add up, and the search is
+    // counted anew.
+    database.records = 2;
+    database.version = 3;
+    outwaitTheCheck(database);
+    QCOMPARE(store.categories(query)->answer, (service::CategoriesAnswer{2, 2, {{"源码", 2, 2}}}));
     QCOMPARE(database.categoryCounts.load(), 2);
 
     // Without a search there is nothing to count: the catalogue's own numbers answer.
-    const service::CategoriesAnswer catalogue{3, std::nullopt, {{"源码", 3, 0}}};
+    const service::CategoriesAnswer catalogue{2, std::nullopt, {{"源码", 2, 0}}};
     QCOMPARE(store.categories(service::SearchQuery())->answer, catalogue);
     QCOMPARE(database.categoryCounts.load(), 2);
 }
