@@ -374,6 +374,11 @@ std::string RawConnection::readUntil(const std::function<bool(std::string_view)>
     return bytes;
 }
 
+std::string RawConnection::readSome(int timeoutMs)
+{
+    return readUntil([](std::string_view bytes) { return !bytes.empty(); }, timeoutMs, nullptr);
+}
+
 std::string RawConnection::readUntilClosed(int timeoutMs, bool *closed)
 {
     return readUntil([](std::string_view) { return false; }, timeoutMs, closed);

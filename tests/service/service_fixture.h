@@ -145,6 +145,9 @@ public:
     // holds nothing unread (as Linux's /proc/net/tcp shows). False when `timeoutMs` passed
     // first, or the connection is not to be found.
     bool waitUntilServiceRead(int timeoutMs);
+    // What has come once at least one byte has (empty when `timeoutMs` passed first, or the
+    // connection closed).
+    std::string readSome(int timeoutMs);
     // Everything until the service closes the connection, or until `timeoutMs` has passed;
     // `closed` tells which.
     std::string readUntilClosed(int timeoutMs, bool *closed = nullptr);
