@@ -327,6 +327,11 @@ void Main::watchWith(session::Watches &watches)
     connect(&m_session, &session::BrowsingSession::loadingChanged, &watches,
             &session::Watches::setUserLoadWaiting);
     connect(&watches, &session::Watches::totalNewChanged, this, &Main::showNewCount);
+    connect(&watches, &session::Watches::saveFailed, this,
+            [this](const QString &path, const QString &reason) {
+                std::fputs(qPrintable(u"qelvo: cannot write %1: %2\n"_s.arg(path, reason)), stderr);
+                m_report->reportUnsaved(path, reason);
+            });
     watches.setUserLoadWaiting(m_session.isLoading());
     m_watchesMenu->setCanWatch(m_session.shownPage().has_value());
     showNewCount(watches.list().totalNew());
@@ -442,6 +447,11 @@ void Main::Load()
     m_searchBar->textBox()->setFocus(Qt::OtherFocusReason);
     m_session.setPageSize(m_savedPageSize);
     m_session.start();
+    // The window's state is written when it closes, too late to be read in the window: what
+    // stands in the way is said now, while there is time to clear it. Standard error has it
+    // at the close, with the write's own reason.
+    if (const QString reason = whyUnwritable(m_settings.stateFile); !reason.isEmpty())
+        m_report->reportUnsaved(m_settings.stateFile, reason);
     // What the service speaks, and its categories, come while the first page does.
     m_session.categories()->learn();
 }
