@@ -135,6 +135,7 @@ void Main::createPanes()
     // The list shows the records as the pane shows them (new ones in bold) through the marks
     // of what was opened; rows stay the records model's.
     m_marks = new OpenedMarks(m_results->list()->rowModel(), m_opened, this);
+    connect(m_opened, &session::OpenedRecords::saveFailed, this, &Main::sayUnsaved);
     m_results->list()->setRowModel(m_marks);
     // A mark no taller than the text, so that marked rows are as high as the others.
     const int markSize = m_results->list()->fontMetrics().height() - 4;
@@ -327,14 +328,16 @@ void Main::watchWith(session::Watches &watches)
     connect(&m_session, &session::BrowsingSession::loadingChanged, &watches,
             &session::Watches::setUserLoadWaiting);
     connect(&watches, &session::Watches::totalNewChanged, this, &Main::showNewCount);
-    connect(&watches, &session::Watches::saveFailed, this,
-            [this](const QString &path, const QString &reason) {
-                std::fputs(qPrintable(u"qelvo: cannot write %1: %2\n"_s.arg(path, reason)), stderr);
-                m_report->reportUnsaved(path, reason);
-            });
+    connect(&watches, &session::Watches::saveFailed, this, &Main::sayUnsaved);
     watches.setUserLoadWaiting(m_session.isLoading());
     m_watchesMenu->setCanWatch(m_session.shownPage().has_value());
     showNewCount(watches.list().totalNew());
+}
+
+void Main::sayUnsaved(const QString &path, const QString &reason)
+{
+    std::fputs(qPrintable(u"qelvo: cannot write %1: %2\n"_s.arg(path, reason)), stderr);
+    m_report->reportUnsaved(path, reason);
 }
 
 void Main::watchShownListing()

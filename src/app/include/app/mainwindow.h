@@ -89,6 +89,9 @@ private:
     void takeAlternative();
     // F6: the search box, the results and the links in turn.
     void focusNextPane();
+    // A settings file written while the window is open (the watches, the links opened)
+    // could not be: said on stderr and in the status line.
+    void sayUnsaved(const QString &path, const QString &reason);
     void watchShownListing();
     void openWatch(qsizetype index);
     // The records of a watch just opened are marked new on every page of its listing, until
