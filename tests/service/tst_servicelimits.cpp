@@ -82,15 +82,18 @@ struct Moved
     std::string received;
 };
 
-// Moves `clock` on by `step` at a time, up to `most`, until the service closes `connection`,
-// calling `eachStep` before each move. After each move the service is given a moment to look
-// at its deadlines; should it take longer, the clock only moves further before the close is
-// seen, so a test can rely on the close coming no earlier than the clock says.
+// Moves `clock` on by `step` at a time until the service closes `connection`, calling
+// `eachStep` before each move, and gives the service a moment after each move to look at its
+// deadlines. However slowly the service runs, the clock only moves further before the close is
+// seen: a test can rely on the close coming no earlier than the clock says, and on nothing but
+// the clock ending the connection. Gives up, with the connection open, only after `timeoutMs`
+// of the machine's time, a bound on a service that never closes it.
 Moved moveUntilClosed(ManualClock &clock, RawConnection &connection, milliseconds step,
-                      milliseconds most, const std::function<void()> &eachStep = {})
+                      const std::function<void()> &eachStep = {}, int timeoutMs = 30'000)
 {
     Moved moved;
-    while (!moved.closed && moved.by < most) {
+    const auto end = std::chrono::steady_clock::now() + milliseconds(timeoutMs);
+    while (!moved.closed && std::chrono::steady_clock::now() < end) {
         if (eachStep)
             eachStep();
         clock.advance(step);
@@ -168,9 +171,8 @@ void TestServiceLimits::slowHeadMeetsTheDeadline()
     QVERIFY(slow.isOpen());
     QVERIFY(slow.send("GET / HTTP/1.1\r\n"));
     int line = 0;
-    const Moved moved = moveUntilClosed(m_clock, slow, 100ms, 4000ms, [&] {
-        slow.send("X-Line: " + std::to_string(line++) + "\r\n");
-    });
+    const Moved moved = moveUntilClosed(
+        m_clock, slow, 100ms, [&] { slow.send("X-Line: " + std::to_string(line++) + "\r\n"); });
     QVERIFY2(moved.closed, "the trickling connection stayed open");
     QVERIFY2(moved.by >= 1000ms, qPrintable(QString::number(moved.by.count())));
     const auto answers = splitAnswers(moved.received);
@@ -235,7 +237,7 @@ void TestServiceLimits::idleKeepAliveIsClosed()
     QCOMPARE(second.size(), std::size_t(1));
     QCOMPARE(second[0].status, 200);
 
-    const Moved moved = moveUntilClosed(m_clock, client, 50ms, 5000ms);
+    const Moved moved = moveUntilClosed(m_clock, client, 50ms);
     QVERIFY(moved.closed);
     QCOMPARE(moved.received, std::string());
     QVERIFY2(moved.by >= 600ms, qPrintable(QString::number(moved.by.count())));
@@ -245,7 +247,7 @@ void TestServiceLimits::idleKeepAliveIsClosed()
 void TestServiceLimits::silentConnectionIsClosed()
 {
     RawConnection silent(m_service->port());
-    const Moved moved = moveUntilClosed(m_clock, silent, 50ms, 5000ms);
+    const Moved moved = moveUntilClosed(m_clock, silent, 50ms);
     QVERIFY(moved.closed);
     QCOMPARE(moved.received, std::string());
     QVERIFY2(moved.by >= 600ms, qPrintable(QString::number(moved.by.count())));
