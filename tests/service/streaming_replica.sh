@@ -74,11 +74,13 @@ bash "$server_script" replica "$standby_dir" "$primary_dir" >/dev/null
     fail "the replica is not a hot standby"
 
 # start_instance N: starts an instance on the standby on a free port and waits up to 10 s for
-# its start-up line; sets ports[N].
+# its start-up line; sets ports[N]. The time limit of a search, which it also waits for a
+# worker under, is not under test here: at its longest, so that no search is refused for a
+# machine's load. A standby that is gone is met at once, not by the limit.
 ports=()
 start_instance() {
     local log="$work/instance-$1.log"
-    "$service_program" --database "$standby_uri" --port 0 --query-time-limit 1000 2>"$log" &
+    "$service_program" --database "$standby_uri" --port 0 --query-time-limit 600000 2>"$log" &
     instance_pids+=($!)
     local pid=$! port="" deadline=$(($(now_ms) + 10000))
     while [ -z "$port" ]; do
