@@ -54,8 +54,9 @@ class CatalogueServer::FailureLog final
 public:
     enum class Kind { Fault, Retryable, TimeLimit, Busy, Unreachable };
 
-    explicit FailureLog(std::function<void(std::string_view)> log)
+    FailureLog(std::function<void(std::string_view)> log, std::function<Clock::time_point()> now)
         : m_log(std::move(log))
+        , m_now(std::move(now))
     {
     }
 
@@ -65,14 +66,14 @@ public:
         if (kind == Kind::Unreachable) {
             ++m_whileUnreachable;
             if (!m_unreachable.exchange(true)) {
-                m_unreachableAt = Clock::now();
+                m_unreachableAt = m_now();
                 m_whileUnreachable = 1;
                 write("catalogue database unreachable since " + utcClock() + ": " + message);
             }
             return;
         }
         Entry &entry = m_entries[static_cast<std::size_t>(kind)];
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = m_now();
         if (entry.logged && now - entry.loggedAt < failureLogInterval) {
             ++entry.unlogged;
             return;
@@ -97,7 +98,7 @@ public:
         if (!m_unreachable.exchange(false))
             return;
         const auto seconds =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_unreachableAt)
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_now() - m_unreachableAt)
                 .count() /
             1000.0;
         std::array<char, 32> duration{};
@@ -122,6 +123,7 @@ private:
     }
 
     const std::function<void(std::string_view)> m_log;
+    const std::function<Clock::time_point()> m_now;
     std::mutex m_mutex;
     std::array<Entry, 5> m_entries;
     std::atomic<bool> m_unreachable{false};
@@ -142,9 +144,11 @@ public:
         std::function<void(bool late)> run;
     };
 
-    Workers(std::size_t count, std::chrono::milliseconds queueLimit)
+    Workers(std::size_t count, std::chrono::milliseconds queueLimit,
+            std::function<Clock::time_point()> now)
         : m_share(count > 1 ? count - 1 : 1)
         , m_queueLimit(queueLimit)
+        , m_now(std::move(now))
     {
         for (std::size_t i = 0; i < std::max<std::size_t>(1, count); ++i)
             m_threads.emplace_back([this] { work(); });
@@ -203,7 +207,7 @@ private:
             ++m_running[static_cast<std::size_t>(task.kind)];
             ++m_runningPages[pageClass(task.kind)];
             lock.unlock();
-            task.run(Clock::now() - task.queued > m_queueLimit);
+            task.run(m_now() - task.queued > m_queueLimit);
             lock.lock();
             --m_running[static_cast<std::size_t>(task.kind)];
             --m_runningPages[pageClass(task.kind)];
@@ -218,6 +222,7 @@ private:
 
     const std::size_t m_share;
     const std::chrono::milliseconds m_queueLimit;
+    const std::function<Clock::time_point()> m_now;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Task> m_queue;
@@ -230,8 +235,9 @@ private:
 CatalogueServer::CatalogueServer(const CatalogueStore &store, ServerSettings settings)
     : m_store(store)
     , m_settings(std::move(settings))
-    , m_failures(std::make_unique<FailureLog>(m_settings.log))
-    , m_workers(std::make_unique<Workers>(m_settings.workers, m_settings.queueTimeLimit))
+    , m_failures(std::make_unique<FailureLog>(m_settings.log, m_settings.limits.now))
+    , m_workers(std::make_unique<Workers>(m_settings.workers, m_settings.queueTimeLimit,
+                                          m_settings.limits.now))
     , m_front(
           m_settings.limits,
           [this](const RequestHead &head, Reply reply) { answer(head, std::move(reply)); },
@@ -267,7 +273,7 @@ void CatalogueServer::answer(const RequestHead &head, Reply reply)
     // The search may take a while; the front's thread goes on serving other connections.
     Workers::Task task;
     task.kind = searchKind(*route.search);
-    task.queued = Clock::now();
+    task.queued = m_settings.limits.now();
     task.run = [this, query = std::move(*route.search), categories = route.categories, pageSize,
                 ifNoneMatch = head.ifNoneMatch, reply = std::move(reply)](bool late) {
         using Failure = FailureLog::Kind;

@@ -25,6 +25,7 @@ struct ServerSettings
     // and first pages beside any number of deep ones, always find a thread.
     std::size_t workers = 4;
     // How long a search may wait for a thread; past it, it is answered 503 without being run.
+    // Goes by the front's clock (limits.now), as do the failure log's intervals.
     std::chrono::milliseconds queueTimeLimit{2000};
     // Seconds a client may show a catalogue answer without asking again (Cache-Control:
     // max-age); 0 makes clients ask every time, with the answer's tag.

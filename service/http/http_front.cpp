@@ -50,13 +50,7 @@ std::string resolverReason(const std::string &host, const boost::system::error_c
 }
 
 constexpr const char *plainText = "text/plain; charset=utf-8";
-// How often deadlines are checked: one timer for all connections is cheaper than a timer
-// each, and a deadline met a tenth of a second late harms no one.
-constexpr std::chrono::milliseconds sweepInterval{100};
-// After a last answer the connection is closed for sending, and what the client still sends
-// is read and dropped for a while: closing with unread bytes would reset the connection and
-// could destroy the answer before the client has read it.
-constexpr std::chrono::milliseconds lingerTime{2'000};
+// What a lingering connection reads and drops at most before it is closed anyway.
 constexpr std::size_t lingerBytes = 64 * 1024;
 constexpr std::size_t readChunk = 8 * 1024;
 // Kept free of connections: the database, the log and the listening socket need some too.
@@ -65,9 +59,6 @@ constexpr rlim_t reservedFiles = 64;
 // Once the answers waiting for slow readers have held this much, the heap is handed back to
 // the system when they are gone.
 constexpr std::size_t trimAfterBytes = 8 * 1024 * 1024;
-constexpr std::chrono::seconds refusalLogInterval{1};
-// A write that has gone on this long when the output bound is reached is a slow reader's.
-constexpr std::chrono::seconds slowWriterGrace{1};
 
 // The canned refusal of a connection beyond a cap: written without waiting, never read from.
 std::string tooManyConnections(std::string_view date)
@@ -377,7 +368,7 @@ private:
     {
         m_phase = Phase::Reading;
         m_reader.reset();
-        m_deadline = Clock::now() + m_core.limits.keepAliveIdle;
+        m_deadline = m_core.limits.now() + m_core.limits.keepAliveIdle;
         if (m_input.size() > 0)
             takeInput();
         else
@@ -425,7 +416,7 @@ private:
                 break;
         }
         if (!started && m_reader.hasStarted())
-            m_deadline = Clock::now() + m_core.limits.requestDeadline;
+            m_deadline = m_core.limits.now() + m_core.limits.requestDeadline;
 
         switch (m_reader.state()) {
         case RequestReader::State::Reading:
@@ -472,7 +463,7 @@ private:
         m_headOnly = headOnly;
         m_core.holdOutput(m_output.size());
         m_phase = Phase::Writing;
-        m_writeStarted = Clock::now();
+        m_writeStarted = m_core.limits.now();
         m_deadline = m_writeStarted + m_core.limits.writeDeadline;
         asio::async_write(m_socket, asio::buffer(m_output),
                           [self = shared_from_this(), keepAlive](boost::system::error_code error,
@@ -514,7 +505,7 @@ private:
     void linger()
     {
         m_phase = Phase::Lingering;
-        m_deadline = Clock::now() + lingerTime;
+        m_deadline = m_core.limits.now() + m_core.limits.lingerTime;
         boost::system::error_code error;
         m_socket.shutdown(tcp::socket::shutdown_send, error);
         m_input.clear();
@@ -574,7 +565,7 @@ void HttpFront::Core::accept()
         if (error) {
             // Out of file descriptors (or another passing failure): pause instead of spinning
             // on a listening socket that stays readable.
-            acceptPause.expires_after(sweepInterval);
+            acceptPause.expires_after(limits.sweepInterval);
             acceptPause.async_wait([this](boost::system::error_code waitError) {
                 if (!waitError && acceptor.is_open())
                     accept();
@@ -614,7 +605,7 @@ void HttpFront::Core::refuseCheaply(tcp::socket &socket, const std::string &clie
 
 void HttpFront::Core::logRefusals(Clock::time_point now)
 {
-    if (refusedFull + refusedClient == 0 || now - refusalsLoggedAt < refusalLogInterval)
+    if (refusedFull + refusedClient == 0 || now - refusalsLoggedAt < limits.refusalLogInterval)
         return;
     const auto most =
         std::max_element(refusedBy.begin(), refusedBy.end(),
@@ -673,7 +664,7 @@ void HttpFront::Core::shedSlowWriters(Clock::time_point now)
     std::vector<std::pair<Clock::time_point, Connection *>> slow;
     for (const std::shared_ptr<Connection> &connection : connections) {
         const Clock::time_point since = connection->writingSince();
-        if (since <= now - slowWriterGrace)
+        if (since <= now - limits.slowWriterGrace)
             slow.emplace_back(since, connection.get());
     }
     std::sort(slow.begin(), slow.end(),
@@ -700,11 +691,11 @@ const std::string &HttpFront::Core::date()
 
 void HttpFront::Core::sweep()
 {
-    sweepTimer.expires_after(sweepInterval);
+    sweepTimer.expires_after(limits.sweepInterval);
     sweepTimer.async_wait([this](boost::system::error_code error) {
         if (error)
             return;
-        const Clock::time_point now = Clock::now();
+        const Clock::time_point now = limits.now();
         for (auto at = connections.begin(); at != connections.end();) {
             // The connection may remove itself from the list.
             const std::shared_ptr<Connection> connection = *at++;

@@ -62,6 +62,23 @@ struct FrontLimits
     // the order they came. Bounds the answers being made, which the output bytes cannot see
     // before they exist.
     std::size_t maxAnswering = 64;
+
+    // The time every deadline and delay here goes by: the steady clock, or a clock a test
+    // moves by hand so that it says how much time passed rather than wait for it.
+    std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
+    // How often the deadlines are looked at, and how long accepting pauses after a failure
+    // (out of file descriptors): in the machine's time, not `now`'s. One look for all
+    // connections is cheaper than a timer each, and a deadline met a tenth of a second late
+    // harms no one.
+    std::chrono::milliseconds sweepInterval{100};
+    // After a last answer the connection is closed for sending, and what the client still
+    // sends is read and dropped for this long: closing with unread bytes would reset the
+    // connection and could destroy the answer before the client has read it.
+    std::chrono::milliseconds lingerTime{2'000};
+    // A write that has gone on this long when the output bound is reached is a slow reader's.
+    std::chrono::milliseconds slowWriterGrace{1'000};
+    // Refused connections are counted in one log line at most this often.
+    std::chrono::milliseconds refusalLogInterval{1'000};
 };
 
 // Hands one answer back; callable once, from any thread.

@@ -117,6 +117,7 @@ void Main::createPanes()
     // The list shows the records as the pane shows them (new ones in bold) through the marks
     // of what was opened; rows stay the records model's.
     m_marks = new OpenedMarks(m_results->list()->rowModel(), m_opened, this);
+    connect(m_opened, &session::OpenedRecords::saveFailed, this, &Main::sayUnsaved);
     m_results->list()->setRowModel(m_marks);
     // A mark no taller than the text, so that marked rows are as high as the others.
     const int markSize = m_results->list()->fontMetrics().height() - 4;
@@ -261,6 +262,13 @@ void Main::focusNextPane()
 void Main::watchWith(session::Watches &watches)
 {
     new WatchesPane(menuBar(), watches, m_session, m_searchBar, this);
+    connect(&watches, &session::Watches::saveFailed, this, &Main::sayUnsaved);
+}
+
+void Main::sayUnsaved(const QString &path, const QString &reason)
+{
+    std::fputs(qPrintable(u"qelvo: cannot write %1: %2\n"_s.arg(path, reason)), stderr);
+    m_report->reportUnsaved(path, reason);
 }
 
 void Main::Load()
@@ -291,6 +299,11 @@ void Main::Load()
     m_searchBar->textBox()->setFocus(Qt::OtherFocusReason);
     m_session.setPageSize(m_savedPageSize);
     m_session.start();
+    // The window's state is written when it closes, too late to be read in the window: what
+    // stands in the way is said now, while there is time to clear it. Standard error has it
+    // at the close, with the write's own reason.
+    if (const QString reason = whyUnwritable(m_settings.stateFile); !reason.isEmpty())
+        m_report->reportUnsaved(m_settings.stateFile, reason);
     // What the service speaks, and its categories, come while the first page does.
     m_session.categories()->learn();
 }

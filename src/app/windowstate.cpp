@@ -1,8 +1,14 @@
 #include "app/windowstate.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +71,28 @@ WindowState readWindowState(const QString &file)
     }
     settings.endArray();
     return state;
+}
+
+QString whyUnwritable(const QString &file)
+{
+    if (file.isEmpty())
+        return {};
+    QString existing = file;
+    while (!QFileInfo::exists(existing)) {
+        const QString above = QFileInfo(existing).path();
+        if (above == existing)
+            break;
+        existing = above;
+    }
+    const QFileInfo found(existing);
+    int error = 0;
+    if (existing == file && found.isDir())
+        error = EISDIR;
+    else if (existing != file && !found.isDir())
+        error = ENOTDIR;
+    else if (::access(QFile::encodeName(existing).constData(), W_OK) != 0)
+        error = errno;
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString writeWindowState(const QString &file, const WindowState &state)

@@ -127,15 +127,27 @@ void OpenedRecords::save()
         return;
     // Before this object has what the file held, the worker, which read it, adds it; the jobs
     // run in order, so the read is done by then.
-    m_disk.start([path = m_path, files = m_files, bound = m_bound,
+    m_disk.start([this, path = m_path, files = m_files, bound = m_bound,
                   fromFile = m_loaded ? nullptr : m_fromFile] {
         const QByteArray bytes =
             openedFilesBytes(fromFile ? merged(*fromFile, files, bound) : files);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile out(path);
-        if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size())
-            out.commit();
+        if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+            return;
+        // Delivered on this object's thread; dropped if it is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, reason = out.errorString()] { saveFailedWith(reason); },
+            Qt::QueuedConnection);
     });
+}
+
+void OpenedRecords::saveFailedWith(const QString &reason)
+{
+    if (m_saveFailureSaid)
+        return;
+    m_saveFailureSaid = true;
+    Q_EMIT saveFailed(m_path, reason);
 }
 
 OpenedMark OpenedRecords::markFor(const QString &recordId, const QStringList &fileKeys) const

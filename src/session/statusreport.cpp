@@ -85,13 +85,20 @@ StatusReport::StatusReport(const BrowsingSession &session, std::chrono::millisec
         update();
     });
     connect(&session, &BrowsingSession::statusChanged, this, &StatusReport::followLoad);
-    connect(session.filter(), &RecordFilter::changed, this, &StatusReport::forgetLink);
-    connect(&session, &BrowsingSession::currentRecordChanged, this, &StatusReport::forgetLink);
+    connect(session.filter(), &RecordFilter::changed, this, &StatusReport::forgetUntilAction);
+    // A row chosen is an action; the choice a new page clears is not.
+    connect(&session, &BrowsingSession::currentRecordChanged, this, [this](int position) {
+        m_link.reset();
+        if (position >= 0)
+            m_unsaved.reset();
+        update();
+    });
     m_message = current();
 }
 
 void StatusReport::reportLink(const LinkReport &report)
 {
+    m_unsaved.reset();
     if (report.outcome == LinkOutcome::Declined)
         m_link.reset();
     else
@@ -113,12 +120,30 @@ void StatusReport::followLoad(const LoadStatus &status)
             Q_EMIT slowLoadChanged(false);
     }
     m_link.reset();
+    // A load the user asked for is an action; one the session makes on its own is not.
+    if (loading && !m_session.isReconnectAttempt())
+        m_unsaved.reset();
     update();
 }
 
-void StatusReport::forgetLink()
+void StatusReport::reportUnsaved(const QString &path, const QString &reason)
+{
+    if (m_unsavedSaid.contains(path))
+        return;
+    m_unsavedSaid.append(path);
+    //: %1 is a settings file's path, %2 the system's reason it could not be written.
+    m_unsaved =
+        StatusMessage{QCoreApplication::translate("session::StatusText", "设置无法保存到 %1：%2")
+                          .arg(path, reason),
+                      StatusMessage::Kind::Failure,
+                      {}};
+    update();
+}
+
+void StatusReport::forgetUntilAction()
 {
     m_link.reset();
+    m_unsaved.reset();
     update();
 }
 
@@ -137,14 +162,16 @@ StatusMessage StatusReport::current() const
     if (m_link)
         return linkMessage(*m_link);
     const LoadStatus &status = m_session.status();
-    const RecordFilter *filter = m_session.filter();
-    if (filter->isActive() && status.state == LoadStatus::State::Shown)
-        return {
-            filteredCountText(filter->recordCount(), filter->shownCount()), Kind::Information, {}};
     if (status.state == LoadStatus::State::Loading && m_session.isReconnectAttempt())
         return {QCoreApplication::translate("session::StatusText", "无法连接服务器，正在自动重试…"),
                 Kind::Failure,
                 {}};
+    if (m_unsaved && !isFailure(status))
+        return *m_unsaved;
+    const RecordFilter *filter = m_session.filter();
+    if (filter->isActive() && status.state == LoadStatus::State::Shown)
+        return {
+            filteredCountText(filter->recordCount(), filter->shownCount()), Kind::Information, {}};
     if (status.state == LoadStatus::State::Loading && m_secondsWaited > 0)
         return {loadingText(m_secondsWaited), Kind::Information, {}};
     const auto timeLimit =

@@ -165,7 +165,11 @@ void Watches::stopCheck()
 
 void Watches::changed()
 {
-    saveWatchList(m_folder, m_list);
+    const QString failure = saveWatchList(m_folder, m_list);
+    if (!failure.isEmpty() && !m_saveFailureSaid) {
+        m_saveFailureSaid = true;
+        Q_EMIT saveFailed(watchListPath(m_folder), failure);
+    }
     Q_EMIT watchesChanged();
     // A round's counts are told once, when it has ended.
     if (m_round.isEmpty())

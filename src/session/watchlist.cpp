@@ -170,15 +170,17 @@ WatchList loadWatchList(const QString &folder)
     return readWatchListFile(file.read(maxFileBytes + 1));
 }
 
-bool saveWatchList(const QString &folder, const WatchList &list)
+QString saveWatchList(const QString &folder, const WatchList &list)
 {
-    if (!QDir().mkpath(folder))
-        return false;
     QSaveFile file(watchListPath(folder));
+    // mkpath keeps the system's reason to itself: opening the file then gives it.
+    QDir().mkpath(folder);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return file.errorString();
     file.write(watchListFile(list));
-    return file.commit();
+    if (!file.commit())
+        return file.errorString();
+    return {};
 }
 
 } // namespace session

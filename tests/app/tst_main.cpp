@@ -38,7 +38,9 @@
 #include <QTreeWidget>
 #include <QUrlQuery>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -1155,6 +1157,29 @@ private Q_SLOTS:
                            .arg(statusLabel->contentsRect().width())));
         QVERIFY(!previousEnabled());
         QVERIFY(nextEnabled());
+    }
+
+    // A settings file that cannot be written is said in the status line as the window opens,
+    // marked as a failure: page 1's count does not take its place, the next page's does.
+    void unwritableSettingsSaid()
+    {
+        QTemporaryDir dir;
+        QFile inTheWay(dir.filePath(u"Qelvo"_s));
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
+        app::Settings unwritable = settings();
+        unwritable.stateFile = dir.filePath(u"Qelvo/qelvo.conf"_s);
+        server->setHandler([](const QByteArray &target) {
+            return HttpFixture::Response::ok(pageBody(target, 2));
+        });
+        QVERIFY(startWith(unwritable));
+        QCOMPARE(status(),
+                 u"设置无法保存到 %1：%2"_s.arg(unwritable.stateFile,
+                                                QString::fromLocal8Bit(std::strerror(ENOTDIR))));
+        QVERIFY(statusLabel->indent() > 0);
+        QVERIFY(clickAndWait(nextButton));
+        QVERIFY(!status().startsWith(u"设置无法保存"_s));
+        QCOMPARE(statusLabel->indent(), -1);
     }
 
     // Each way to a page writes its own status.

@@ -5,8 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -67,9 +71,38 @@ private Q_SLOTS:
                  qPrintable(failure));
     }
 
+    // What stands in the way of the file is found without writing it, in the system's words.
+    void unwritableFoundBeforehand_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("error");
+        QTest::newRow("folders still to be made") << u"Made/Qelvo/qelvo.conf"_s << 0;
+        QTest::newRow("the file there") << u"Here/qelvo.conf"_s << 0;
+        QTest::newRow("a file where the folder goes") << u"File/qelvo.conf"_s << ENOTDIR;
+        QTest::newRow("a file above the folder") << u"File/Qelvo/qelvo.conf"_s << ENOTDIR;
+        QTest::newRow("a folder where the file goes") << u"Here/folder.conf"_s << EISDIR;
+    }
+    void unwritableFoundBeforehand()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, error);
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkpath(u"Here/folder.conf"_s));
+        QFile here(folder.filePath(u"Here/qelvo.conf"_s));
+        QVERIFY(here.open(QIODevice::WriteOnly));
+        QFile inTheWay(folder.filePath(u"File"_s));
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        const QString reason = app::whyUnwritable(folder.filePath(file));
+        QCOMPARE(reason, error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error)));
+        // Nothing was made on the way.
+        QVERIFY(!QFileInfo::exists(folder.filePath(u"Made"_s)));
+    }
+
     void noFileNothingWritten()
     {
         QCOMPARE(app::writeWindowState(QString(), app::WindowState()), QString());
+        QCOMPARE(app::whyUnwritable(QString()), QString());
         QCOMPARE(app::readWindowState(QString()).searchField, -1);
     }
 };

@@ -8,7 +8,8 @@
 namespace servicetest {
 
 // A steady clock that moves only when the test moves it, for a store's checks
-// (StoreLimits::now): a test says how much time passed rather than wait for it. Copies share
+// (StoreLimits::now) and a service's deadlines and delays (FrontLimits::now): a test says how
+// much time passed rather than wait for it. Copies share
 // one time, so a reading handed to a store follows the test's moves.
 class ManualClock
 {

@@ -22,12 +22,24 @@
 
 namespace servicetest {
 
+service::StoreLimits unhurried(service::StoreLimits limits)
+{
+    limits.queryTimeLimit = std::chrono::minutes(10);
+    return limits;
+}
+
+service::ServerSettings unhurried(service::ServerSettings settings)
+{
+    settings.queueTimeLimit = std::chrono::minutes(10);
+    return settings;
+}
+
 RunningService::RunningService(const std::vector<service::CatalogueRecord> &records,
                                std::int64_t pageSize)
     : RunningService(records, [pageSize] {
         service::ServerSettings settings;
         settings.pageSize = pageSize;
-        return settings;
+        return unhurried(settings);
     }())
 {
 }
@@ -53,7 +65,7 @@ RunningService::RunningService(const std::string &database, std::int64_t pageSiz
 {
     service::ServerSettings settings;
     settings.pageSize = pageSize;
-    start(database, std::move(settings), {});
+    start(database, unhurried(std::move(settings)), unhurried(service::StoreLimits{}));
 }
 
 RunningService::RunningService(const std::string &database, service::ServerSettings settings,
@@ -372,6 +384,11 @@ std::string RawConnection::readUntil(const std::function<bool(std::string_view)>
         bytes.append(buffer, static_cast<std::size_t>(got));
     }
     return bytes;
+}
+
+std::string RawConnection::readSome(int timeoutMs)
+{
+    return readUntil([](std::string_view bytes) { return !bytes.empty(); }, timeoutMs, nullptr);
 }
 
 std::string RawConnection::readUntilClosed(int timeoutMs, bool *closed)

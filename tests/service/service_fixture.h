@@ -20,8 +20,15 @@
 
 namespace servicetest {
 
+// The time limits of a search, which run on the machine's clock (how long its queries take,
+// and how long it waits for a worker), are under test only where a test sets them: elsewhere
+// they are at their longest, so that no search is refused because the machine is loaded.
+service::StoreLimits unhurried(service::StoreLimits limits);
+service::ServerSettings unhurried(service::ServerSettings settings);
+
 // A catalogue service on a free loopback port, serving `records` from a database file of its
-// own, for as long as the object lives.
+// own, for as long as the object lives. Without settings or limits of the test's own, its
+// searches are unhurried.
 class RunningService final
 {
 public:
@@ -30,9 +37,10 @@ public:
     // Serves the catalogue already at `database` (an SQLite path or a PostgreSQL URI).
     explicit RunningService(const std::string &database, std::int64_t pageSize = 20);
     RunningService(const std::string &database, service::ServerSettings settings,
-                   service::StoreLimits limits = {});
+                   service::StoreLimits limits = unhurried(service::StoreLimits{}));
     RunningService(const std::vector<service::CatalogueRecord> &records,
-                   service::ServerSettings settings, service::StoreLimits limits = {});
+                   service::ServerSettings settings,
+                   service::StoreLimits limits = unhurried(service::StoreLimits{}));
     ~RunningService();
     RunningService(const RunningService &) = delete;
     RunningService &operator=(const RunningService &) = delete;
@@ -145,6 +153,9 @@ public:
     // holds nothing unread (as Linux's /proc/net/tcp shows). False when `timeoutMs` passed
     // first, or the connection is not to be found.
     bool waitUntilServiceRead(int timeoutMs);
+    // What has come once at least one byte has (empty when `timeoutMs` passed first, or the
+    // connection closed).
+    std::string readSome(int timeoutMs);
     // Everything until the service closes the connection, or until `timeoutMs` has passed;
     // `closed` tells which.
     std::string readUntilClosed(int timeoutMs, bool *closed = nullptr);

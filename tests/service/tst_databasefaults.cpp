@@ -62,7 +62,7 @@ service::ServerSettings loggingTo(LogLines &log)
 {
     service::ServerSettings settings;
     settings.log = log.sink();
-    return settings;
+    return unhurried(settings);
 }
 
 // Stops the tests' PostgreSQL server and every process of it with SIGSTOP, as a machine that

@@ -175,9 +175,10 @@ void TestInterruptedImport::readersAreAnsweredDuringALargeImport()
 {
     const QString database = copyOfBase();
     ManualClock clock;
-    service::StoreLimits limits;
+    service::StoreLimits limits = unhurried(service::StoreLimits{});
     limits.now = clock.reading();
-    const RunningService service(database.toStdString(), service::ServerSettings{}, limits);
+    const RunningService service(database.toStdString(), unhurried(service::ServerSettings{}),
+                                 limits);
     QVERIFY2(service.isReady(), service.error().c_str());
 
     QProcess import;

@@ -34,12 +34,12 @@ service::ServerSettings pagesOf(std::int64_t size)
 {
     service::ServerSettings settings;
     settings.pageSize = size;
-    return settings;
+    return unhurried(settings);
 }
 
 service::StoreLimits onClock(const ManualClock &clock)
 {
-    service::StoreLimits limits;
+    service::StoreLimits limits = unhurried(service::StoreLimits{});
     limits.now = clock.reading();
     return limits;
 }

@@ -1,23 +1,25 @@
 // What a slow, idle, greedy or malicious client meets, over real sockets: deadlines for the
 // head and for idle keep-alive connections, caps on the head, the target, request bodies and
 // open connections, strict reading of heads, pipelining, half-close and Range. Every wait is
-// bounded.
+// bounded, and the service's time is a clock the tests move: a deadline is met when a test
+// says that much time has passed, however slowly the machine runs.
 
+#include "manual_clock.h"
 #include "service_fixture.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QTest>
 #include <QTimeZone>
 
 #include <memory>
 #include <sstream>
-#include <thread>
 
 using namespace servicetest;
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using service::CatalogueRecord;
+using std::chrono::milliseconds;
 
 namespace {
 
@@ -51,13 +53,54 @@ std::vector<CatalogueRecord> bigRecords(int count)
     return records;
 }
 
-// Short deadlines, so that the tests wait a second rather than ten.
-service::ServerSettings quickSettings()
+// The usual settings on `clock`: no deadline is met until the test moves it. The deadlines
+// are looked at often, so that a move takes effect soon.
+service::ServerSettings clockedSettings(const ManualClock &clock)
 {
     service::ServerSettings settings;
-    settings.limits.requestDeadline = std::chrono::milliseconds(1000);
-    settings.limits.keepAliveIdle = std::chrono::milliseconds(600);
+    settings.limits.now = clock.reading();
+    settings.limits.sweepInterval = 5ms;
     return settings;
+}
+
+// Short deadlines, so that the clock moves a second rather than ten.
+service::ServerSettings quickSettings(const ManualClock &clock)
+{
+    service::ServerSettings settings = clockedSettings(clock);
+    settings.limits.requestDeadline = 1000ms;
+    settings.limits.keepAliveIdle = 600ms;
+    return settings;
+}
+
+// How a connection ended while its service's clock was moved on.
+struct Moved
+{
+    bool closed = false;
+    // How far the clock had moved when the connection was seen closed.
+    milliseconds by{};
+    // What the service sent meanwhile.
+    std::string received;
+};
+
+// Moves `clock` on by `step` at a time until the service closes `connection`, calling
+// `eachStep` before each move, and gives the service a moment after each move to look at its
+// deadlines. However slowly the service runs, the clock only moves further before the close is
+// seen: a test can rely on the close coming no earlier than the clock says, and on nothing but
+// the clock ending the connection. Gives up, with the connection open, only after `timeoutMs`
+// of the machine's time, a bound on a service that never closes it.
+Moved moveUntilClosed(ManualClock &clock, RawConnection &connection, milliseconds step,
+                      const std::function<void()> &eachStep = {}, int timeoutMs = 30'000)
+{
+    Moved moved;
+    const auto end = std::chrono::steady_clock::now() + milliseconds(timeoutMs);
+    while (!moved.closed && std::chrono::steady_clock::now() < end) {
+        if (eachStep)
+            eachStep();
+        clock.advance(step);
+        moved.by += step;
+        moved.received += connection.readUntilClosed(20, &moved.closed);
+    }
+    return moved;
 }
 
 std::string request(std::string_view target, std::string_view extra = {})
@@ -105,12 +148,13 @@ private Q_SLOTS:
     void stopClosesWaitingConnections();
 
 private:
+    ManualClock m_clock;
     std::unique_ptr<RunningService> m_service;
 };
 
 void TestServiceLimits::initTestCase()
 {
-    m_service = std::make_unique<RunningService>(smallCatalogue(), quickSettings());
+    m_service = std::make_unique<RunningService>(smallCatalogue(), quickSettings(m_clock));
     QVERIFY2(m_service->isReady(), m_service->error().c_str());
 }
 
@@ -125,19 +169,13 @@ void TestServiceLimits::slowHeadMeetsTheDeadline()
 {
     RawConnection slow(m_service->port());
     QVERIFY(slow.isOpen());
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(slow.send("GET / HTTP/1.1\r\n"));
-    std::string answer;
-    bool closed = false;
-    for (int line = 0; line < 40 && !closed; ++line) {
-        slow.send("X-Line: " + std::to_string(line) + "\r\n");
-        answer += slow.readUntilClosed(150, &closed);
-    }
-    QVERIFY2(closed, "the trickling connection stayed open");
-    QVERIFY2(clock.elapsed() >= 900 && clock.elapsed() < 3000,
-             qPrintable(QString::number(clock.elapsed())));
-    const auto answers = splitAnswers(answer);
+    int line = 0;
+    const Moved moved = moveUntilClosed(
+        m_clock, slow, 100ms, [&] { slow.send("X-Line: " + std::to_string(line++) + "\r\n"); });
+    QVERIFY2(moved.closed, "the trickling connection stayed open");
+    QVERIFY2(moved.by >= 1000ms, qPrintable(QString::number(moved.by.count())));
+    const auto answers = splitAnswers(moved.received);
     QCOMPARE(answers.size(), std::size_t(1));
     QCOMPARE(answers[0].status, 408);
 }
@@ -145,7 +183,8 @@ void TestServiceLimits::slowHeadMeetsTheDeadline()
 // Connections that hold a half-sent head take no worker: other clients are answered at once.
 void TestServiceLimits::slowClientsDoNotStarveOthers()
 {
-    service::ServerSettings settings;
+    const ManualClock clock;
+    service::ServerSettings settings = clockedSettings(clock);
     settings.workers = 1;
     // Many clients, as far as the service can tell: all come from one address here.
     settings.limits.maxConnectionsPerClient = 1000;
@@ -165,10 +204,11 @@ void TestServiceLimits::slowClientsDoNotStarveOthers()
 
 // A head that arrives a byte at a time, folded-line lookahead and all, is read like one that
 // arrives whole. Each byte is taken in by the service before the next is sent, so every read
-// it makes holds one byte; that takes a while, hence the ordinary deadline for a head.
+// it makes holds one byte; however long that takes, the clock stands still.
 void TestServiceLimits::headInSmallPiecesIsAnswered()
 {
-    const RunningService service(smallCatalogue());
+    const ManualClock clock;
+    const RunningService service(smallCatalogue(), clockedSettings(clock));
     QVERIFY2(service.isReady(), service.error().c_str());
     RawConnection client(service.port());
     for (const char byte : request(startPage, "X-Empty:\r\nX-Tab:\tvalue\r\n")) {
@@ -188,30 +228,29 @@ void TestServiceLimits::idleKeepAliveIsClosed()
     RawConnection client(m_service->port());
     QVERIFY(client.send(request(startPage)));
     QCOMPARE(splitAnswers(client.readAnswers(1, 5000)).size(), std::size_t(1));
+    m_clock.advance(500ms);
     bool closedEarly = true;
-    QCOMPARE(client.readUntilClosed(400, &closedEarly), std::string());
+    QCOMPARE(client.readUntilClosed(100, &closedEarly), std::string());
     QVERIFY2(!closedEarly, "closed before the idle limit");
     QVERIFY(client.send(request("/")));
     const auto second = splitAnswers(client.readAnswers(1, 5000));
     QCOMPARE(second.size(), std::size_t(1));
     QCOMPARE(second[0].status, 200);
 
-    QElapsedTimer clock;
-    clock.start();
-    bool closed = false;
-    QCOMPARE(client.readUntilClosed(5000, &closed), std::string());
-    QVERIFY(closed);
-    QVERIFY2(clock.elapsed() >= 500 && clock.elapsed() < 2500,
-             qPrintable(QString::number(clock.elapsed())));
+    const Moved moved = moveUntilClosed(m_clock, client, 50ms);
+    QVERIFY(moved.closed);
+    QCOMPARE(moved.received, std::string());
+    QVERIFY2(moved.by >= 600ms, qPrintable(QString::number(moved.by.count())));
 }
 
 // A connection that never sends a byte is closed after the idle limit, without an answer.
 void TestServiceLimits::silentConnectionIsClosed()
 {
     RawConnection silent(m_service->port());
-    bool closed = false;
-    QCOMPARE(silent.readUntilClosed(5000, &closed), std::string());
-    QVERIFY(closed);
+    const Moved moved = moveUntilClosed(m_clock, silent, 50ms);
+    QVERIFY(moved.closed);
+    QCOMPARE(moved.received, std::string());
+    QVERIFY2(moved.by >= 600ms, qPrintable(QString::number(moved.by.count())));
 }
 
 void TestServiceLimits::oversizedRequests_data()
@@ -492,27 +531,24 @@ void TestServiceLimits::everyAnswerIsDated()
 
 void TestServiceLimits::cutAnswersAreLoggedAsCut_data()
 {
-    QTest::addColumn<int>("writeDeadlineMs");
-    QTest::addColumn<int>("abortAfterMs");
+    QTest::addColumn<bool>("clientGoes");
     // The client stops reading: the write deadline cuts the answer.
-    QTest::newRow("write stall") << 500 << -1;
+    QTest::newRow("write stall") << false;
     // The client goes away with the answer half sent, long before the deadline.
-    QTest::newRow("client gone") << 20000 << 300;
+    QTest::newRow("client gone") << true;
 }
 
 // An answer that does not reach its client whole is logged as cut, with the bytes of its body
 // that did, not as if it had been sent.
 void TestServiceLimits::cutAnswersAreLoggedAsCut()
 {
-    QFETCH(int, writeDeadlineMs);
-    QFETCH(int, abortAfterMs);
-    // The whole page, and how its answer is logged when it is sent whole, from a service with
-    // the usual write deadline: a reader of 4 MB on a loaded machine may take longer than the
-    // short one under test.
+    QFETCH(bool, clientGoes);
+    ManualClock clock;
+    // The whole page, and how its answer is logged when it is sent whole.
     std::size_t bodySize = 0;
     {
         LogLines wholeLog;
-        service::ServerSettings whole;
+        service::ServerSettings whole = clockedSettings(clock);
         whole.pageSize = 500;
         whole.log = wholeLog.sink();
         const RunningService measuring(bigRecords(500), whole);
@@ -522,9 +558,9 @@ void TestServiceLimits::cutAnswersAreLoggedAsCut()
     }
     QVERIFY(bodySize > 4'000'000);
     LogLines log;
-    service::ServerSettings settings;
+    service::ServerSettings settings = clockedSettings(clock);
     settings.pageSize = 500;
-    settings.limits.writeDeadline = std::chrono::milliseconds(writeDeadlineMs);
+    settings.limits.writeDeadline = 500ms;
     settings.log = log.sink();
     // Pages of about 4 MB.
     const RunningService service(bigRecords(500), settings);
@@ -532,11 +568,16 @@ void TestServiceLimits::cutAnswersAreLoggedAsCut()
 
     RawConnection reader(service.port(), 4096);
     QVERIFY(reader.send(request(startPage)));
-    if (abortAfterMs >= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(abortAfterMs));
+    // The first bytes show the answer is being written.
+    QVERIFY(!reader.readSome(5000).empty());
+    if (clientGoes) {
         reader.abort();
+    } else {
+        clock.advance(400ms);
+        QVERIFY2(!log.waitFor(" cut of ", 1, 100), "cut before the write deadline");
+        clock.advance(100ms);
     }
-    QVERIFY2(log.waitFor(" cut of ", 1, 3000), "no answer was logged as cut");
+    QVERIFY2(log.waitFor(" cut of ", 1, 5000), "no answer was logged as cut");
     const std::string line = log.containing(" cut of ").front();
     const std::string ending = " cut of " + std::to_string(bodySize);
     QVERIFY2(line.ends_with(ending), line.c_str());
@@ -552,8 +593,9 @@ void TestServiceLimits::cutAnswersAreLoggedAsCut()
 // waits until the answers held longest are cut, not until their write deadline.
 void TestServiceLimits::slowReadersMakeWayWithinTheOutputBound()
 {
+    ManualClock clock;
     LogLines log;
-    service::ServerSettings settings;
+    service::ServerSettings settings = clockedSettings(clock);
     settings.pageSize = 500;
     settings.limits.outputBytes = 2 * 1024 * 1024;
     settings.log = log.sink();
@@ -563,20 +605,21 @@ void TestServiceLimits::slowReadersMakeWayWithinTheOutputBound()
     const std::size_t bodySize = get(service.port(), startPage).body.size();
     QVERIFY(bodySize > 4'000'000);
 
+    // The first slow reader's answer, once its first bytes show it is being written, holds
+    // more than the bound: the requests that come next wait behind it.
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 4; ++i) {
         slow.push_back(std::make_unique<RawConnection>(service.port(), 4096));
         QVERIFY(slow.back()->send(request(startPage)));
+        if (i == 0)
+            QVERIFY(!slow.back()->readSome(5000).empty());
     }
-    for (const auto &connection : slow)
-        QVERIFY(connection->waitUntilServiceRead(2000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    QElapsedTimer clock;
-    clock.start();
+    // The clock moves past the grace a slow reader has, and stays far short of the write
+    // deadline.
+    clock.advance(settings.limits.slowWriterGrace);
     const Reply reply = get(service.port(), startPage);
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.body.size(), bodySize);
-    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!log.containing(" cut of ").empty());
 }
 
@@ -596,8 +639,9 @@ void TestServiceLimits::connectionsBeyondTheCapAreRefused()
     QFETCH(int, overall);
     QFETCH(int, perClient);
     QFETCH(bool, otherClientServed);
+    const ManualClock clock;
     LogLines log;
-    service::ServerSettings settings;
+    service::ServerSettings settings = clockedSettings(clock);
     settings.limits.maxConnections = static_cast<std::size_t>(overall);
     settings.limits.maxConnectionsPerClient = static_cast<std::size_t>(perClient);
     settings.log = log.sink();
@@ -636,21 +680,21 @@ void TestServiceLimits::connectionsBeyondTheCapAreRefused()
                  std::string::npos,
              counted.c_str());
 
+    // The service sees the end of the client's sending and closes the connection. It takes
+    // new connections on the thread that closed it, after it, so the next one finds the room.
+    held.back()->shutdownSending();
+    held.back()->readUntilClosed(5000, &closed);
+    QVERIFY(closed);
     held.pop_back();
-    bool served = false;
-    for (int attempt = 0; attempt < 50 && !served; ++attempt) {
-        served = get(service.port(), startPage).status == 200;
-        if (!served)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    QVERIFY(served);
+    QCOMPARE(get(service.port(), startPage).status, 200);
 }
 
 // A flood of refused connections costs one log line a second, with the count and a total.
 void TestServiceLimits::refusalsAreCountedOnceASecond()
 {
+    ManualClock clock;
     LogLines log;
-    service::ServerSettings settings;
+    service::ServerSettings settings = clockedSettings(clock);
     settings.limits.maxConnectionsPerClient = 2;
     settings.log = log.sink();
     RunningService service(smallCatalogue(), settings);
@@ -661,17 +705,19 @@ void TestServiceLimits::refusalsAreCountedOnceASecond()
     QCOMPARE(splitAnswers(first.readAnswers(1, 5000)).size(), std::size_t(1));
     QCOMPARE(splitAnswers(second.readAnswers(1, 5000)).size(), std::size_t(1));
 
-    QElapsedTimer clock;
-    clock.start();
     constexpr int flood = 40;
     for (int i = 0; i < flood; ++i) {
         RawConnection refused(service.port());
         bool closed = false;
-        refused.readUntilClosed(2000, &closed);
+        refused.readUntilClosed(5000, &closed);
         QVERIFY(closed);
     }
-    QVERIFY2(clock.elapsed() < 900, "the flood took too long to tell the lines apart");
-    QVERIFY(log.waitFor(std::to_string(flood) + " refused since the start", 1, 3000));
+    // Within one second of the clock, however long the flood took: one line, which may have
+    // come before the last refusals.
+    QVERIFY(log.waitFor(" refused ", 1, 5000));
+    QVERIFY(!log.waitFor(" refused ", 2, 100));
+    clock.advance(settings.limits.refusalLogInterval);
+    QVERIFY(log.waitFor(std::to_string(flood) + " refused since the start", 1, 5000));
     const auto lines = log.containing(" refused ");
     QVERIFY2(lines.size() <= 2, lines.back().c_str());
     int counted = 0;
@@ -682,19 +728,17 @@ void TestServiceLimits::refusalsAreCountedOnceASecond()
 }
 
 // Stopping does not wait for clients that are in no hurry: connections waiting for a request
-// are closed and the service ends.
+// are closed and the service ends. Its clock stands still, so no deadline can end them.
 void TestServiceLimits::stopClosesWaitingConnections()
 {
-    auto service = std::make_unique<RunningService>(smallCatalogue());
+    const ManualClock clock;
+    auto service = std::make_unique<RunningService>(smallCatalogue(), clockedSettings(clock));
     QVERIFY2(service->isReady(), service->error().c_str());
     RawConnection idle(service->port());
     RawConnection slow(service->port());
     slow.send("GET / HTTP/1.1\r\nHost: t\r\n");
     QCOMPARE(get(service->port(), "/").status, 200);
-    QElapsedTimer clock;
-    clock.start();
     service.reset();
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     bool closed = false;
     idle.readUntilClosed(1000, &closed);
     QVERIFY(closed);

@@ -111,7 +111,8 @@ void TestStoreEquivalence::initTestCase()
     QVERIFY2(m_postgresWhole->isReady(), m_postgresWhole->error().c_str());
     service::ServerSettings settings;
     settings.pageSize = pageSize;
-    service::StoreLimits unremembered;
+    settings = unhurried(settings);
+    service::StoreLimits unremembered = unhurried(service::StoreLimits{});
     unremembered.rememberedTitleRanks = 0;
     m_sqliteUnremembered = std::make_unique<RunningService>(sqlite, settings, unremembered);
     QVERIFY2(m_sqliteUnremembered->isReady(), m_sqliteUnremembered->error().c_str());

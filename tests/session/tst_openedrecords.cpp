@@ -126,6 +126,26 @@ private Q_SLOTS:
         QCOMPARE(again.files(),
                  (QList<OpenedFile>{{u"k2"_s, u"2"_s, u"t2"_s}, {u"k1"_s, u"1"_s, u"t1"_s}}));
     }
+
+    // A file that cannot be written is said to be, with the system's reason, once however
+    // often it fails; what was opened stays marked for this run.
+    void unsavedSaidOnce()
+    {
+        const QTemporaryDir dir;
+        QFile inTheWay(dir.filePath(u"settings"_s));
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        inTheWay.close();
+        const QString file = dir.filePath(u"settings/opened-links.json"_s);
+        OpenedRecords opened(file);
+        QSignalSpy failed(&opened, &OpenedRecords::saveFailed);
+        opened.remember({u"k1"_s, u"1"_s, u"t1"_s});
+        opened.remember({u"k2"_s, u"2"_s, u"t2"_s});
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.constFirst().at(0).toString(), file);
+        QVERIFY(!failed.constFirst().at(1).toString().isEmpty());
+        QTRY_VERIFY(opened.isLoaded());
+        QCOMPARE(opened.markFor(u"2"_s, {}).kind, OpenedMark::Kind::Opened);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOpenedRecords)

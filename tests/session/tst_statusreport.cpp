@@ -250,6 +250,48 @@ private Q_SLOTS:
         QCOMPARE(report->message(), information(u"当前共有 4 个资源"_s));
     }
 
+    // Settings that could not be written are a failure said until the user's next action:
+    // neither the seconds a load waits nor the count it brings take their place; a choice of
+    // another row does. Each file is said once.
+    void unsavedSettingsStandUntilAction()
+    {
+        QVERIFY(start());
+        bool arrived = false;
+        server->setHandler([&arrived](const QByteArray &target) {
+            arrived = true;
+            return HttpFixture::Response::held(twoPages(target).body);
+        });
+        browsing->nextPage();
+        const StatusMessage unsaved =
+            failure(u"设置无法保存到 /home/u/.config/Qelvo/watches.json：Permission denied"_s);
+        report->reportUnsaved(u"/home/u/.config/Qelvo/watches.json"_s, u"Permission denied"_s);
+        QCOMPARE(report->message(), unsaved);
+        QTRY_VERIFY(report->isSlowLoad());
+        QCOMPARE(report->message(), unsaved);
+        QTRY_VERIFY(arrived);
+        QVERIFY(andWait([this] { QCOMPARE(server->releaseHeld(), 1); }));
+        QCOMPARE(report->message(), unsaved);
+
+        browsing->setCurrentRecord(1);
+        QCOMPARE(report->message(), information(u"当前共有 4 个资源"_s));
+        QSignalSpy changed(report.get(), &StatusReport::messageChanged);
+        report->reportUnsaved(u"/home/u/.config/Qelvo/watches.json"_s, u"Permission denied"_s);
+        QCOMPARE(changed.size(), 0);
+        report->reportUnsaved(u"/home/u/.config/Qelvo/qelvo.conf"_s, u"Read-only file system"_s);
+        QCOMPARE(
+            report->message(),
+            failure(u"设置无法保存到 /home/u/.config/Qelvo/qelvo.conf：Read-only file system"_s));
+    }
+
+    // A load the user asks for is the next action too.
+    void unsavedSettingsGoWithALoad()
+    {
+        QVERIFY(start());
+        report->reportUnsaved(u"/home/u/.config/Qelvo/qelvo.conf"_s, u"Permission denied"_s);
+        QVERIFY(andWait([this] { browsing->nextPage(); }));
+        QCOMPARE(report->message(), information(u"当前共有 4 个资源"_s));
+    }
+
     // A load that runs past a second says so, with the seconds waited; it stops counting when
     // the load ends.
     void slowLoadCounted()

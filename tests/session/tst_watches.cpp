@@ -99,6 +99,7 @@ private Q_SLOTS:
     void noCheckWhileTheUserWaits();
     void openingTakesTheNewAsSeen();
     void watchesComeBackAfterRestart();
+    void unsavedListSaidOnce();
 
 private:
     QDateTime now() const { return m_now; }
@@ -478,6 +479,30 @@ void TestWatches::watchesComeBackAfterRestart()
     QCOMPARE(again->list().watches(), before);
     QCOMPARE(again->list().watches().at(0).name, u"我的乙"_s);
     QVERIFY(fixture.targets().isEmpty());
+}
+
+// A list that cannot be kept is said to be, with the file and the system's reason, once
+// however often it fails; the watches go on in memory.
+void TestWatches::unsavedListSaidOnce()
+{
+    QTemporaryDir folder;
+    HttpFixture fixture;
+    CountingService service;
+    service.serve(fixture);
+    // A file where the settings folder should be.
+    const QString inTheWay = folder.filePath(u"Qelvo"_s);
+    QFile file(inTheWay);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto watches = watchesIn(inTheWay, fixture);
+    QSignalSpy failed(watches.get(), &session::Watches::saveFailed);
+    QVERIFY(watches->add(search(u"甲"_s), u"甲"_s));
+    QVERIFY(watches->add(search(u"乙"_s), u"乙"_s));
+    watches->rename(1, u"我的乙"_s);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.constFirst().at(0).toString(), session::watchListPath(inTheWay));
+    QVERIFY(!failed.constFirst().at(1).toString().isEmpty());
+    QCOMPARE(watches->list().watches().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestWatches)

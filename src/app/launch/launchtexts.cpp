@@ -1,6 +1,7 @@
 #include "app/launch/launchtexts.h"
 
 #include "app/launch/commandline.h"
+#include "app/launch/helptext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,13 +24,38 @@ QString printable(QString text)
 
 QString LaunchTexts::help(const QString &settingsFile)
 {
-    QString text = CommandLine().parser.helpText();
-    if (!text.endsWith(u'\n'))
-        text += u'\n';
-    return text + u'\n' +
-           tr("每个地址依次取自命令行、设置文件 %1（键 base-url、ad-url、board-url）和内置值。")
-               .arg(settingsFile) +
-           u'\n';
+    const CommandLine commandLine;
+    // Qt's parser lays its help out by characters, not by the columns they take, and leaves
+    // the text after it unwrapped; its own words are kept, with their translations.
+    const auto qtText = [](const char *text) {
+        return QCoreApplication::translate("QCommandLineParser", text);
+    };
+    const auto row = [](const QCommandLineOption &option) {
+        QStringList names;
+        for (const QString &name : option.names())
+            names += (name.size() == 1 ? u"-"_s : u"--"_s) + name;
+        QString written = names.join(u", "_s);
+        if (!option.valueName().isEmpty())
+            written += u" <"_s + option.valueName() + u'>';
+        return HelpOption{written, option.description()};
+    };
+    HelpPage page;
+    page.usage =
+        qtText("Usage: %1")
+            .arg(QCoreApplication::arguments().value(0, u"qelvo"_s) + u' ' + qtText("[options]"));
+    page.description = commandLine.parser.applicationDescription();
+    page.optionsHeading = qtText("Options:");
+    page.options = {row(commandLine.help),
+                    // Qt's parser adds it beside --help; it shows the same options here.
+                    {u"--help-all"_s, qtText("Displays help including Qt specific options.")},
+                    row(commandLine.version),
+                    row(commandLine.baseUrl),
+                    row(commandLine.adUrl),
+                    row(commandLine.boardUrl)};
+    page.closing =
+        tr("每个地址依次取自命令行、设置文件 %1（键 base-url、ad-url、board-url）和内置值。")
+            .arg(settingsFile);
+    return formatHelp(page, helpWidth);
 }
 
 QString LaunchTexts::version()

@@ -1162,5 +1162,10 @@
         <extracomment>%1 is the program&apos;s name, %2 the exit status of the desktop&apos;s opener (xdg-open).</extracomment>
         <translation>%1 could not open this link (xdg-open exit status %2)</translation>
     </message>
+    <message>
+        <source>设置无法保存到 %1：%2</source>
+        <extracomment>%1 is a settings file&apos;s path, %2 the system&apos;s reason it could not be written.</extracomment>
+        <translation>Settings cannot be saved to %1: %2</translation>
+    </message>
 </context>
 </TS>

@@ -76,6 +76,9 @@ private:
     void showLoading(bool loading);
     // F6: the search box, the results and the links in turn.
     void focusNextPane();
+    // A settings file written while the window is open (the watches, the links opened)
+    // could not be: said on stderr and in the status line.
+    void sayUnsaved(const QString &path, const QString &reason);
 
     Settings m_settings;
     session::BrowsingSession &m_session;

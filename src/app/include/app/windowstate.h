@@ -32,5 +32,10 @@ WindowState readWindowState(const QString &file);
 // of it is lost to the new one. Returns why the file could not be written, naming it, or
 // nothing when it was.
 QString writeWindowState(const QString &file, const WindowState &state);
+// The system's reason `file` could not be written now ("Permission denied", "Not a
+// directory", "Read-only file system"), found without writing it: the file, or the nearest
+// folder above it that exists, where it would be made. Empty when it could be, and for an
+// empty `file`.
+QString whyUnwritable(const QString &file);
 
 } // namespace app

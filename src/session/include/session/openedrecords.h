@@ -68,11 +68,15 @@ public:
 Q_SIGNALS:
     // What is remembered changed: the file was read, or a file was opened.
     void changed();
+    // The file could not be written at `path`, for the system's `reason`: once, at the first
+    // failure, however often it fails after it. What is remembered stays for this run.
+    void saveFailed(const QString &path, const QString &reason);
 
 private:
     void takeLoaded(const QList<OpenedFile> &loaded);
     void index();
     void save();
+    void saveFailedWith(const QString &reason);
 
     QString m_path;
     qsizetype m_bound;
@@ -81,6 +85,7 @@ private:
     QMultiHash<QString, qsizetype> m_byKey;
     QHash<QString, qsizetype> m_byRecord;
     bool m_loaded = false;
+    bool m_saveFailureSaid = false;
     // What the file held, for the writes the worker makes before this object has it.
     std::shared_ptr<QList<OpenedFile>> m_fromFile = std::make_shared<QList<OpenedFile>>();
     // One thread: the read, then each write, in order.

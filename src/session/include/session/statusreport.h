@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -61,10 +62,12 @@ struct LinkReport
 // - how the last link's hand-over went (to which program, or why not), until the user's next
 //   action (another row, a load, a change of the filter); a question the user declined says
 //   nothing;
+// - a load that failed, and an attempt the session makes on its own while the service is away;
+// - settings that could not be written, until the user's next action: neither a count nor a
+//   load's result that comes meanwhile takes its place;
 // - while the filter narrows a page on screen, how many of its records are shown;
 // - otherwise the load status, a load under way with the seconds waited once it takes longer
-//   than a second, an attempt the session makes on its own while the service is away as the
-//   failure it still is.
+//   than a second.
 class StatusReport final : public QObject
 {
     Q_OBJECT
@@ -81,6 +84,9 @@ public:
     bool isSlowLoad() const { return m_secondsWaited > 0; }
 
     void reportLink(const session::LinkReport &report);
+    // `path` could not be written, for the system's `reason`. Said once for each file, however
+    // often it fails.
+    void reportUnsaved(const QString &path, const QString &reason);
 
 Q_SIGNALS:
     void messageChanged(const session::StatusMessage &message);
@@ -89,7 +95,8 @@ Q_SIGNALS:
 
 private:
     void followLoad(const LoadStatus &status);
-    void forgetLink();
+    // The user acted: what stood until then goes.
+    void forgetUntilAction();
     void update();
     StatusMessage current() const;
 
@@ -98,6 +105,9 @@ private:
     int m_secondsWaited = 0;
     // The last link's hand-over, shown until the next action.
     std::optional<LinkReport> m_link;
+    // Settings that could not be written, shown until the next action; and every file said so.
+    std::optional<StatusMessage> m_unsaved;
+    QStringList m_unsavedSaid;
     StatusMessage m_message;
 };
 

@@ -69,6 +69,9 @@ Q_SIGNALS:
     // Every watch asked for has been checked (or could not be): the counts stand until the
     // next round.
     void roundFinished();
+    // The list could not be kept at `path`, for the system's `reason`: once, at the first
+    // failure, however often it fails after it.
+    void saveFailed(const QString &path, const QString &reason);
 
 private:
     void checkAll();
@@ -86,6 +89,7 @@ private:
     qint64 m_totalNew = 0;
     QTimer m_timer;
     bool m_userLoadWaiting = false;
+    bool m_saveFailureSaid = false;
     // The watches left to check in this round, as they were when it began (found again by
     // their listing, so that watches added or removed meanwhile do no harm).
     QList<Watch> m_round;

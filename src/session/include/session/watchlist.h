@@ -76,7 +76,7 @@ QString watchListPath(const QString &folder);
 // The list kept in `folder`; none when there is no file or it cannot be read.
 WatchList loadWatchList(const QString &folder);
 // Keeps `list` in `folder`, replacing the file whole so that a crash leaves the old one.
-// False when it could not be written.
-bool saveWatchList(const QString &folder, const WatchList &list);
+// Empty when written; else the system's reason it could not be.
+QString saveWatchList(const QString &folder, const WatchList &list);
 
 } // namespace session

@@ -14,8 +14,12 @@ class LaunchTexts final
     Q_DECLARE_TR_FUNCTIONS(LaunchTexts)
 
 public:
-    // --help: usage, every option and where the addresses come from, several lines ending with
-    // a line break. `settingsFile` is the settings file's path.
+    // Columns a line of --help takes at most: an 80-column terminal's, its last one left free
+    // so that a full line does not wrap on its own.
+    static constexpr int helpWidth = 79;
+
+    // --help: usage, every option and where the addresses come from, several lines of at most
+    // helpWidth columns ending with a line break. `settingsFile` is the settings file's path.
     static QString help(const QString &settingsFile);
     // --version: the program's name and version, one line.
     static QString version();
