@@ -24,6 +24,7 @@
 #include "session/searchhistorymodel.h"
 #include "session/servicecategories.h"
 #include "session/statusreport.h"
+#include "session/watches.h"
 
 #include "catalogue/columnorder.h"
 #include "webpanel/webengine.h"
