@@ -651,17 +651,21 @@ void TestLiveUpdates::fileCopiedOverTheCatalogueIsSurvived()
     const std::string smaller = m_directory.filePath(u"smaller.sqlite"_s).toStdString();
     service::replaceCatalogue(database, service::sampleCatalogue(3000, 5));
     service::replaceCatalogue(smaller, service::sampleCatalogue(20, 6));
-    RunningService running(database, pagesOf(pageSize), onClock(m_clock));
+    LogLines log;
+    service::ServerSettings settings = pagesOf(pageSize);
+    settings.log = log.sink();
+    RunningService running(database, settings, onClock(m_clock));
     QVERIFY2(running.isReady(), running.error().c_str());
     const int port = running.port();
 
     // Pages from all over the file, so that reads reach past the end of the smaller one.
     std::atomic<bool> copying = true;
-    int unexpected = 0;
+    std::vector<int> unexpected;
     std::thread reader([&] {
         for (int page = 1, after = 0; copying || after++ < 20; page = page % 300 + 1) {
             const int status = get(port, catalogueTarget("page=" + std::to_string(page))).status;
-            unexpected += status == 200 || status == 503 ? 0 : 1;
+            if (status != 200 && status != 503)
+                unexpected.push_back(status);
         }
     });
     std::error_code error;
@@ -670,7 +674,13 @@ void TestLiveUpdates::fileCopiedOverTheCatalogueIsSurvived()
     copying = false;
     reader.join();
     QVERIFY2(!error, error.message().c_str());
-    QCOMPARE(unexpected, 0);
+    if (!unexpected.empty()) {
+        std::string said;
+        for (const std::string &line : log.lines())
+            said += line + '\n';
+        QFAIL(("answered " + std::to_string(unexpected.front()) + ", the service said:\n" + said)
+                  .c_str());
+    }
 
     const std::string good = m_directory.filePath(u"good.sqlite"_s).toStdString();
     service::replaceCatalogue(good, service::sampleCatalogue(25, 4));
