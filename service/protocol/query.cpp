@@ -158,7 +158,8 @@ QueryParse parseQuery(std::string_view rawQuery, QueryKeys keys)
                 }
             }
             if (!named) {
-                result.error = "order must be newest, oldest, title, title-desc, category or category-desc";
+                result.error =
+                    "order must be newest, oldest, title, title-desc, category or category-desc";
                 return result;
             }
             break;

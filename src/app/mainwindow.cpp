@@ -362,11 +362,11 @@ void Main::closeEvent(QCloseEvent *event)
 {
     // The answer has nowhere to go, and a pending fetch must not hold the program open.
     m_session.cancel();
-    const QString failure =
-        writeWindowState(m_settings.stateFile,
-                         {saveGeometry(), m_results->list()->header()->saveState(),
-                          static_cast<int>(m_searchBar->fieldToKeep()), m_session.history()->entries(),
-                          m_layout->stripGrowth(), m_session.pageSize()});
+    const QString failure = writeWindowState(
+        m_settings.stateFile,
+        {saveGeometry(), m_results->list()->header()->saveState(),
+         static_cast<int>(m_searchBar->fieldToKeep()), m_session.history()->entries(),
+         m_layout->stripGrowth(), m_session.pageSize()});
     if (!failure.isEmpty())
         std::fputs(qPrintable(u"qelvo: "_s + failure + u'\n'), stderr);
     QMainWindow::closeEvent(event);

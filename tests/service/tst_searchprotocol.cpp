@@ -272,8 +272,7 @@ void TestSearchProtocol::search_data()
     row("category", q(u8"角色扮演") + "&t=0&order=category", {3, 2});
     row("category descending", q(u8"角色扮演") + "&t=0&order=category-desc", {2, 3});
     row("category, then newest", scope(u8"电影") + "&order=category", {6, 1, 7, 5});
-    row("category descending, then oldest", scope(u8"电影") + "&order=category-desc",
-        {5, 7, 1, 6});
+    row("category descending, then oldest", scope(u8"电影") + "&order=category-desc", {5, 7, 1, 6});
     row("title words by category", q(u8"仙剑") + "&t=1&order=category", {3, 2});
     row("title words by title", q(u8"仙剑") + "&t=2&order=title", {7, 2, 3});
     // Equal update times: the higher id first, and the reverse for oldest.
