@@ -28,17 +28,6 @@ StoreError::Kind kindOf(int status)
     }
 }
 
-// The statements are fixed and the schema was read at open, so a table gone afterwards is a
-// file replaced or copied over under the reader (its first moment is an empty file, which
-// SQLite takes for an empty catalogue): another read a moment later finds the new one.
-StoreError::Kind kindOf(sqlite3 *db)
-{
-    const int status = sqlite3_extended_errcode(db);
-    if (status == SQLITE_ERROR && std::string_view(sqlite3_errmsg(db)).starts_with("no such table"))
-        return StoreError::Kind::Retryable;
-    return kindOf(status);
-}
-
 // Names the file unless `what` does already (a failure of the private spool has none).
 [[noreturn]] void fail(sqlite3 *db, std::string_view what)
 {
@@ -47,7 +36,8 @@ StoreError::Kind kindOf(sqlite3 *db)
     const char *file = sqlite3_db_filename(db, "main");
     const std::string place =
         file && *file && what.find(file) == std::string_view::npos ? file + std::string(": ") : "";
-    throw Error(place + std::string(what) + ": " + sqlite3_errmsg(db), kindOf(db));
+    throw Error(place + std::string(what) + ": " + sqlite3_errmsg(db),
+                kindOf(sqlite3_extended_errcode(db)));
 }
 
 } // namespace

@@ -277,7 +277,7 @@ public:
                     store.m_path + ": the catalogue was replaced and the old one is still read",
                     StoreError::Kind::Retryable);
             }
-            m_connection = store.openConnection();
+            m_connection = store.openConnection(true);
         }
         ++store.m_inUse;
         m_connection->deadline = CatalogueSnapshot::Clock::now() + store.m_limits.queryTimeLimit;
@@ -516,7 +516,7 @@ SqliteStore::SqliteStore(const std::string &path, StoreLimits limits)
 {
     {
         const std::lock_guard lock(m_idleMutex);
-        m_idle.push_back(openConnection());
+        m_idle.push_back(openConnection(false));
     }
     {
         // Served damaged, a catalogue would answer wrong pages as if whole. Checked by a
@@ -598,7 +598,7 @@ void SqliteStore::shrinkLongLog() const
     }
 }
 
-std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
+std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection(bool serving) const
 {
     auto connection = std::make_unique<Connection>();
     connection->generation = m_generation;
@@ -616,6 +616,12 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::openConnection() const
                                 "; rewrite it in format " + std::to_string(catalogueFormatVersion) +
                                 ", keeping its records, with qelvo-catalogue-import --database " +
                                 m_path + " --upgrade");
+        }
+        if (std::error_code sizeError;
+            format == 0 && serving && std::filesystem::file_size(m_path, sizeError) == 0) {
+            // The first moment of a catalogue copied over this one in place.
+            throw sqlite::Error(m_path + " is empty while the service reads it",
+                                StoreError::Kind::Retryable);
         }
         if (format != catalogueFormatVersion) {
             throw sqlite::Error(m_path + " is not a catalogue of format " +

@@ -31,7 +31,9 @@ private:
     class Lease;
 
     // Under m_idleMutex.
-    std::unique_ptr<Connection> openConnection() const;
+    // `serving`: opened for a request after the service has started, when an empty file is one
+    // being copied over the catalogue rather than a file to refuse.
+    std::unique_ptr<Connection> openConnection(bool serving) const;
     // Notices, at most once per check interval, that the file at the path was replaced (a
     // new catalogue renamed into place): connections to the old file are then given up as
     // they come back, and new ones read the new file.

@@ -658,6 +658,12 @@ void TestLiveUpdates::fileCopiedOverTheCatalogueIsSurvived()
     QVERIFY2(running.isReady(), running.error().c_str());
     const int port = running.port();
 
+    // A copy's first moment: the file is empty. The first read meets it on a connection open
+    // before, the next ones on connections opened to the empty file.
+    std::filesystem::resize_file(database, 0);
+    for (const int page : {2, 3, 4})
+        QCOMPARE(get(port, catalogueTarget("page=" + std::to_string(page))).status, 503);
+
     // Pages from all over the file, so that reads reach past the end of the smaller one.
     std::atomic<bool> copying = true;
     std::vector<int> unexpected;
