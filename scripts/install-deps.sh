@@ -16,7 +16,7 @@ packages=(
     xvfb xauth curl wrk
     dbus at-spi2-core python3-pyatspi
     desktop-file-utils appstream groff-base dpkg-dev
-    help2man lintian systemd iproute2 time
+    help2man man-db lintian systemd iproute2 time
 )
 
 missing=()
